@@ -1,0 +1,160 @@
+#include "app.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "backends/headless/headless_device.h"
+#include "core/game_controller.h"
+#include "engine/dump.h"
+#include "engine/replay.h"
+#include "engine/scene_file.h"
+#include "engine/world.h"
+#include "platform/random.h"
+
+namespace hj {
+namespace fs = std::filesystem;
+
+namespace {
+fs::path ExeDir() {
+  std::error_code ec;
+  auto p = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::current_path() : p.parent_path();
+}
+
+fs::path ScenesDir() {
+  fs::path local = ExeDir() / "scenes";
+  if (fs::exists(local / "build.json")) return local;
+  return HJ_SOURCE_SCENES;
+}
+
+bool ReadFile(const std::string& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
+}  // namespace
+
+int RunApp(const Options& o, std::ostream& err) {
+  auto& registry = ComponentRegistry::Instance();
+  if (registry.types().empty()) RegisterAllComponents(registry);
+
+  if (!o.screenshot.empty() && !o.headless) {
+    err << "hijaiyah: --screenshot needs --headless in this build\n";
+    return 2;
+  }
+  if (!o.headless) {
+    err << "hijaiyah: this build has no window device yet; run with --headless\n";
+    return 2;
+  }
+
+  std::vector<SceneFile> scenes;
+  int start = 0;
+  try {
+    scenes = LoadBuildList((ScenesDir() / "build.json").string(), registry);
+    if (!o.scene.empty()) {
+      bool isFile = o.scene.size() > 5 && o.scene.ends_with(".json");
+      if (isFile) {
+        if (!fs::exists(o.scene)) {
+          err << "hijaiyah: --scene: " << o.scene << ": no such file\n";
+          return 2;
+        }
+        SceneFile extra = LoadSceneFile(o.scene, registry);
+        start = -1;
+        for (std::size_t i = 0; i < scenes.size(); ++i)
+          if (scenes[i].name == extra.name) {
+            scenes[i] = std::move(extra);
+            start = static_cast<int>(i);
+            break;
+          }
+        if (start < 0) {
+          scenes.push_back(std::move(extra));
+          start = static_cast<int>(scenes.size() - 1);
+        }
+      } else {
+        start = -1;
+        for (std::size_t i = 0; i < scenes.size(); ++i)
+          if (scenes[i].name == o.scene) start = static_cast<int>(i);
+        if (start < 0) {
+          err << "hijaiyah: --scene: no scene named \"" << o.scene << "\" in the build list\n";
+          return 2;
+        }
+      }
+    }
+  } catch (const SceneError& e) {
+    err << "hijaiyah: " << e.what() << "\n";
+    return 2;
+  }
+
+  std::vector<ReplayEvent> replayEvents;
+  if (!o.replay.empty()) {
+    std::string text;
+    if (!ReadFile(o.replay, text)) {
+      err << "hijaiyah: --replay: " << o.replay << ": cannot be read\n";
+      return 2;
+    }
+    try {
+      replayEvents = ParseReplay(text, o.replay);
+    } catch (const ReplayError& e) {
+      err << "hijaiyah: " << e.what() << "\n";
+      return 2;
+    }
+  }
+
+  fs::path resources = o.resources.empty() ? ExeDir() / "resources" : fs::path(o.resources);
+  if (!o.resources.empty() && !fs::is_directory(resources)) {
+    err << "hijaiyah: --resources: " << o.resources << ": not a folder\n";
+    return 2;
+  }
+
+  auto device = std::make_unique<HeadlessDevice>(o.sizeGiven ? o.width : 800, o.sizeGiven ? o.height : 480);
+  device->SetNetworkReachable(o.network.value_or(false));
+  World world(*device, resources, registry);
+  world.editor = o.editor;
+  world.SetDebugLogging(o.debug);
+  if (o.network) world.networkOverride = o.network;
+  world.SetBuildList(std::move(scenes));
+
+  Random::InitState(o.seed.value_or(0));
+  if (o.category) GameController::SetCategory(*o.category);
+  if (o.index) GameController::SetIndex(*o.index);
+
+  ReplayPlayer replay(std::move(replayEvents));
+  long long frames = o.frames.value_or(std::max<long long>(1, replay.lastFrame() + 1));
+
+  world.LoadSceneNow(start);
+  for (long long f = 0; f < frames && !world.quitRequested(); ++f) {
+    replay.Feed(world, f);
+    world.Frame();
+  }
+
+  if (!o.screenshot.empty()) {
+    std::string why;
+    if (!device->SaveScreenshot(o.screenshot, why)) {
+      err << "hijaiyah: --screenshot: " << why << "\n";
+      return 2;
+    }
+  }
+  if (!o.dump.empty()) {
+    DumpSections sections;
+    sections["shared"] = [] { return GameController::DumpShared(); };
+    std::ofstream out(o.dump);
+    if (!out) {
+      err << "hijaiyah: --dump: " << o.dump << ": cannot be written\n";
+      return 2;
+    }
+    out << DumpState(world, sections).dump(2) << "\n";
+  }
+  if (o.debug)
+    for (const auto& l : world.log()) (l.error ? err : std::cout) << l.text << "\n";
+  return 0;
+}
+
+}  // namespace hj

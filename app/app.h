@@ -1,0 +1,17 @@
+#pragma once
+#include <iosfwd>
+
+#include "cli.h"
+
+namespace hj {
+
+class ComponentRegistry;
+
+// Registers every component the scenes may name: the engine's and the app's.
+void RegisterAllComponents(ComponentRegistry& registry);
+
+// Runs the app with parsed options. Returns the process exit code; a bad
+// input file gets one line on err and code 2.
+int RunApp(const Options& options, std::ostream& err);
+
+}  // namespace hj

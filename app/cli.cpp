@@ -1,0 +1,108 @@
+#include "cli.h"
+
+#include <charconv>
+#include <climits>
+#include <cstring>
+
+namespace hj {
+
+const char* UsageText() {
+  return "usage: hijaiyah [--headless] [--frames N] [--size WxH] [--fullscreen] [--scene NAME|FILE.json]\n"
+         "                [--category N] [--index N] [--seed N] [--replay FILE] [--dump FILE]\n"
+         "                [--screenshot FILE] [--debug] [--editor] [--network on|off] [--resources DIR]\n";
+}
+
+namespace {
+bool ToInt(const char* s, long long lo, long long hi, long long& out) {
+  const char* end = s + std::strlen(s);
+  auto [p, ec] = std::from_chars(s, end, out);
+  return ec == std::errc() && p == end && out >= lo && out <= hi;
+}
+}  // namespace
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) {
+        error = a + " needs " + what;
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    auto intValue = [&](long long lo, long long hi, long long& out) -> bool {
+      const char* v = value("a number");
+      if (!v) return false;
+      if (!ToInt(v, lo, hi, out)) {
+        error = a + ": expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                ", got \"" + v + "\"";
+        return false;
+      }
+      return true;
+    };
+    long long n = 0;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--frames") {
+      if (!intValue(0, 100000000, n)) return std::nullopt;
+      o.frames = n;
+    } else if (a == "--size") {
+      const char* v = value("WIDTHxHEIGHT");
+      if (!v) return std::nullopt;
+      std::string s = v;
+      auto x = s.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ToInt(s.substr(0, x).c_str(), 16, 16384, w) ||
+          !ToInt(s.substr(x + 1).c_str(), 16, 16384, h)) {
+        error = "--size: expected WIDTHxHEIGHT such as 1280x720 (16 to 16384 each), got \"" + s + "\"";
+        return std::nullopt;
+      }
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
+      o.sizeGiven = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--scene") {
+      const char* v = value("a scene name");
+      if (!v) return std::nullopt;
+      o.scene = v;
+      if (o.scene.empty()) {
+        error = "--scene: the scene name is empty";
+        return std::nullopt;
+      }
+    } else if (a == "--category" || a == "--index" || a == "--seed") {
+      if (!intValue(INT_MIN, INT_MAX, n)) return std::nullopt;
+      (a == "--category" ? o.category : a == "--index" ? o.index : o.seed) = static_cast<int>(n);
+    } else if (a == "--replay" || a == "--dump" || a == "--screenshot" || a == "--resources") {
+      const char* v = value(a == "--resources" ? "a folder" : "a file name");
+      if (!v) return std::nullopt;
+      if (!*v) {
+        error = a + ": the name is empty";
+        return std::nullopt;
+      }
+      (a == "--replay" ? o.replay : a == "--dump" ? o.dump : a == "--screenshot" ? o.screenshot : o.resources) = v;
+    } else if (a == "--debug") {
+      o.debug = true;
+    } else if (a == "--editor") {
+      o.editor = true;
+    } else if (a == "--network") {
+      const char* v = value("on or off");
+      if (!v) return std::nullopt;
+      std::string s = v;
+      if (s != "on" && s != "off") {
+        error = "--network: expected on or off, got \"" + s + "\"";
+        return std::nullopt;
+      }
+      o.network = s == "on";
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else {
+      error = "unknown option \"" + a + "\" (see --help)";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace hj

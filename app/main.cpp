@@ -1,0 +1,18 @@
+#include <iostream>
+
+#include "app.h"
+#include "cli.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = hj::ParseOptions(argc, argv, error);
+  if (!options) {
+    std::cerr << "hijaiyah: " << error << "\n";
+    return 2;
+  }
+  if (options->help) {
+    std::cout << hj::UsageText();
+    return 0;
+  }
+  return hj::RunApp(*options, std::cerr);
+}

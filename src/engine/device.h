@@ -1,0 +1,86 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/resources.h"
+#include "platform/types.h"
+
+namespace hj {
+
+// One thing to draw, in window pixels (origin top left).
+struct DrawCommand {
+  enum class Kind { Image, Rect, Text };
+  Kind kind = Kind::Image;
+  Rect dst;
+  Rect clip{0, 0, 1e9f, 1e9f};
+  Color color{1, 1, 1, 1};
+  // Image: what to draw; src in texture pixels (empty = whole texture).
+  std::shared_ptr<Texture> texture;
+  Rect src;
+  float rotation = 0;  // degrees, clockwise on screen
+  bool flipX = false, flipY = false;
+  // Text: UTF-8, laid out inside dst.
+  std::string text;
+  float fontSize = 20;
+  int align = 0;  // -1 left, 0 centre, 1 right
+  bool wrap = true;
+  bool bold = false;
+};
+
+struct DrawList {
+  Color clearColor{0.85f, 0.93f, 1.0f, 1};
+  std::vector<DrawCommand> commands;
+};
+
+// An input event as a device or a replay script delivers it.
+struct InputEvent {
+  enum class Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Quit };
+  Kind kind = Kind::PointerMove;
+  float x = 0, y = 0;  // window pixels, origin top left
+  int key = 0;         // a KeyCode
+};
+
+// Decodes stored files into resources: the engine stays free of codecs.
+class ResourceDecoder {
+ public:
+  virtual ~ResourceDecoder() = default;
+  virtual std::shared_ptr<ImageData> DecodeImage(const std::string& file) = 0;
+  // Samples as 16-bit signed; nullptr when the file is not a sound.
+  virtual std::shared_ptr<AudioClip> DecodeAudio(const std::string& file, const std::string& storePath) = 0;
+};
+
+// What the engine needs of the machine it runs on: a screen, sound
+// channels, input events and the system's services.
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  virtual int ScreenWidth() const = 0;
+  virtual int ScreenHeight() const = 0;
+  virtual float ScreenDpi() const = 0;
+
+  // Input gathered since the last call.
+  virtual void PollEvents(std::vector<InputEvent>& out) = 0;
+  // Seconds of real time the frame that is starting covers.
+  virtual double BeginFrame() = 0;
+  virtual void Render(const DrawList& list) = 0;
+  // Writes a PNG of the last rendered frame; false with a reason on failure.
+  virtual bool SaveScreenshot(const std::string& file, std::string& error) = 0;
+
+  // Sound: one channel per audio source.
+  virtual int OpenChannel() = 0;
+  virtual void CloseChannel(int channel) = 0;
+  virtual void Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) = 0;
+  virtual void Stop(int channel) = 0;
+  virtual bool IsPlaying(int channel) const = 0;
+
+  // System services.
+  virtual bool NetworkReachable() const = 0;
+  // Hands an address to the system's opener (no shell involved).
+  virtual void OpenAddress(const std::string& url) = 0;
+
+  virtual ResourceDecoder& Decoder() = 0;
+};
+
+}  // namespace hj

@@ -1,0 +1,102 @@
+#include "engine/dump.h"
+
+#include "engine/world.h"
+#include "platform/audio_source.h"
+#include "platform/ui.h"
+
+namespace hj {
+using nlohmann::json;
+
+namespace {
+json Vec(const Vector3& v) { return json::array({v.x, v.y, v.z}); }
+
+json ValueJson(const FieldValue& v) {
+  return std::visit(
+      [](const auto& x) -> json {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, std::monostate>) return nullptr;
+        else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, bool> ||
+                           std::is_same_v<T, std::string>)
+          return x;
+        else if constexpr (std::is_same_v<T, Vector2>) return json::array({x.x, x.y});
+        else if constexpr (std::is_same_v<T, Vector3>) return Vec(x);
+        else if constexpr (std::is_same_v<T, Color>) return json::array({x.r, x.g, x.b, x.a});
+        else if constexpr (std::is_same_v<T, std::shared_ptr<GameObject>>)
+          return x && !x->destroyed() ? json(x->name()) : json(nullptr);
+        else if constexpr (std::is_same_v<T, std::shared_ptr<Component>>)
+          return x && x->gameObject() ? json(x->gameObject()->name()) : json(nullptr);
+        else if constexpr (std::is_same_v<T, SpritePtr> || std::is_same_v<T, TexturePtr> ||
+                           std::is_same_v<T, AudioClipPtr>)
+          return x ? json(x->path()) : json(nullptr);
+        else if constexpr (std::is_same_v<T, Template>) return x ? json("template") : json(nullptr);
+        else if constexpr (std::is_same_v<T, GUISkinPtr>) {
+          if (!x) return nullptr;
+          json names = json::array();
+          for (const auto& s : x->styles) names.push_back(s.name);
+          return json{{"styles", names}};
+        } else if constexpr (std::is_same_v<T, std::vector<std::string>>)
+          return x;
+        else
+          return nullptr;
+      },
+      v);
+}
+}  // namespace
+
+json DumpState(const World& world, const DumpSections& sections) {
+  json out;
+  out["frame"] = world.frameCount();
+  out["time"] = world.time();
+  out["timeScale"] = world.timeScale();
+  out["scene"] = {{"name", world.activeScene().name}, {"buildIndex", world.activeScene().buildIndex}};
+  for (const auto& [name, fn] : sections) out[name] = fn();
+  json objects = json::array();
+  for (const auto& o : world.objects()) {
+    if (o->destroyed()) continue;
+    json jo;
+    jo["name"] = o->name();
+    jo["tag"] = o->tag();
+    jo["active"] = o->activeInHierarchy();
+    jo["activeSelf"] = o->activeSelf();
+    if (o->parent()) jo["parent"] = o->parent()->name();
+    jo["position"] = Vec(o->position());
+    jo["scale"] = Vec(o->localScale());
+    json comps = json::array();
+    for (const auto& c : o->components()) {
+      json jc;
+      jc["type"] = c->typeName();
+      jc["enabled"] = c->enabled();
+      if (const ComponentType* t = world.registry().Find(c->typeName())) {
+        json fields = json::object();
+        for (const auto& f : t->fields)
+          if (f.get) fields[f.name] = ValueJson(f.get(*c));
+        jc["fields"] = fields;
+      }
+      comps.push_back(jc);
+    }
+    jo["components"] = comps;
+    if (auto* img = o->GetComponent<Image>())
+      jo["image"] = {{"sprite", img->sprite ? json(img->sprite->path()) : json(nullptr)}};
+    if (auto* t = o->GetComponent<Text>()) jo["text"] = {{"text", t->text}, {"visible", t->visible()}};
+    if (auto* a = o->GetComponent<AudioSource>())
+      jo["audio"] = {{"clip", a->clip ? json(a->clip->path()) : json(nullptr)}, {"playing", a->isPlaying()}};
+    objects.push_back(jo);
+  }
+  out["objects"] = objects;
+  json gui = json::array();
+  for (const auto& b : world.lastGuiButtons()) {
+    json jb{{"rect", {b.rect.x, b.rect.y, b.rect.width, b.rect.height}},
+            {"texture", b.texturePath.empty() ? json(nullptr) : json(b.texturePath)}};
+    if (!b.label.empty()) jb["label"] = b.label;
+    gui.push_back(jb);
+  }
+  out["guiButtons"] = gui;
+  json log = json::array();
+  for (const auto& l : world.log()) log.push_back({{"error", l.error}, {"text", l.text}});
+  out["log"] = log;
+  out["openedUrls"] = world.openedUrls();
+  out["quitRequested"] = world.quitRequested();
+  return out;
+}
+
+}  // namespace hj

@@ -1,0 +1,141 @@
+#include <algorithm>
+
+#include "engine/world.h"
+#include "platform/gui.h"
+
+namespace hj {
+
+namespace {
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+}  // namespace
+
+const GUIStyle& GUISkin::GetStyle(const std::string& name) const {
+  for (const auto& s : styles)
+    if (s.name == name) return s;
+  static const GUIStyle kPlain{};
+  return kPlain;
+}
+
+void World::GuiBeginGroup(const Rect& r) {
+  Rect parent = guiGroups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : guiGroups_.back().screen;
+  Rect parentClip = guiGroups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : guiGroups_.back().clip;
+  Rect screen{parent.x + r.x, parent.y + r.y, r.width, r.height};
+  guiGroups_.push_back({screen, Intersect(screen, parentClip)});
+}
+
+void World::GuiEndGroup() {
+  if (!guiGroups_.empty()) guiGroups_.pop_back();
+}
+
+bool World::GuiButton(const Rect& r, const TexturePtr& image, const std::string& label, const GUIStyle& style) {
+  Rect origin = guiGroups_.empty() ? Rect{} : guiGroups_.back().screen;
+  Rect clip = guiGroups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : guiGroups_.back().clip;
+  Rect screen{origin.x + r.x, origin.y + r.y, r.width, r.height};
+  Rect visible = Intersect(screen, clip);
+  int id = guiButtonCounter_++;
+  bool visibleAny = visible.width > 0 && visible.height > 0;
+
+  if (guiPressThisFrame_ && visibleAny && visible.Contains(guiPressPoint_.x, guiPressPoint_.y))
+    guiActiveButton_ = id;
+  bool pressed = false;
+  if (guiReleaseThisFrame_ && guiActiveButton_ == id && visibleAny &&
+      visible.Contains(guiReleasePoint_.x, guiReleasePoint_.y))
+    pressed = true;
+  bool held = guiActiveButton_ == id && pointerHeld_;
+
+  if (visibleAny) {
+    guiButtons_.push_back({visible, image ? image->path() : std::string(), label});
+    const TexturePtr& frame = held && style.active ? style.active : style.normal;
+    float s = std::min(screen.width / 80.0f, screen.height / 80.0f);
+    if (frame) {
+      DrawCommand f;
+      f.kind = DrawCommand::Kind::Image;
+      f.dst = screen;
+      f.clip = clip;
+      f.texture = frame;
+      guiCommands_.push_back(std::move(f));
+    }
+    float pad = style.padding * s;
+    Rect content{screen.x + pad, screen.y + pad, std::max(0.0f, screen.width - 2 * pad),
+                 std::max(0.0f, screen.height - 2 * pad)};
+    if (image) {
+      DrawCommand c;
+      c.kind = DrawCommand::Kind::Image;
+      // Keep the picture's aspect inside the content box.
+      float iw = static_cast<float>(image->width()), ih = static_cast<float>(image->height());
+      float k = (iw > 0 && ih > 0) ? std::min(content.width / iw, content.height / ih) : 0;
+      c.dst = {content.x + (content.width - iw * k) / 2, content.y + (content.height - ih * k) / 2, iw * k, ih * k};
+      c.clip = clip;
+      c.texture = image;
+      if (held) c.color = {0.85f, 0.85f, 0.85f, 1};
+      guiCommands_.push_back(std::move(c));
+    }
+    if (!label.empty()) {
+      DrawCommand t;
+      t.kind = DrawCommand::Kind::Text;
+      t.dst = content;
+      t.clip = clip;
+      t.text = label;
+      t.color = style.textColor;
+      t.fontSize = style.fontSize * std::max(0.1f, s);
+      guiCommands_.push_back(std::move(t));
+    }
+  }
+  return pressed;
+}
+
+void World::GuiLabel(const Rect& r, const std::string& text, const GUIStyle& style) {
+  Rect origin = guiGroups_.empty() ? Rect{} : guiGroups_.back().screen;
+  Rect clip = guiGroups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : guiGroups_.back().clip;
+  DrawCommand t;
+  t.kind = DrawCommand::Kind::Text;
+  t.dst = {origin.x + r.x, origin.y + r.y, r.width, r.height};
+  t.clip = clip;
+  t.text = text;
+  t.color = style.textColor;
+  t.fontSize = style.fontSize;
+  guiCommands_.push_back(std::move(t));
+}
+
+void World::GuiTexture(const Rect& r, const TexturePtr& image) {
+  if (!image) return;
+  Rect origin = guiGroups_.empty() ? Rect{} : guiGroups_.back().screen;
+  Rect clip = guiGroups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : guiGroups_.back().clip;
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Image;
+  c.dst = {origin.x + r.x, origin.y + r.y, r.width, r.height};
+  c.clip = clip;
+  c.texture = image;
+  guiCommands_.push_back(std::move(c));
+}
+
+namespace GUI {
+void SetSkin(GUISkinPtr skin) {
+  if (auto* w = World::Current()) w->guiSkin = std::move(skin);
+}
+GUISkinPtr skin() { return World::Current() ? World::Current()->guiSkin : nullptr; }
+bool Button(const Rect& r, const TexturePtr& image, const GUIStyle& style) {
+  return World::Current() && World::Current()->GuiButton(r, image, {}, style);
+}
+bool Button(const Rect& r, const std::string& label, const GUIStyle& style) {
+  return World::Current() && World::Current()->GuiButton(r, nullptr, label, style);
+}
+void Label(const Rect& r, const std::string& text, const GUIStyle& style) {
+  if (World::Current()) World::Current()->GuiLabel(r, text, style);
+}
+void DrawTexture(const Rect& r, const TexturePtr& image) {
+  if (World::Current()) World::Current()->GuiTexture(r, image);
+}
+void BeginGroup(const Rect& r) {
+  if (World::Current()) World::Current()->GuiBeginGroup(r);
+}
+void EndGroup() {
+  if (World::Current()) World::Current()->GuiEndGroup();
+}
+}  // namespace GUI
+
+}  // namespace hj

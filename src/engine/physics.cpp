@@ -1,0 +1,151 @@
+#include "platform/physics.h"
+
+#include <cmath>
+
+#include "engine/world.h"
+#include "platform/screen.h"
+
+namespace hj {
+
+float Camera::aspect() const {
+  int h = Screen::height();
+  return h > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(h) : 1.0f;
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  Vector3 c = gameObject() ? gameObject()->position() : Vector3{};
+  float halfH = orthographicSize, halfW = orthographicSize * aspect();
+  float wx = c.x + (w > 0 ? (s.x / w * 2 - 1) : 0) * halfW;
+  float wy = c.y + (h > 0 ? (1 - s.y / h * 2) : 0) * halfH;
+  return {wx, wy, c.z + s.z};
+}
+
+Ray Camera::ScreenPointToRay(Vector3 s) const {
+  Vector3 p = ScreenToWorldPoint({s.x, s.y, 0});
+  return {p, {0, 0, 1}};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 p) const {
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  Vector3 c = gameObject() ? gameObject()->position() : Vector3{};
+  float halfH = orthographicSize, halfW = orthographicSize * aspect();
+  float sx = ((p.x - c.x) / halfW + 1) / 2 * w;
+  float sy = (1 - (p.y - c.y) / halfH) / 2 * h;
+  return {sx, sy, p.z - c.z};
+}
+
+Camera* Camera::main() {
+  World* w = World::Current();
+  if (!w) return nullptr;
+  Camera* first = nullptr;
+  for (const auto& o : w->objects()) {
+    if (o->destroyed() || !o->activeInHierarchy()) continue;
+    if (auto* c = o->GetComponent<Camera>(); c && c->enabled()) {
+      if (o->CompareTag("MainCamera")) return c;
+      if (!first) first = c;
+    }
+  }
+  return first;
+}
+
+namespace {
+// A ray along +z (or -z) meets the plane z = planeZ at this distance; false
+// when it runs parallel or away.
+bool PlaneDistance(const Ray& ray, float planeZ, float& t) {
+  if (std::fabs(ray.direction.z) < 1e-9f) return false;
+  t = (planeZ - ray.origin.z) / ray.direction.z;
+  return t >= 0;
+}
+}  // namespace
+
+bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit) const {
+  const GameObject* o = gameObject();
+  if (!o) return false;
+  Vector3 s = o->lossyScale();
+  Vector3 c = o->position() + Vector3{center.x * s.x, center.y * s.y, center.z * s.z};
+  Vector3 half{std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2, std::fabs(size.z * s.z) / 2};
+  // Slab test against the axis-aligned box.
+  float tmin = 0, tmax = std::numeric_limits<float>::infinity();
+  const float o3[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+  const float d3[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+  const float c3[3] = {c.x, c.y, c.z};
+  const float h3[3] = {half.x, half.y, half.z};
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d3[i]) < 1e-9f) {
+      if (o3[i] < c3[i] - h3[i] || o3[i] > c3[i] + h3[i]) return false;
+      continue;
+    }
+    float t1 = (c3[i] - h3[i] - o3[i]) / d3[i], t2 = (c3[i] + h3[i] - o3[i]) / d3[i];
+    if (t1 > t2) std::swap(t1, t2);
+    tmin = std::max(tmin, t1);
+    tmax = std::min(tmax, t2);
+    if (tmin > tmax) return false;
+  }
+  hit.collider = const_cast<BoxCollider*>(this);
+  hit.distance = tmin;
+  hit.point = ray.origin + ray.direction * tmin;
+  hit.textureCoord = {0, 0};
+  return true;
+}
+
+bool QuadCollider::Raycast(const Ray& ray, RaycastHit& hit) const {
+  const GameObject* o = gameObject();
+  if (!o) return false;
+  Vector3 p = o->position();
+  Vector3 s = o->lossyScale();
+  float t;
+  if (!PlaneDistance(ray, p.z, t)) return false;
+  Vector3 q = ray.origin + ray.direction * t;
+  float w = size.x * s.x, h = size.y * s.y;
+  if (w == 0 || h == 0) return false;
+  float u = (q.x - (p.x - w / 2)) / w;
+  float v = (q.y - (p.y - h / 2)) / h;
+  if (u < 0 || u > 1 || v < 0 || v > 1) return false;
+  hit.collider = const_cast<QuadCollider*>(this);
+  hit.distance = t;
+  hit.point = q;
+  hit.textureCoord = {u, v};
+  return true;
+}
+
+namespace Physics {
+bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
+  World* w = World::Current();
+  if (!w) return false;
+  bool found = false;
+  for (const auto& o : w->objects()) {
+    if (o->destroyed() || !o->activeInHierarchy()) continue;
+    for (const auto& c : o->components()) {
+      auto* col = dynamic_cast<Collider*>(c.get());
+      if (!col || !col->enabled()) continue;
+      RaycastHit h;
+      if (col->Raycast(ray, h) && h.distance <= maxDistance && (!found || h.distance < hit.distance)) {
+        hit = h;
+        found = true;
+      }
+    }
+  }
+  return found;
+}
+}  // namespace Physics
+
+void Rigidbody2D::FixedUpdate() {
+  if (GameObject* o = gameObject()) {
+    Vector3 p = o->position();
+    float dt = static_cast<float>(World::kFixedStep);
+    o->SetPosition({p.x + velocity.x * dt, p.y + velocity.y * dt, p.z});
+  }
+}
+
+void SpriteRenderer::Awake() {
+  if (sprite) material_.mainTexture = sprite->texture();
+}
+
+void MeshRenderer::Awake() {
+  // A private copy, so painting never reaches the store's cached picture.
+  if (texture) texture = std::make_shared<Texture>(texture->path(), texture->data());
+  material_.mainTexture = texture;
+}
+
+}  // namespace hj

@@ -1,0 +1,160 @@
+#include "engine/resource_store.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/device.h"
+
+namespace hj {
+namespace fs = std::filesystem;
+
+namespace {
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (auto& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return out;
+}
+}  // namespace
+
+ResourceStore::ResourceStore(fs::path root, ResourceDecoder* decoder, std::size_t cacheBytes)
+    : root_(std::move(root)), decoder_(decoder), cacheBytes_(cacheBytes) {}
+
+const std::unordered_map<std::string, std::string>& ResourceStore::Listing(const fs::path& dir) const {
+  auto it = listings_.find(dir);
+  if (it != listings_.end()) return it->second;
+  std::unordered_map<std::string, std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator d(dir, ec), end; !ec && d != end; d.increment(ec))
+    names.emplace(Lower(d->path().filename().string()), d->path().filename().string());
+  return listings_.emplace(dir, std::move(names)).first->second;
+}
+
+std::optional<fs::path> ResourceStore::Resolve(std::string_view path, ResourceKind kind) const {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+      path.find('\0') != std::string_view::npos)
+    return std::nullopt;
+  fs::path current = root_;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t slash = path.find('/', start);
+    bool last = slash == std::string_view::npos;
+    std::string_view segment = path.substr(start, last ? std::string_view::npos : slash - start);
+    if (segment.empty() || segment == "." || segment == "..") return std::nullopt;
+    const auto& names = Listing(current);
+    if (last) {
+      static const char* const kPictureExt[] = {".png"};
+      static const char* const kSoundExt[] = {".wav", ".ogg"};
+      auto try_ext = [&](auto& exts) -> std::optional<fs::path> {
+        for (const char* ext : exts) {
+          auto f = names.find(Lower(segment) + ext);
+          if (f != names.end() && fs::is_regular_file(current / f->second)) return current / f->second;
+        }
+        return std::nullopt;
+      };
+      return kind == ResourceKind::AudioClip ? try_ext(kSoundExt) : try_ext(kPictureExt);
+    }
+    auto f = names.find(Lower(segment));
+    if (f == names.end()) return std::nullopt;
+    current /= f->second;
+    start = slash + 1;
+  }
+}
+
+void ResourceStore::Remember(const std::string& key, std::size_t bytes) {
+  lru_.emplace_front(key, bytes);
+  cachedBytes_ += bytes;
+  while (cachedBytes_ > cacheBytes_ && lru_.size() > 1) {
+    auto& [oldKey, oldBytes] = lru_.back();
+    images_.erase(oldKey);
+    clips_.erase(oldKey);
+    cachedBytes_ -= oldBytes;
+    lru_.pop_back();
+  }
+}
+
+std::shared_ptr<const ImageData> ResourceStore::LoadImage(const std::string& path) {
+  auto file = Resolve(path, ResourceKind::Texture);
+  if (!file || !decoder_) return nullptr;
+  std::string key = file->string();
+  if (auto it = images_.find(key); it != images_.end()) return it->second;
+  std::shared_ptr<const ImageData> img = decoder_->DecodeImage(key);
+  if (!img) return nullptr;
+  images_[key] = img;
+  Remember(key, img->rgba.size());
+  return img;
+}
+
+TexturePtr ResourceStore::LoadTexture(const std::string& path) {
+  auto img = LoadImage(path);
+  return img ? std::make_shared<Texture>(path, img) : nullptr;
+}
+
+SpritePtr ResourceStore::LoadSprite(const std::string& path) {
+  auto tex = LoadTexture(path);
+  return tex ? std::make_shared<Sprite>(tex) : nullptr;
+}
+
+AudioClipPtr ResourceStore::LoadAudioClip(const std::string& path) {
+  auto file = Resolve(path, ResourceKind::AudioClip);
+  if (!file || !decoder_) return nullptr;
+  std::string key = "clip:" + file->string();
+  if (auto it = clips_.find(key); it != clips_.end()) {
+    // Same samples, but reported under the path this caller asked for.
+    const auto& c = *it->second;
+    if (c.path() == path) return it->second;
+    return std::make_shared<AudioClip>(path, c.sampleRate(), c.channels(), c.samples());
+  }
+  auto clip = decoder_->DecodeAudio(file->string(), path);
+  if (!clip) return nullptr;
+  clips_[key] = clip;
+  Remember(key, clip->samples().size() * sizeof(std::int16_t));
+  return clip;
+}
+
+// Texture ------------------------------------------------------------------
+
+Texture::Texture(std::string path, std::shared_ptr<const ImageData> data)
+    : path_(std::move(path)), data_(std::move(data)) {}
+
+Texture::Texture(int width, int height, Color fill) {
+  auto d = std::make_shared<ImageData>();
+  d->width = std::max(0, width);
+  d->height = std::max(0, height);
+  d->rgba.resize(static_cast<std::size_t>(d->width) * d->height * 4);
+  auto to8 = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  for (std::size_t i = 0; i < d->rgba.size(); i += 4) {
+    d->rgba[i] = to8(fill.r);
+    d->rgba[i + 1] = to8(fill.g);
+    d->rgba[i + 2] = to8(fill.b);
+    d->rgba[i + 3] = to8(fill.a);
+  }
+  data_ = d;
+}
+
+bool Texture::SetPixel(int x, int y, Color c) {
+  if (!data_ || x < 0 || y < 0 || x >= data_->width || y >= data_->height) return false;
+  if (!pending_) pending_ = std::make_shared<ImageData>(*data_);
+  auto to8 = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  std::size_t i = (static_cast<std::size_t>(y) * pending_->width + x) * 4;
+  pending_->rgba[i] = to8(c.r);
+  pending_->rgba[i + 1] = to8(c.g);
+  pending_->rgba[i + 2] = to8(c.b);
+  pending_->rgba[i + 3] = to8(c.a);
+  return true;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  const ImageData* d = pending_ ? pending_.get() : data_.get();
+  if (!d || x < 0 || y < 0 || x >= d->width || y >= d->height) return {0, 0, 0, 0};
+  std::size_t i = (static_cast<std::size_t>(y) * d->width + x) * 4;
+  return {d->rgba[i] / 255.0f, d->rgba[i + 1] / 255.0f, d->rgba[i + 2] / 255.0f, d->rgba[i + 3] / 255.0f};
+}
+
+void Texture::Apply() {
+  if (!pending_) return;
+  // Keep writing into the same copy; the device sees a new version.
+  data_ = std::make_shared<const ImageData>(*pending_);
+  ++version_;
+}
+
+}  // namespace hj

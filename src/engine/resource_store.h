@@ -1,0 +1,53 @@
+#pragma once
+#include <filesystem>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/resources.h"
+
+namespace hj {
+
+class ResourceDecoder;
+
+enum class ResourceKind { Sprite, Texture, AudioClip };
+
+// The packaged store: "Folder/name" paths, no extension, letter case
+// ignored, confined to the root. Decoded pictures and clips are cached up to
+// a byte budget; callers get fresh Texture/Sprite wrappers around them.
+class ResourceStore {
+ public:
+  explicit ResourceStore(std::filesystem::path root, ResourceDecoder* decoder = nullptr,
+                         std::size_t cacheBytes = 96u << 20);
+
+  const std::filesystem::path& root() const { return root_; }
+  // The file a path names for that kind, or nothing.
+  std::optional<std::filesystem::path> Resolve(std::string_view path, ResourceKind kind) const;
+
+  SpritePtr LoadSprite(const std::string& path);
+  TexturePtr LoadTexture(const std::string& path);
+  AudioClipPtr LoadAudioClip(const std::string& path);
+
+  void SetDecoder(ResourceDecoder* d) { decoder_ = d; }
+
+ private:
+  std::shared_ptr<const ImageData> LoadImage(const std::string& path);
+  // Actual entry names of a folder, keyed by their lower-case form.
+  const std::unordered_map<std::string, std::string>& Listing(const std::filesystem::path& dir) const;
+  void Remember(const std::string& key, std::size_t bytes);
+
+  std::filesystem::path root_;
+  ResourceDecoder* decoder_;
+  mutable std::map<std::filesystem::path, std::unordered_map<std::string, std::string>> listings_;
+  std::size_t cacheBytes_;
+  std::size_t cachedBytes_ = 0;
+  std::unordered_map<std::string, std::shared_ptr<const ImageData>> images_;
+  std::unordered_map<std::string, AudioClipPtr> clips_;
+  std::list<std::pair<std::string, std::size_t>> lru_;  // newest at the front
+};
+
+}  // namespace hj

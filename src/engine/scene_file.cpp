@@ -1,0 +1,476 @@
+#include "engine/scene_file.h"
+
+#include <climits>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/world.h"
+
+namespace hj {
+using nlohmann::json;
+
+namespace {
+
+std::string Short(const json& v) {
+  std::string s = v.dump();
+  if (s.size() > 40) s = s.substr(0, 37) + "...";
+  return s;
+}
+
+struct Checker {
+  const std::string& file;
+  const ComponentRegistry& registry;
+
+  [[noreturn]] void Fail(const std::string& pointer, const std::string& what) const {
+    throw SceneError(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + what);
+  }
+  void Expect(bool ok, const std::string& pointer, const std::string& expected, const json& got) const {
+    if (!ok) Fail(pointer, "expected " + expected + ", got " + Short(got));
+  }
+  bool IsNumberArray(const json& v, std::size_t n) const {
+    if (!v.is_array() || v.size() != n) return false;
+    for (const auto& e : v)
+      if (!e.is_number()) return false;
+    return true;
+  }
+  bool IsColor(const json& v) const {
+    if (IsNumberArray(v, 4) || IsNumberArray(v, 3)) return true;
+    if (!v.is_string()) return false;
+    const std::string s = v.get<std::string>();
+    if (s.size() != 7 && s.size() != 9) return false;
+    if (s[0] != '#') return false;
+    return s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+  }
+
+  void CheckValue(const FieldInfo& f, const json& v, const std::string& p) const {
+    switch (f.kind) {
+      case FieldKind::Int:
+        Expect(v.is_number_integer() && v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX, p,
+               "an int", v);
+        break;
+      case FieldKind::Float: Expect(v.is_number(), p, "a number", v); break;
+      case FieldKind::Bool: Expect(v.is_boolean(), p, "true or false", v); break;
+      case FieldKind::String: Expect(v.is_string(), p, "a string", v); break;
+      case FieldKind::Vector2: Expect(IsNumberArray(v, 2), p, "[x, y]", v); break;
+      case FieldKind::Vector3: Expect(IsNumberArray(v, 3) || IsNumberArray(v, 2), p, "[x, y, z]", v); break;
+      case FieldKind::Color: Expect(IsColor(v), p, "[r, g, b, a] from 0 to 1 or \"#rrggbb\"", v); break;
+      case FieldKind::ObjectRef:
+      case FieldKind::ComponentRef:
+      case FieldKind::Template:
+        Expect(v.is_string() || v.is_null(), p, "the name of " +
+               std::string(f.kind == FieldKind::Template ? "a template" : "an object") + " of this scene", v);
+        break;
+      case FieldKind::Sprite:
+      case FieldKind::Texture:
+      case FieldKind::AudioClip:
+        Expect(v.is_string() || v.is_null(), p, "a resource path such as \"Pictures/hijaiyah_green/alif\"", v);
+        if (v.is_string()) {
+          const auto s = v.get<std::string>();
+          if (!s.empty() && (s.front() == '/' || s.find("..") != std::string::npos))
+            Fail(p, "expected a path inside the resource store, got " + Short(v));
+        }
+        break;
+      case FieldKind::Skin: CheckSkin(v, p); break;
+      case FieldKind::StringList: {
+        bool ok = v.is_array();
+        if (ok)
+          for (const auto& e : v) ok = ok && e.is_string();
+        Expect(ok, p, "a list of strings", v);
+        break;
+      }
+    }
+  }
+
+  void CheckSkin(const json& v, const std::string& p) const {
+    Expect(v.is_object(), p, "a skin object {\"styles\": [...]}", v);
+    for (const auto& [k, _] : v.items())
+      if (k != "styles") Fail(p + "/" + k, "unknown key of a skin (expected \"styles\")");
+    if (!v.contains("styles")) return;
+    const auto& styles = v["styles"];
+    Expect(styles.is_array(), p + "/styles", "a list of styles", styles);
+    for (std::size_t i = 0; i < styles.size(); ++i) {
+      const auto& s = styles[i];
+      std::string sp = p + "/styles/" + std::to_string(i);
+      Expect(s.is_object(), sp, "a style object", s);
+      for (const auto& [k, e] : s.items()) {
+        std::string kp = sp + "/" + k;
+        if (k == "name" || k == "normal" || k == "active")
+          Expect(e.is_string(), kp, "a string", e);
+        else if (k == "padding" || k == "fontSize")
+          Expect(e.is_number(), kp, "a number", e);
+        else if (k == "textColor")
+          Expect(IsColor(e), kp, "a colour", e);
+        else
+          Fail(kp, "unknown key of a style (expected name, normal, active, padding, fontSize, textColor)");
+      }
+      if (!s.contains("name")) Fail(sp, "a style needs a \"name\"");
+    }
+  }
+
+  OpArg CheckArgument(const OperationInfo& op, const json& binding, const std::string& p) const {
+    bool has = binding.contains("argument");
+    const json& a = has ? binding["argument"] : json();
+    switch (op.arg) {
+      case ArgKind::None:
+        if (has) Fail(p + "/argument", op.name + " takes no argument");
+        return std::monostate{};
+      case ArgKind::Int:
+        Expect(has && a.is_number_integer(), p + "/argument", "an int argument for " + op.name, a);
+        return static_cast<int>(a.get<long long>());
+      case ArgKind::Bool:
+        Expect(has && a.is_boolean(), p + "/argument", "a bool argument for " + op.name, a);
+        return a.get<bool>();
+      case ArgKind::String:
+        Expect(has && a.is_string(), p + "/argument", "a string argument for " + op.name, a);
+        return a.get<std::string>();
+    }
+    return std::monostate{};
+  }
+
+  ComponentDesc ParseComponent(const json& c, const std::string& p) const {
+    Expect(c.is_object(), p, "a component object {\"type\": ...}", c);
+    if (!c.contains("type") || !c["type"].is_string()) Fail(p + "/type", "expected the component's class name");
+    const std::string typeName = c["type"].get<std::string>();
+    const ComponentType* type = registry.Find(typeName);
+    if (!type) Fail(p + "/type", "unknown component \"" + typeName + "\"");
+    ComponentDesc d;
+    d.type = type;
+    d.pointer = p;
+    for (const auto& [key, value] : c.items()) {
+      if (key == "type") continue;
+      std::string fp = p + "/" + key;
+      if (key == "onClick") {
+        if (typeName != "Button") Fail(fp, "only a Button has onClick");
+        Expect(value.is_array(), fp, "a list of bindings", value);
+        for (std::size_t i = 0; i < value.size(); ++i) {
+          const auto& b = value[i];
+          std::string bp = fp + "/" + std::to_string(i);
+          Expect(b.is_object(), bp, "a binding {\"target\", \"component\", \"operation\"}", b);
+          for (const auto& [bk, bv] : b.items())
+            if (bk != "target" && bk != "component" && bk != "operation" && bk != "argument")
+              Fail(bp + "/" + bk, "unknown key of a binding");
+          for (const char* k : {"target", "component", "operation"})
+            if (!b.contains(k) || !b[k].is_string()) Fail(bp + "/" + k, "expected a string");
+          BindingDesc bd;
+          bd.target = b["target"].get<std::string>();
+          bd.component = b["component"].get<std::string>();
+          bd.operation = b["operation"].get<std::string>();
+          const ComponentType* target = registry.Find(bd.component);
+          if (!target) Fail(bp + "/component", "unknown component \"" + bd.component + "\"");
+          const OperationInfo* op = target->FindOperation(bd.operation);
+          if (!op) Fail(bp + "/operation", bd.component + " has no operation \"" + bd.operation + "\"");
+          bd.argument = CheckArgument(*op, b, bp);
+          d.onClick.push_back(std::move(bd));
+        }
+        continue;
+      }
+      const FieldInfo* f = type->FindField(key);
+      if (!f || !f->settable) Fail(fp, typeName + " has no field \"" + key + "\"");
+      CheckValue(*f, value, fp);
+      d.fields.emplace_back(f, value);
+    }
+    return d;
+  }
+
+  Vector3 Vec3(const json& v, const std::string& p, const char* what) const {
+    Expect(IsNumberArray(v, 3) || IsNumberArray(v, 2), p, what, v);
+    return {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : 0.0f};
+  }
+
+  ObjectDesc ParseObject(const json& o, const std::string& p) const {
+    Expect(o.is_object(), p, "an object {\"name\": ...}", o);
+    ObjectDesc d;
+    d.pointer = p;
+    for (const auto& [key, value] : o.items()) {
+      std::string kp = p + "/" + key;
+      if (key == "name") {
+        Expect(value.is_string(), kp, "a string", value);
+        d.name = value.get<std::string>();
+      } else if (key == "tag") {
+        Expect(value.is_string(), kp, "a string", value);
+        d.tag = value.get<std::string>();
+      } else if (key == "active") {
+        Expect(value.is_boolean(), kp, "true or false", value);
+        d.active = value.get<bool>();
+      } else if (key == "position") {
+        d.position = Vec3(value, kp, "[x, y, z]");
+      } else if (key == "scale") {
+        d.scale = Vec3(value, kp, "[x, y, z]");
+        if (value.size() == 2) d.scale.z = 1;
+      } else if (key == "rotation") {
+        if (value.is_number())
+          d.rotation = {0, 0, value.get<float>()};
+        else
+          d.rotation = Vec3(value, kp, "[x, y, z] in degrees or a z angle");
+      } else if (key == "components") {
+        Expect(value.is_array(), kp, "a list of components", value);
+        for (std::size_t i = 0; i < value.size(); ++i)
+          d.components.push_back(ParseComponent(value[i], kp + "/" + std::to_string(i)));
+      } else if (key == "children") {
+        Expect(value.is_array(), kp, "a list of objects", value);
+        for (std::size_t i = 0; i < value.size(); ++i)
+          d.children.push_back(ParseObject(value[i], kp + "/" + std::to_string(i)));
+      } else {
+        Fail(kp, "unknown key of an object (expected name, tag, active, position, scale, rotation, components, children)");
+      }
+    }
+    if (d.name.empty()) Fail(p + "/name", "every object needs a name");
+    return d;
+  }
+};
+
+void CollectNames(const ObjectDesc& o, std::map<std::string, const ObjectDesc*>& names) {
+  names.emplace(o.name, &o);
+  for (const auto& c : o.children) CollectNames(c, names);
+}
+
+struct RefChecker {
+  const Checker& check;
+  const std::map<std::string, const ObjectDesc*>& names;
+  const std::map<std::string, Template>& templates;
+  const ComponentRegistry& registry;
+
+  bool HasComponent(const ObjectDesc& o, const std::string& wanted) const {
+    const ComponentType* w = registry.Find(wanted);
+    for (const auto& c : o.components) {
+      if (c.type->name == wanted) return true;
+      if (w) {
+        auto probe = c.type->create();
+        if (w->isInstance(*probe)) return true;
+      }
+    }
+    return false;
+  }
+
+  void Check(const ObjectDesc& o, const std::map<std::string, const ObjectDesc*>& local) const {
+    auto find = [&](const std::string& n) -> const ObjectDesc* {
+      if (auto it = local.find(n); it != local.end()) return it->second;
+      if (auto it = names.find(n); it != names.end()) return it->second;
+      return nullptr;
+    };
+    for (const auto& c : o.components) {
+      for (const auto& [f, v] : c.fields) {
+        if (!v.is_string()) continue;
+        const std::string n = v.get<std::string>();
+        std::string p = c.pointer + "/" + f->name;
+        if (f->kind == FieldKind::ObjectRef || f->kind == FieldKind::ComponentRef) {
+          const ObjectDesc* target = find(n);
+          if (!target) check.Fail(p, "no object named \"" + n + "\" in this scene");
+          if (f->kind == FieldKind::ComponentRef && !f->componentType.empty() &&
+              !HasComponent(*target, f->componentType))
+            check.Fail(p, "object \"" + n + "\" has no " + f->componentType);
+        } else if (f->kind == FieldKind::Template) {
+          if (!templates.count(n)) check.Fail(p, "no template named \"" + n + "\" in this scene");
+        }
+      }
+      for (std::size_t i = 0; i < c.onClick.size(); ++i) {
+        const auto& b = c.onClick[i];
+        std::string p = c.pointer + "/onClick/" + std::to_string(i) + "/target";
+        const ObjectDesc* target = find(b.target);
+        if (!target) check.Fail(p, "no object named \"" + b.target + "\" in this scene");
+        if (!HasComponent(*target, b.component))
+          check.Fail(p, "object \"" + b.target + "\" has no " + b.component);
+      }
+    }
+    for (const auto& ch : o.children) Check(ch, local);
+  }
+};
+
+}  // namespace
+
+SceneFile ParseScene(const json& doc, const std::string& name, const std::string& file,
+                     const ComponentRegistry& registry) {
+  Checker check{file, registry};
+  check.Expect(doc.is_object(), "", "a scene object {\"objects\": [...]}", doc);
+  SceneFile scene;
+  scene.name = name;
+  scene.file = file;
+  for (const auto& [key, value] : doc.items()) {
+    if (key == "objects") {
+      check.Expect(value.is_array(), "/objects", "a list of objects", value);
+      for (std::size_t i = 0; i < value.size(); ++i)
+        scene.objects.push_back(check.ParseObject(value[i], "/objects/" + std::to_string(i)));
+    } else if (key == "templates") {
+      check.Expect(value.is_object(), "/templates", "an object of named templates", value);
+      for (const auto& [tname, tvalue] : value.items()) {
+        auto t = std::make_shared<ObjectTemplate>();
+        t->name = tname;
+        t->file = file;
+        t->root = check.ParseObject(tvalue, "/templates/" + tname);
+        scene.templates[tname] = t;
+      }
+    } else if (key == "name" || key == "comment") {
+      // Informative only: the scene's name is its file name.
+    } else {
+      check.Fail("/" + key, "unknown key of a scene (expected objects, templates)");
+    }
+  }
+  std::map<std::string, const ObjectDesc*> names;
+  for (const auto& o : scene.objects) CollectNames(o, names);
+  RefChecker refs{check, names, scene.templates, registry};
+  for (const auto& o : scene.objects) refs.Check(o, {});
+  for (const auto& [_, t] : scene.templates) {
+    std::map<std::string, const ObjectDesc*> local;
+    CollectNames(t->root, local);
+    refs.Check(t->root, local);
+  }
+  return scene;
+}
+
+SceneFile LoadSceneFile(const std::string& file, const ComponentRegistry& registry) {
+  std::ifstream in(file);
+  if (!in) throw SceneError(file + ": cannot be read");
+  json doc;
+  try {
+    doc = json::parse(in);
+  } catch (const json::parse_error& e) {
+    std::string what = e.what();
+    // nlohmann's text reads "[json.exception.parse_error.101] parse error at line 3, ..."
+    if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
+    throw SceneError(file + ": " + what);
+  }
+  std::string name = std::filesystem::path(file).stem().string();
+  return ParseScene(doc, name, file, registry);
+}
+
+std::vector<SceneFile> LoadBuildList(const std::string& file, const ComponentRegistry& registry) {
+  std::ifstream in(file);
+  if (!in) throw SceneError(file + ": cannot be read");
+  json doc;
+  try {
+    doc = json::parse(in);
+  } catch (const json::parse_error& e) {
+    throw SceneError(file + ": " + e.what());
+  }
+  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+    throw SceneError(file + ": /scenes: expected a list of scene names");
+  std::vector<SceneFile> out;
+  std::set<std::string> seen;
+  auto dir = std::filesystem::path(file).parent_path();
+  for (std::size_t i = 0; i < doc["scenes"].size(); ++i) {
+    const auto& n = doc["scenes"][i];
+    if (!n.is_string() || n.get<std::string>().empty())
+      throw SceneError(file + ": /scenes/" + std::to_string(i) + ": expected a scene name");
+    std::string name = n.get<std::string>();
+    if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+      throw SceneError(file + ": /scenes/" + std::to_string(i) + ": expected a plain scene name, got \"" + name + "\"");
+    if (!seen.insert(name).second)
+      throw SceneError(file + ": /scenes/" + std::to_string(i) + ": scene \"" + name + "\" is listed twice");
+    out.push_back(LoadSceneFile((dir / (name + ".json")).string(), registry));
+  }
+  if (out.empty()) throw SceneError(file + ": /scenes: the build list needs at least the home scene");
+  return out;
+}
+
+FieldValue ConvertValue(const FieldInfo& f, const json& v) {
+  auto vec3 = [](const json& a) {
+    return Vector3{a[0].get<float>(), a[1].get<float>(), a.size() > 2 ? a[2].get<float>() : 0.0f};
+  };
+  auto color = [](const json& a) -> Color {
+    if (a.is_string()) {
+      const std::string s = a.get<std::string>();
+      auto hex = [&](std::size_t i) { return std::stoi(s.substr(i, 2), nullptr, 16) / 255.0f; };
+      return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+    }
+    return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>(), a.size() > 3 ? a[3].get<float>() : 1.0f};
+  };
+  World* w = World::Current();
+  switch (f.kind) {
+    case FieldKind::Int: return static_cast<int>(v.get<long long>());
+    case FieldKind::Float: return v.get<float>();
+    case FieldKind::Bool: return v.get<bool>();
+    case FieldKind::String: return v.get<std::string>();
+    case FieldKind::Vector2: return Vector2{v[0].get<float>(), v[1].get<float>()};
+    case FieldKind::Vector3: return vec3(v);
+    case FieldKind::Color: return color(v);
+    case FieldKind::Sprite:
+      return v.is_string() && w ? w->store().LoadSprite(v.get<std::string>()) : SpritePtr{};
+    case FieldKind::Texture:
+      return v.is_string() && w ? w->store().LoadTexture(v.get<std::string>()) : TexturePtr{};
+    case FieldKind::AudioClip:
+      return v.is_string() && w ? w->store().LoadAudioClip(v.get<std::string>()) : AudioClipPtr{};
+    case FieldKind::Skin: {
+      auto skin = std::make_shared<GUISkin>();
+      if (v.contains("styles"))
+        for (const auto& s : v["styles"]) {
+          GUIStyle st;
+          st.name = s.value("name", "");
+          if (s.contains("normal") && w) st.normal = w->store().LoadTexture(s["normal"].get<std::string>());
+          if (s.contains("active") && w) st.active = w->store().LoadTexture(s["active"].get<std::string>());
+          st.padding = s.value("padding", 0.0f);
+          st.fontSize = s.value("fontSize", st.fontSize);
+          if (s.contains("textColor")) st.textColor = color(s["textColor"]);
+          skin->styles.push_back(std::move(st));
+        }
+      return skin;
+    }
+    case FieldKind::StringList: return v.get<std::vector<std::string>>();
+    case FieldKind::ObjectRef:
+    case FieldKind::ComponentRef:
+    case FieldKind::Template: return std::monostate{};
+  }
+  return std::monostate{};
+}
+
+// Registry -------------------------------------------------------------------
+
+const char* FieldKindName(FieldKind k) {
+  switch (k) {
+    case FieldKind::Int: return "int";
+    case FieldKind::Float: return "float";
+    case FieldKind::Bool: return "bool";
+    case FieldKind::String: return "string";
+    case FieldKind::Vector2: return "vector2";
+    case FieldKind::Vector3: return "vector3";
+    case FieldKind::Color: return "color";
+    case FieldKind::ObjectRef: return "object";
+    case FieldKind::ComponentRef: return "component";
+    case FieldKind::Sprite: return "sprite";
+    case FieldKind::Texture: return "texture";
+    case FieldKind::AudioClip: return "clip";
+    case FieldKind::Template: return "template";
+    case FieldKind::Skin: return "skin";
+    case FieldKind::StringList: return "strings";
+  }
+  return "?";
+}
+
+const char* ArgKindName(ArgKind k) {
+  switch (k) {
+    case ArgKind::None: return "none";
+    case ArgKind::Int: return "int";
+    case ArgKind::Bool: return "bool";
+    case ArgKind::String: return "string";
+  }
+  return "?";
+}
+
+const FieldInfo* ComponentType::FindField(const std::string& n) const {
+  for (const auto& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+const OperationInfo* ComponentType::FindOperation(const std::string& n) const {
+  for (const auto& o : operations)
+    if (o.name == n) return &o;
+  return nullptr;
+}
+
+const ComponentType* ComponentRegistry::Find(const std::string& name) const {
+  auto it = types_.find(name);
+  return it == types_.end() ? nullptr : &it->second;
+}
+
+std::string ComponentRegistry::NameOf(const Component& c) const {
+  auto it = typeNames_.find(typeid(c).name());
+  return it == typeNames_.end() ? std::string() : it->second;
+}
+
+ComponentRegistry& ComponentRegistry::Instance() {
+  static ComponentRegistry registry;
+  return registry;
+}
+
+}  // namespace hj

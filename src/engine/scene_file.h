@@ -1,0 +1,73 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/registry.h"
+
+namespace hj {
+
+// A scene file that cannot be used: the message names the file, the JSON
+// path and what was expected.
+class SceneError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct BindingDesc {
+  std::string target;     // object name
+  std::string component;  // registered type on it
+  std::string operation;
+  OpArg argument;
+};
+
+struct ComponentDesc {
+  const ComponentType* type = nullptr;
+  std::string pointer;  // JSON path of the component, for messages
+  std::vector<std::pair<const FieldInfo*, nlohmann::json>> fields;
+  std::vector<BindingDesc> onClick;
+};
+
+struct ObjectDesc {
+  std::string name;
+  std::string tag = "Untagged";
+  bool active = true;
+  Vector3 position{}, scale{1, 1, 1}, rotation{};
+  std::vector<ComponentDesc> components;
+  std::vector<ObjectDesc> children;
+  std::string pointer;
+};
+
+struct ObjectTemplate {
+  std::string name;
+  std::string file;
+  ObjectDesc root;
+};
+
+struct SceneFile {
+  std::string name;
+  std::string file;
+  std::vector<ObjectDesc> objects;
+  std::map<std::string, Template> templates;
+};
+
+// Parses and checks a scene: every component, field, operation and type,
+// and that every reference names an object (with the wanted component) or
+// template of the same file. Throws SceneError.
+SceneFile ParseScene(const nlohmann::json& doc, const std::string& name, const std::string& file,
+                     const ComponentRegistry& registry);
+SceneFile LoadSceneFile(const std::string& file, const ComponentRegistry& registry);
+
+// Reads a build list file ({"scenes": ["HomeScene", ...]}) and every scene
+// it names from the same folder. Throws SceneError.
+std::vector<SceneFile> LoadBuildList(const std::string& file, const ComponentRegistry& registry);
+
+// Converts a checked JSON value to a field value; resources are loaded from
+// the store of the running world. References are resolved by the caller.
+FieldValue ConvertValue(const FieldInfo& field, const nlohmann::json& v);
+
+}  // namespace hj

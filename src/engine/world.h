@@ -1,0 +1,215 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/device.h"
+#include "engine/resource_store.h"
+#include "engine/scene_file.h"
+#include "platform/gui.h"
+#include "platform/input.h"
+#include "platform/registry.h"
+#include "platform/scene_manager.h"
+#include "platform/scene_object.h"
+
+namespace hj {
+
+class ButtonComponentAccess;
+
+// A button drawn by the immediate-mode GUI in the last pass.
+struct GuiButtonRecord {
+  Rect rect;  // window pixels
+  std::string texturePath;
+  std::string label;
+};
+
+// The running engine: objects of the loaded scene, their components and
+// routines, scene loading, time, input, the GUI and the draw list. There is
+// one at a time; the platform functions reach it through Current().
+class World {
+ public:
+  World(Device& device, std::filesystem::path resourceRoot, ComponentRegistry& registry);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* Current();
+
+  // The build list: scene files in build order (index 0 is home).
+  void SetBuildList(std::vector<SceneFile> scenes);
+  const std::vector<SceneFile>& buildList() const { return buildList_; }
+  int FindScene(const std::string& name) const;
+
+  // Loads at once (outside a frame): for start-up and tests.
+  void LoadSceneNow(int buildIndex);
+  void RequestLoad(int buildIndex);
+  void RequestLoad(const std::string& name);
+
+  // Runs one frame: input, touches and clicks, fixed steps, frame hooks,
+  // routines, GUI pass, drawing, then deferred destroys and a pending load.
+  void Frame();
+  // Adds input to the next frame, after what the device reports.
+  void QueueInput(const InputEvent& e) { queuedInput_.push_back(e); }
+
+  // Objects.
+  GameObject* CreateObject(const std::string& name);
+  GameObject* Instantiate(const ObjectTemplate& t, Vector3 position, Vector3 rotation);
+  void Destroy(GameObject* obj, float delay);
+  void MarkSurvivor(GameObject* obj);
+  const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+  GameObject* FindObject(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  // Runs the creation hooks of a component added to a live object.
+  void ComponentAdded(GameObject& obj, Component& c);
+  void ObjectActivationChanged(GameObject& obj, bool active);
+  void ComponentEnabledChanged(Component& c, bool enabled);
+
+  // Routines.
+  RoutineId StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(Component& owner, RoutineId id);
+  void StopAllRoutines(Component& owner);
+
+  // Scene notifications.
+  SceneManager::SubscriptionId Subscribe(SceneManager::SceneLoadedHandler h);
+  void Unsubscribe(SceneManager::SubscriptionId id);
+  Scene activeScene() const { return activeScene_; }
+
+  // Time.
+  double time() const { return time_; }
+  double deltaTime() const { return deltaTime_; }
+  double unscaledTime() const { return unscaledTime_; }
+  double unscaledDeltaTime() const { return unscaledDelta_; }
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  long long frameCount() const { return frameCount_; }
+  static constexpr double kFixedStep = 0.02;
+
+  // Input, as seen by this frame.
+  bool KeyDown(KeyCode k) const;
+  bool KeyUp(KeyCode k) const;
+  bool KeyHeld(KeyCode k) const;
+  bool PointerHeld() const { return pointerHeld_; }
+  bool PointerDownThisFrame() const { return pointerDown_; }
+  bool PointerUpThisFrame() const { return pointerUp_; }
+  Vector2 pointer() const { return pointer_; }
+
+  // Immediate-mode GUI state for the pass in progress.
+  GUISkinPtr guiSkin;
+  bool GuiButton(const Rect& r, const TexturePtr& image, const std::string& label, const GUIStyle& style);
+  void GuiLabel(const Rect& r, const std::string& text, const GUIStyle& style);
+  void GuiTexture(const Rect& r, const TexturePtr& image);
+  void GuiBeginGroup(const Rect& r);
+  void GuiEndGroup();
+  const std::vector<GuiButtonRecord>& lastGuiButtons() const { return lastGuiButtons_; }
+
+  // Services and records.
+  Device& device() { return device_; }
+  ResourceStore& store() { return store_; }
+  ComponentRegistry& registry() { return registry_; }
+  const ComponentRegistry& registry() const { return registry_; }
+  struct LogLine {
+    bool error;
+    std::string text;
+  };
+  void Log(bool error, std::string line);
+  void LogDebug(std::string line);
+  void SetDebugLogging(bool on) { debugLog_ = on; }
+  const std::vector<LogLine>& log() const { return log_; }
+  void OpenURL(const std::string& url);
+  const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  bool editor = false;
+  std::optional<bool> networkOverride;
+
+  // Extra drawing after the scene (e.g. the SDKs' overlays); called each frame.
+  std::function<void(DrawList&)> overlay;
+  // Screen-space hook before touches reach the scene; returns true to take
+  // the event (a modal overlay).
+  std::function<bool(const InputEvent&)> inputFilter;
+
+  const DrawList& lastDrawList() const { return drawList_; }
+  // Per-frame work of the built-in systems, measured by the benchmarks.
+  void BuildDrawList(DrawList& out);
+
+ private:
+  struct RoutineEntry;
+  struct Subscription {
+    SceneManager::SubscriptionId id;
+    SceneManager::SceneLoadedHandler handler;
+  };
+  struct DelayedDestroy {
+    std::weak_ptr<GameObject> obj;
+    double at;
+  };
+
+  void Register(std::shared_ptr<GameObject> obj);
+  void Awaken(GameObject& obj);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void DestroyNow(GameObject& obj);
+  void ProcessInput();
+  void DispatchPress(float x, float y);
+  void DispatchRelease(float x, float y);
+  void RunStarts();
+  void ResumeRoutines();
+  void FinishFrame();
+  void DoLoad(int buildIndex);
+  template <class F>
+  void ForEachLiveComponent(F&& f);
+
+  Device& device_;
+  ResourceStore store_;
+  ComponentRegistry& registry_;
+  std::vector<SceneFile> buildList_;
+  Scene activeScene_;
+  std::optional<int> pendingLoad_;
+  bool loading_ = false;
+
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<std::weak_ptr<Component>> pendingStart_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<DelayedDestroy> delayed_;
+
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  unsigned long long nextRoutineId_ = 1;
+
+  std::vector<Subscription> subscriptions_;
+  SceneManager::SubscriptionId nextSubscription_ = 1;
+
+  double time_ = 0, deltaTime_ = 0, unscaledTime_ = 0, unscaledDelta_ = 0, fixedAccumulator_ = 0;
+  float timeScale_ = 1;
+  long long frameCount_ = 0;
+
+  std::vector<InputEvent> queuedInput_;
+  std::vector<InputEvent> frameEvents_;
+  std::vector<KeyCode> keysHeld_, keysDown_, keysUp_;
+  bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
+  Vector2 pointer_;
+  std::weak_ptr<Component> pressedButton_;
+
+  // GUI pass.
+  struct GuiGroup {
+    Rect screen;  // window pixels
+    Rect clip;
+  };
+  std::vector<GuiGroup> guiGroups_;
+  std::vector<GuiButtonRecord> guiButtons_, lastGuiButtons_;
+  int guiButtonCounter_ = 0;
+  int guiActiveButton_ = -1;
+  Vector2 guiPressPoint_;
+  bool guiPressThisFrame_ = false, guiReleaseThisFrame_ = false;
+  Vector2 guiReleasePoint_;
+  std::vector<DrawCommand> guiCommands_;
+
+  DrawList drawList_;
+  std::vector<LogLine> log_;
+  bool debugLog_ = false;
+  std::vector<std::string> openedUrls_;
+  bool quitRequested_ = false;
+};
+
+}  // namespace hj

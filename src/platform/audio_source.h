@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/resources.h"
+#include "platform/scene_object.h"
+
+namespace hj {
+
+// Plays one clip at a time on its own device channel, in real time (game
+// time and pause do not affect it).
+class AudioSource : public Component {
+ public:
+  AudioClipPtr clip;
+  bool loop = false;
+  bool playOnAwake = false;
+  float volume = 1.0f;
+
+  ~AudioSource() override;
+  // From the start of the clip; without a clip nothing plays.
+  void Play();
+  void Stop();
+  // True from Play until the clip ends or Stop.
+  bool isPlaying() const;
+  // Replaces the clip; any sound in progress ends.
+  void SetClip(AudioClipPtr c);
+
+  void Awake() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  int channel_ = -1;
+};
+
+}  // namespace hj

@@ -1,0 +1,92 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace hj {
+
+// Decoded RGBA8 pixels, row by row from the top, 4 bytes a pixel (R, G, B, A).
+struct ImageData {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+// A picture for drawing. Writable: SetPixel changes a private copy of the
+// pixels, Apply makes the change visible to the device.
+class Texture {
+ public:
+  Texture(std::string path, std::shared_ptr<const ImageData> data);
+  // A blank writable texture, filled with one colour.
+  Texture(int width, int height, Color fill);
+
+  const std::string& path() const { return path_; }
+  int width() const { return data_ ? data_->width : 0; }
+  int height() const { return data_ ? data_->height : 0; }
+  // False for a pixel outside the texture: nothing is written.
+  bool SetPixel(int x, int y, Color c);
+  Color GetPixel(int x, int y) const;
+  void Apply();
+  // What the device draws: the pixels as of the last Apply.
+  const std::shared_ptr<const ImageData>& data() const { return data_; }
+  std::uint64_t version() const { return version_; }
+
+ private:
+  std::string path_;
+  std::shared_ptr<const ImageData> data_;
+  std::shared_ptr<ImageData> pending_;
+  std::uint64_t version_ = 1;
+};
+
+// A picture for an image element or a world sprite.
+class Sprite {
+ public:
+  explicit Sprite(std::shared_ptr<Texture> texture) : texture_(std::move(texture)) {}
+  const std::string& path() const { return texture_->path(); }
+  const std::shared_ptr<Texture>& texture() const { return texture_; }
+
+ private:
+  std::shared_ptr<Texture> texture_;
+};
+
+// Decoded sound: interleaved signed 16-bit samples.
+class AudioClip {
+ public:
+  AudioClip(std::string path, int sampleRate, int channels, std::vector<std::int16_t> samples)
+      : path_(std::move(path)), sampleRate_(sampleRate), channels_(channels),
+        samples_(std::move(samples)) {}
+  const std::string& path() const { return path_; }
+  int sampleRate() const { return sampleRate_; }
+  int channels() const { return channels_; }
+  const std::vector<std::int16_t>& samples() const { return samples_; }
+  // Length in seconds.
+  float length() const {
+    return channels_ > 0 && sampleRate_ > 0
+               ? static_cast<float>(samples_.size() / channels_) / static_cast<float>(sampleRate_)
+               : 0.0f;
+  }
+
+ private:
+  std::string path_;
+  int sampleRate_;
+  int channels_;
+  std::vector<std::int16_t> samples_;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+using SpritePtr = std::shared_ptr<Sprite>;
+using AudioClipPtr = std::shared_ptr<AudioClip>;
+
+// The packaged resource store. A path is a folder ending in "/" and a name,
+// without extension; letter case is ignored. A path that names nothing of the
+// kind, or that would leave the store, gives nothing.
+namespace Resources {
+SpritePtr LoadSprite(const std::string& path);
+TexturePtr LoadTexture(const std::string& path);
+AudioClipPtr LoadAudioClip(const std::string& path);
+}  // namespace Resources
+
+}  // namespace hj
