@@ -136,7 +136,15 @@ class GameController : public hj::Component {
   StringList arrSukunSamples, arrSukunSamplesText, arrTasydidSamples, arrTasydidSamplesText;
 
  private:
+  struct SharedState;
+  // The process-wide fields, made on first use.
+  static SharedState& Shared();
+
   hj::AudioSource* audio() const;
+  // The names or texts of a category other than the joined example words.
+  const StringList& ListOf(int category, bool texts) const;
+  // Entry i of the current category's names or texts; empty outside it.
+  std::string CurrentEntry(bool texts) const;
 };
 
 namespace hj {
