@@ -203,7 +203,9 @@ RoutineId World::StartRoutine(Component& owner, Routine routine) {
   e->owner = owner.weak_from_this();
   e->ownerRaw = &owner;
   e->handle = routine.Release();
-  e->lastFrame = frameCount_;
+  // Not resumed again in the frame that started it; started between frames,
+  // it resumes in the next one.
+  e->lastFrame = inFrame_ ? frameCount_ : frameCount_ - 1;
   owner.hasRoutines_ = true;
   RoutineEntry* raw = e.get();
   routines_.push_back(std::move(e));
@@ -553,6 +555,7 @@ void World::ProcessInput() {
 }
 
 void World::Frame() {
+  inFrame_ = true;
   double dt = device_.BeginFrame();
   unscaledDelta_ = dt;
   unscaledTime_ += dt;
@@ -597,6 +600,7 @@ void World::Frame() {
 
   FinishFrame();
   ++frameCount_;
+  inFrame_ = false;
 }
 
 void World::FinishFrame() {

@@ -183,6 +183,7 @@ class World {
   double time_ = 0, deltaTime_ = 0, unscaledTime_ = 0, unscaledDelta_ = 0, fixedAccumulator_ = 0;
   float timeScale_ = 1;
   long long frameCount_ = 0;
+  bool inFrame_ = false;
 
   std::vector<InputEvent> queuedInput_;
   std::vector<InputEvent> frameEvents_;

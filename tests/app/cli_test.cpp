@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/run_binary.h"
+
+namespace hj::test {
+namespace {
+
+TEST(CommandLineTest, HeadlessRunWritesTheDumpWithSharedState) {
+  std::string dump = TempPath(".json");
+  auto r = RunHijaiyah({"--headless", "--frames", "3", "--category", "2", "--index", "4", "--dump", dump});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto j = nlohmann::json::parse(ReadText(dump));
+  EXPECT_EQ(j["frame"], 3);
+  EXPECT_EQ(j["scene"]["buildIndex"], 0);
+  EXPECT_EQ(j["shared"]["Category"], 2);
+  EXPECT_EQ(j["shared"]["Index"], 4);
+  EXPECT_EQ(j["shared"]["Language"], "id");
+  EXPECT_EQ(j["shared"]["IsFirstLoad"], true);
+  bool controller = false;
+  for (const auto& o : j["objects"])
+    if (o["tag"] == "GameController") controller = true;
+  EXPECT_TRUE(controller);
+}
+
+TEST(CommandLineTest, AFixtureSceneRunsByFileName) {
+  std::string dump = TempPath(".json");
+  auto r = RunHijaiyah({"--headless", "--scene", std::string(HJ_TEST_FIXTURES) + "/tiny.json", "--frames", "3",
+                        "--dump", dump});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto j = nlohmann::json::parse(ReadText(dump));
+  EXPECT_EQ(j["scene"]["name"], "tiny");
+  bool label = false;
+  for (const auto& o : j["objects"])
+    if (o["name"] == "Label") {
+      label = true;
+      EXPECT_EQ(o["text"]["text"], "Dibaca: 0");
+      EXPECT_EQ(o["text"]["visible"], true);
+    }
+  EXPECT_TRUE(label);
+}
+
+TEST(CommandLineTest, BadInputGetsOneLineAndExitCodeTwo) {
+  std::string broken = TempPath(".json");
+  WriteText(broken, R"({"objects": [{"name": "x", "components": [{"type": "Text", "fontSize": "huge"}]}]})");
+  std::string badReplay = TempPath(".txt");
+  WriteText(badReplay, "0 tap 1 2\n3 wiggle\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--bogus"}, "unknown option \"--bogus\""},
+      {{"--headless", "--frames", "many"}, "--frames: expected a whole number"},
+      {{"--headless", "--frames"}, "--frames needs a number"},
+      {{"--headless", "--size", "12by7"}, "--size: expected WIDTHxHEIGHT"},
+      {{"--headless", "--network", "maybe"}, "--network: expected on or off"},
+      {{"--headless", "--category", "99999999999"}, "--category: expected a whole number"},
+      {{"--headless", "--scene", "NoSuchScene"}, "no scene named \"NoSuchScene\""},
+      {{"--headless", "--scene", broken}, "/objects/0/components/0/fontSize: expected a number"},
+      {{"--headless", "--replay", badReplay}, ":2: unknown event \"wiggle\""},
+      {{"--headless", "--replay", "/nonexistent/replay.txt"}, "cannot be read"},
+      {{"--headless", "--resources", "/nonexistent/store"}, "not a folder"},
+  };
+  for (const auto& c : cases) {
+    auto r = RunHijaiyah(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace hj::test

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "engine/replay.h"
+
+namespace hj {
+namespace {
+
+TEST(ReplayTest, ParsesEveryEventKind) {
+  auto events = ParseReplay(
+      "# comment\n"
+      "0 tap 10 20\n"
+      "1 press 1.5 2\n"
+      "2 release 1.5 2\n"
+      "3 move 4 5\n"
+      "4 key Escape   # trailing comment\n"
+      "5 keydown P\n"
+      "6 keyup p\n"
+      "7 click btnPlay\n"
+      "8 guiclick 3\n"
+      "\n",
+      "r.txt");
+  ASSERT_EQ(events.size(), 9u);
+  EXPECT_EQ(events[0].kind, ReplayEvent::Kind::Tap);
+  EXPECT_EQ(events[0].x, 10);
+  EXPECT_EQ(events[1].x, 1.5f);
+  EXPECT_EQ(events[4].key, KeyCode::Escape);
+  EXPECT_EQ(events[6].key, KeyCode::P);
+  EXPECT_EQ(events[7].object, "btnPlay");
+  EXPECT_EQ(events[8].index, 3);
+}
+
+TEST(ReplayTest, MalformedLinesAreRefusedWithTheirNumber) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"0 tap 1 2\nx tap 1 2\n", "r.txt:2: expected a frame number"},
+      {"-3 tap 1 2\n", "r.txt:1: expected a frame number"},
+      {"5\n", "r.txt:1: expected an event"},
+      {"1 tap 1\n", "r.txt:1: expected \"FRAME tap X Y\""},
+      {"1 tap a b\n", "r.txt:1: X and Y must be numbers"},
+      {"1 tap 1 nan\n", "r.txt:1: X and Y must be numbers"},
+      {"1 key Banana\n", "r.txt:1: unknown key \"Banana\""},
+      {"1 jump 3\n", "r.txt:1: unknown event \"jump\""},
+      {"1 guiclick -1\n", "r.txt:1: I must be a button number"},
+      {"1 click\n", "r.txt:1: expected \"FRAME click OBJECT\""},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseReplay(c.text, "r.txt");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const ReplayError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hj

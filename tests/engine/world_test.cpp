@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "probe.h"
+#include "support/test_world.h"
+
+namespace hj::test {
+namespace {
+
+std::string Obj(const std::string& name, const std::string& label, const std::string& extra = "") {
+  return R"({"name": ")" + name + R"(", "components": [{"type": "Probe", "label": ")" + label + "\"" + extra + "}]}";
+}
+std::string Scene(const std::vector<std::string>& objs) {
+  std::string s = R"({"objects": [)";
+  for (std::size_t i = 0; i < objs.size(); ++i) s += (i ? "," : "") + objs[i];
+  return s + "]}";
+}
+
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterProbe(Registry());
+    Events().clear();
+  }
+};
+
+TEST_F(WorldTest, LoadCreatesInFileOrderThenNotifiesThenStarts) {
+  TestWorld tw;
+  tw.LoadScenes({{"A", Scene({Obj("one", "a"), Obj("two", "b")})}});
+  EXPECT_EQ(Events(), (std::vector<std::string>{"a.awake", "a.enable", "b.awake", "b.enable", "a.loaded:A",
+                                                "b.loaded:A"}));
+  Events().clear();
+  tw.Frames(1);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"a.start", "b.start"}));
+}
+
+TEST_F(WorldTest, LoadIsDeferredToTheEndOfTheFrameAndTheLastRequestWins) {
+  TestWorld tw;
+  tw.LoadScenes({{"A", Scene({Obj("one", "a")})}, {"B", Scene({Obj("two", "b")})}, {"C", Scene({Obj("three", "c")})}});
+  tw.Frames(1);
+  SceneManager::LoadScene("B");
+  SceneManager::LoadScene(2);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "A");
+  tw.Frames(1);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "C");
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 2);
+  EXPECT_EQ(GameObject::Find("one"), nullptr);
+  EXPECT_NE(GameObject::Find("three"), nullptr);
+}
+
+TEST_F(WorldTest, UnknownSceneNamesAndIndicesAreIgnored) {
+  TestWorld tw;
+  tw.world().SetDebugLogging(true);
+  tw.LoadScenes({{"A", Scene({Obj("one", "a")})}});
+  SceneManager::LoadScene("Nowhere");
+  SceneManager::LoadScene(7);
+  tw.Frames(1);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "A");
+  ASSERT_GE(tw.world().log().size(), 2u);
+  EXPECT_NE(tw.world().log()[0].text.find("Nowhere"), std::string::npos);
+}
+
+TEST_F(WorldTest, SurvivorsKeepTheirWholeHierarchyAcrossLoads) {
+  TestWorld tw;
+  std::string a = R"({"objects": [{"name": "root", "children": [{"name": "child", "components": [{"type": "Probe", "label": "kid"}]}]},
+                                   {"name": "plain"}]})";
+  tw.LoadScenes({{"A", a}, {"B", Scene({Obj("b", "b")})}});
+  GameObject::DontDestroyOnLoad(GameObject::Find("child"));
+  SceneManager::LoadScene("B");
+  tw.Frames(1);
+  EXPECT_NE(GameObject::Find("root"), nullptr);
+  ASSERT_NE(GameObject::Find("child"), nullptr);
+  EXPECT_EQ(GameObject::Find("child")->parent(), GameObject::Find("root"));
+  EXPECT_EQ(GameObject::Find("plain"), nullptr);
+}
+
+TEST_F(WorldTest, DestroyWaitsForTheEndOfTheFrameOrTheDelayInGameTime) {
+  TestWorld tw;
+  tw.LoadScenes({{"A", Scene({Obj("now", "n"), Obj("later", "l")})}});
+  tw.Frames(1);
+  auto* now = GameObject::Find("now");
+  GameObject::Destroy(now);
+  EXPECT_EQ(GameObject::Find("now"), now);  // still there during the frame
+  GameObject::Destroy(GameObject::Find("later"), 0.5f);
+  tw.Frames(1);
+  EXPECT_EQ(GameObject::Find("now"), nullptr);
+  tw.Frames(25);  // 26/60 s: not yet half a second
+  EXPECT_NE(GameObject::Find("later"), nullptr);
+  Time::SetTimeScale(0);
+  tw.Frames(30);  // paused: game time stands still
+  EXPECT_NE(GameObject::Find("later"), nullptr);
+  Time::SetTimeScale(1);
+  tw.Frames(5);
+  EXPECT_EQ(GameObject::Find("later"), nullptr);
+}
+
+TEST_F(WorldTest, ReferencesResolveByNameAndEmptyOnceTheTargetIsGone) {
+  TestWorld tw;
+  tw.LoadScenes({{"A", Scene({Obj("one", "a", R"(, "other": "two")"), Obj("two", "b")})}});
+  auto* probe = GameObject::Find("one")->GetComponent<Probe>();
+  ASSERT_TRUE(probe->other);
+  EXPECT_EQ(probe->other->name(), "two");
+  GameObject::Destroy(GameObject::Find("two"));
+  tw.Frames(1);
+  EXPECT_FALSE(probe->other);
+}
+
+TEST_F(WorldTest, InactiveObjectsWakeWhenActivated) {
+  TestWorld tw;
+  tw.LoadScenes({{"A", R"({"objects": [{"name": "off", "active": false, "components": [{"type": "Probe", "label": "o"}]}]})"}});
+  tw.Frames(1);
+  EXPECT_TRUE(Events().empty());
+  EXPECT_EQ(GameObject::Find("off"), nullptr);  // look-ups see active objects only
+  auto* obj = tw.world().objects().front().get();
+  obj->SetActive(true);
+  tw.Frames(1);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"o.awake", "o.enable", "o.start"}));
+  obj->SetActive(false);
+  EXPECT_EQ(Events().back(), "o.disable");
+}
+
+TEST_F(WorldTest, TemplatesAreCopiedWithTheirComponents) {
+  TestWorld tw;
+  tw.LoadScenes({{"A", R"({"objects": [], "templates": {"Cloud": {"name": "Cloud", "scale": [2, 2, 1],
+                          "components": [{"type": "Probe", "label": "cloud"}]}}})"}});
+  const auto& t = tw.world().buildList()[0].templates.at("Cloud");
+  GameObject* c = GameObject::Instantiate(t, {3, 4, 0});
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->position(), (Vector3{3, 4, 0}));
+  EXPECT_EQ(c->localScale(), (Vector3{2, 2, 1}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"cloud.awake", "cloud.enable"}));
+}
+
+TEST_F(WorldTest, ChildPositionsComposeWithTheParent) {
+  TestWorld tw;
+  tw.LoadScenes({{"A", R"({"objects": [{"name": "p", "position": [10, 0, 0], "scale": [2, 2, 1],
+                          "children": [{"name": "c", "position": [1, 1, 0]}]}]})"}});
+  auto* c = GameObject::Find("c");
+  EXPECT_EQ(c->position(), (Vector3{12, 2, 0}));
+  c->SetPosition({14, 4, 0});
+  EXPECT_EQ(c->localPosition(), (Vector3{2, 2, 0}));
+}
+
+}  // namespace
+}  // namespace hj::test

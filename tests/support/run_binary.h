@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace hj::test {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+// Runs the hijaiyah binary with these arguments (no shell), capturing output.
+RunResult RunHijaiyah(const std::vector<std::string>& args);
+// A fresh temporary file path with this suffix.
+std::string TempPath(const std::string& suffix);
+std::string ReadText(const std::string& file);
+void WriteText(const std::string& file, const std::string& text);
+
+}  // namespace hj::test
