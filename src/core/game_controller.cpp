@@ -55,31 +55,17 @@ int TruncateToInt(float v) {
   return static_cast<int>(v);
 }
 
-enum class PictureSet { Hijaiyah, Aiu, Aninun, Sukun, SukunSamples, TasydidSamples, HijaiyahSamples };
-
-PictureSet PictureSetOf(int category) {
-  switch (category) {
-    case 1: case 2: case 3: return PictureSet::Aiu;
-    case 4: case 5: case 6: return PictureSet::Aninun;
-    case 7: case 8: return PictureSet::Sukun;
-    case 9: return PictureSet::SukunSamples;
-    case 10: return PictureSet::TasydidSamples;
-    case 11: return PictureSet::HijaiyahSamples;
-    default: return PictureSet::Hijaiyah;
-  }
-}
-
+// Letters and the vowel sets have a green (variant 0) and a red folder.
 std::string PictureFolder(int category, bool red) {
-  switch (PictureSetOf(category)) {
-    case PictureSet::Aiu: return red ? "Pictures/aiu_red/" : "Pictures/aiu_green/";
-    case PictureSet::Aninun: return red ? "Pictures/aninun_red/" : "Pictures/aninun_green/";
-    case PictureSet::Sukun: return "Pictures/sukun_green/";
-    case PictureSet::SukunSamples: return "Pictures/sukun_samples/";
-    case PictureSet::TasydidSamples: return "Pictures/tasydid_samples/";
-    case PictureSet::HijaiyahSamples: return "Pictures/hijaiyah_samples/";
-    case PictureSet::Hijaiyah: break;
+  switch (category) {
+    case 1: case 2: case 3: return red ? "Pictures/aiu_red/" : "Pictures/aiu_green/";
+    case 4: case 5: case 6: return red ? "Pictures/aninun_red/" : "Pictures/aninun_green/";
+    case 7: case 8: return "Pictures/sukun_green/";
+    case 9: return "Pictures/sukun_samples/";
+    case 10: return "Pictures/tasydid_samples/";
+    case 11: return "Pictures/hijaiyah_samples/";
+    default: return red ? "Pictures/hijaiyah_red/" : "Pictures/hijaiyah_green/";
   }
-  return red ? "Pictures/hijaiyah_red/" : "Pictures/hijaiyah_green/";
 }
 
 std::string SoundFolder(int category) {
