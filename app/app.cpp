@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "backends/headless/headless_device.h"
+#include "backends/sdl/window_device.h"
 #include "core/game_controller.h"
 #include "engine/dump.h"
 #include "engine/replay.h"
@@ -45,15 +47,6 @@ bool ReadFile(const std::string& file, std::string& out) {
 int RunApp(const Options& o, std::ostream& err) {
   auto& registry = ComponentRegistry::Instance();
   if (registry.types().empty()) RegisterAllComponents(registry);
-
-  if (!o.screenshot.empty() && !o.headless) {
-    err << "hijaiyah: --screenshot needs --headless in this build\n";
-    return 2;
-  }
-  if (!o.headless) {
-    err << "hijaiyah: this build has no window device yet; run with --headless\n";
-    return 2;
-  }
 
   std::vector<SceneFile> scenes;
   int start = 0;
@@ -114,8 +107,25 @@ int RunApp(const Options& o, std::ostream& err) {
     return 2;
   }
 
-  auto device = std::make_unique<HeadlessDevice>(o.sizeGiven ? o.width : 800, o.sizeGiven ? o.height : 480);
-  device->SetNetworkReachable(o.network.value_or(false));
+  // Headless runs are reproducible: 800 x 480 unless told, no network
+  // unless told. A window opens at 1280 x 720 points unless told.
+  std::unique_ptr<Device> device;
+  if (o.headless) {
+    auto headless = std::make_unique<HeadlessDevice>(o.sizeGiven ? o.width : 800, o.sizeGiven ? o.height : 480);
+    headless->SetNetworkReachable(o.network.value_or(false));
+    device = std::move(headless);
+  } else {
+    WindowDevice::Settings settings;
+    settings.width = o.width;
+    settings.height = o.height;
+    settings.fullscreen = o.fullscreen;
+    std::string why;
+    device = WindowDevice::Open(settings, why);
+    if (!device) {
+      err << "hijaiyah: " << why << "; use --headless to run without a window\n";
+      return 1;
+    }
+  }
   World world(*device, resources, registry);
   world.editor = o.editor;
   world.SetDebugLogging(o.debug);
@@ -127,7 +137,9 @@ int RunApp(const Options& o, std::ostream& err) {
   if (o.index) GameController::SetIndex(*o.index);
 
   ReplayPlayer replay(std::move(replayEvents));
-  long long frames = o.frames.value_or(std::max<long long>(1, replay.lastFrame() + 1));
+  // A window runs until it is closed; a headless run until its replay ends.
+  long long frames = o.frames.value_or(o.headless ? std::max<long long>(1, replay.lastFrame() + 1)
+                                                  : std::numeric_limits<long long>::max());
 
   world.LoadSceneNow(start);
   for (long long f = 0; f < frames && !world.quitRequested(); ++f) {

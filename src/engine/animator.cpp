@@ -10,6 +10,8 @@ namespace hj {
 void Animator::Awake() {
   values_[parameter] = initialValue;
   progress_ = initialValue ? 1.0f : 0.0f;
+  Place();
+  Apply();
 }
 
 void Animator::SetBool(const std::string& name, bool value) { values_[name] = value; }
@@ -19,30 +21,60 @@ bool Animator::GetBool(const std::string& name) const {
   return it != values_.end() && it->second;
 }
 
-void Animator::Update() {
+void Animator::OnMouseDown() {
+  if (toggleOnTouch) Toggle();
+}
+
+// Remembers the shown place and what the fade and the click guard act on.
+void Animator::Place() {
+  GameObject* o = gameObject();
+  if (!o || placed_) return;
+  placed_ = true;
+  auto* rt = o->GetComponent<RectTransform>();
+  shownLocal_ = rt ? Vector3{rt->position.x, rt->position.y, 0} : o->localPosition();
+  std::vector<GameObject*> stack{o};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    for (const auto& c : g->components()) {
+      if (auto* img = dynamic_cast<Image*>(c.get())) faded_.push_back({c, img->color.a});
+      if (auto* t = dynamic_cast<Text*>(c.get())) faded_.push_back({c, t->color.a});
+      if (auto* b = dynamic_cast<Button*>(c.get())) buttons_.push_back({c, b->interactable});
+    }
+    for (auto* k : g->children()) stack.push_back(k);
+  }
+}
+
+void Animator::Apply() {
   GameObject* o = gameObject();
   if (!o) return;
-  auto* rt = o->GetComponent<RectTransform>();
-  if (!placed_) {
-    shownLocal_ = rt ? Vector3{rt->position.x, rt->position.y, 0} : o->localPosition();
-    placed_ = true;
-  }
-  float target = GetBool(parameter) ? 1.0f : 0.0f;
-  float step = duration > 0 ? Time::unscaledDeltaTime() / duration : 1.0f;
-  if (progress_ < target) progress_ = std::min(target, progress_ + step);
-  if (progress_ > target) progress_ = std::max(target, progress_ - step);
   // Ease in and out.
   float e = progress_ * progress_ * (3 - 2 * progress_);
-  if (rt) {
+  if (auto* rt = o->GetComponent<RectTransform>()) {
     rt->position = {shownLocal_.x + hiddenOffset.x * e, shownLocal_.y + hiddenOffset.y * e};
   } else {
     o->SetLocalPosition({shownLocal_.x + hiddenOffset.x * e, shownLocal_.y + hiddenOffset.y * e, shownLocal_.z});
   }
-  if (fade) {
-    float alpha = 1 - e;
-    if (auto* img = o->GetComponent<Image>()) img->color.a = alpha;
-    if (auto* t = o->GetComponent<Text>()) t->color.a = alpha;
-  }
+  if (fade)
+    for (const auto& f : faded_)
+      if (auto c = f.element.lock()) {
+        float alpha = f.alpha * (1 - e);
+        if (auto* img = dynamic_cast<Image*>(c.get())) img->color.a = alpha;
+        if (auto* t = dynamic_cast<Text*>(c.get())) t->color.a = alpha;
+      }
+  bool hidden = GetBool(parameter);
+  for (const auto& b : buttons_)
+    if (auto c = b.button.lock()) static_cast<Button*>(c.get())->interactable = b.interactable && !hidden;
+}
+
+void Animator::Update() {
+  if (!gameObject()) return;
+  Place();
+  float target = GetBool(parameter) ? 1.0f : 0.0f;
+  float step = duration > 0 ? Time::unscaledDeltaTime() / duration : 1.0f;
+  if (progress_ < target) progress_ = std::min(target, progress_ + step);
+  if (progress_ > target) progress_ = std::max(target, progress_ - step);
+  Apply();
 }
 
 }  // namespace hj

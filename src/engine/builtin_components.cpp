@@ -2,6 +2,7 @@
 
 #include "platform/animator.h"
 #include "platform/audio_source.h"
+#include "platform/gui_grid.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 
@@ -22,7 +23,8 @@ void RegisterEngineComponents(ComponentRegistry& r) {
   r.Register<RectTransform>("RectTransform")
       .Field("anchor", &RectTransform::anchor)
       .Field("position", &RectTransform::position)
-      .Field("size", &RectTransform::size);
+      .Field("size", &RectTransform::size)
+      .Field("fill", &RectTransform::fill);
   r.Register<Text>("Text")
       .Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)
@@ -34,7 +36,8 @@ void RegisterEngineComponents(ComponentRegistry& r) {
   r.Register<Image>("Image")
       .Field("sprite", &Image::sprite)
       .Field("color", &Image::color)
-      .Field("preserveAspect", &Image::preserveAspect);
+      .Field("preserveAspect", &Image::preserveAspect)
+      .Field("slice", &Image::slice);
   r.Register<Button>("Button").Field("interactable", &Button::interactable).Operation("Click", &Button::Click);
   r.Register<BoxCollider>("BoxCollider").Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
   r.Register<QuadCollider>("QuadCollider").Field("size", &QuadCollider::size);
@@ -48,12 +51,27 @@ void RegisterEngineComponents(ComponentRegistry& r) {
       .Field("texture", &MeshRenderer::texture)
       .Field("size", &MeshRenderer::size)
       .Field("sortingOrder", &MeshRenderer::sortingOrder);
+  r.Register<GuiButtonGrid>("GuiButtonGrid")
+      .Field("skin", &GuiButtonGrid::skin)
+      .Field("style", &GuiButtonGrid::style)
+      .Field("pictures", &GuiButtonGrid::pictures)
+      .Field("columns", &GuiButtonGrid::columns)
+      .Field("anchor", &GuiButtonGrid::anchor)
+      .Field("position", &GuiButtonGrid::position)
+      .Field("size", &GuiButtonGrid::size)
+      .Field("cellSize", &GuiButtonGrid::cellSize)
+      .Field("rightToLeft", &GuiButtonGrid::rightToLeft)
+      .State("lastPressed", &GuiButtonGrid::lastPressed)
+      .State("pressCount", &GuiButtonGrid::pressCount);
   r.Register<Animator>("Animator")
       .Field("parameter", &Animator::parameter)
       .Field("initialValue", &Animator::initialValue)
       .Field("hiddenOffset", &Animator::hiddenOffset)
       .Field("fade", &Animator::fade)
       .Field("duration", &Animator::duration)
+      .Field("toggleOnTouch", &Animator::toggleOnTouch)
+      .Operation("Toggle", &Animator::Toggle)
+      .Operation("SetValue", &Animator::SetValue)
       .StateGetter("value", FieldKind::Bool, [](const Animator& a) { return a.GetBool(a.parameter); })
       .StateGetter("progress", FieldKind::Float, [](const Animator& a) { return a.progress(); });
 }

@@ -100,7 +100,7 @@ bool QuadCollider::Raycast(const Ray& ray, RaycastHit& hit) const {
   float w = size.x * s.x, h = size.y * s.y;
   if (w == 0 || h == 0) return false;
   float u = (q.x - (p.x - w / 2)) / w;
-  float v = (q.y - (p.y - h / 2)) / h;
+  float v = ((p.y + h / 2) - q.y) / h;
   if (u < 0 || u > 1 || v < 0 || v > 1) return false;
   hit.collider = const_cast<QuadCollider*>(this);
   hit.distance = t;

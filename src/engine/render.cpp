@@ -14,19 +14,57 @@ float UiScale(int w, int h) {
   return std::min(static_cast<float>(w) / kReferenceWidth, static_cast<float>(h) / kReferenceHeight);
 }
 
+Rect FitInside(const Rect& r, float iw, float ih) {
+  if (iw <= 0 || ih <= 0) return r;
+  float k = std::min(r.width / iw, r.height / ih);
+  float w = iw * k, h = ih * k;
+  return {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
+}
+
 Rect UiRect(const GameObject& obj, int w, int h) {
+  Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
   const auto* rt = obj.GetComponent<RectTransform>();
-  if (!rt) return {0, 0, static_cast<float>(w), static_cast<float>(h)};
+  if (!rt) return screen;
+  Rect parent = screen;
+  for (const GameObject* p = obj.parent(); p; p = p->parent())
+    if (p->GetComponent<RectTransform>()) {
+      parent = UiRect(*p, w, h);
+      break;
+    }
+  if (rt->fill) return parent;
   float s = UiScale(w, h);
-  float cx = rt->anchor.x * w + rt->position.x * s;
-  float cy = rt->anchor.y * h + rt->position.y * s;
-  float sw = rt->size.x * s, sh = rt->size.y * s;
+  Vector3 scale = obj.localScale();
+  float cx = parent.x + rt->anchor.x * parent.width + rt->position.x * s;
+  float cy = parent.y + rt->anchor.y * parent.height + rt->position.y * s;
+  float sw = rt->size.x * std::fabs(scale.x) * s, sh = rt->size.y * std::fabs(scale.y) * s;
   return {cx - sw / 2, cy - sh / 2, sw, sh};
 }
 
 namespace {
 bool IsUi(const GameObject& o) {
   return o.GetComponent<Image>() || o.GetComponent<Text>() || o.GetComponent<Button>();
+}
+}  // namespace
+
+namespace {
+// Nine pieces of a framed picture: corners at their own size (times the
+// interface scale), edges stretched along one axis, the middle along both.
+void AddSliced(const DrawCommand& whole, float border, float scale, std::vector<DrawCommand>& out) {
+  const float tw = static_cast<float>(whole.texture->width()), th = static_cast<float>(whole.texture->height());
+  float bx = std::min(border, tw / 2), by = std::min(border, th / 2);
+  float dx = std::min(bx * scale, whole.dst.width / 2), dy = std::min(by * scale, whole.dst.height / 2);
+  const float sx[4] = {0, bx, tw - bx, tw}, sy[4] = {0, by, th - by, th};
+  const Rect& r = whole.dst;
+  const float px[4] = {r.x, r.x + dx, r.x + r.width - dx, r.x + r.width};
+  const float py[4] = {r.y, r.y + dy, r.y + r.height - dy, r.y + r.height};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (sx[i + 1] <= sx[i] || sy[j + 1] <= sy[j] || px[i + 1] <= px[i] || py[j + 1] <= py[j]) continue;
+      DrawCommand piece = whole;
+      piece.src = {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+      piece.dst = {px[i], py[j], px[i + 1] - px[i], py[j + 1] - py[j]};
+      out.push_back(std::move(piece));
+    }
 }
 }  // namespace
 
@@ -92,13 +130,19 @@ void World::BuildDrawList(DrawList& out) {
       d.kind = DrawCommand::Kind::Image;
       d.texture = img->sprite->texture();
       d.color = img->color;
-      d.dst = r;
-      if (img->preserveAspect && d.texture->width() > 0 && d.texture->height() > 0) {
-        float k = std::min(r.width / d.texture->width(), r.height / d.texture->height());
-        float iw = d.texture->width() * k, ih = d.texture->height() * k;
-        d.dst = {r.x + (r.width - iw) / 2, r.y + (r.height - ih) / 2, iw, ih};
+      d.dst = img->preserveAspect ? FitInside(r, static_cast<float>(d.texture->width()),
+                                              static_cast<float>(d.texture->height()))
+                                  : r;
+      // A held button shows it is pressed.
+      if (auto* b = o->GetComponent<Button>(); b && pointerHeld_ && pressedButton_.lock().get() == b) {
+        d.color.r *= 0.8f;
+        d.color.g *= 0.8f;
+        d.color.b *= 0.8f;
       }
-      out.commands.push_back(std::move(d));
+      if (img->slice > 0 && !img->preserveAspect)
+        AddSliced(d, img->slice, UiScale(w, h), out.commands);
+      else
+        out.commands.push_back(std::move(d));
     }
     if (auto* t = o->GetComponent<Text>(); t && t->enabled() && !t->text.empty()) {
       DrawCommand d;

@@ -1,6 +1,8 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/scene_object.h"
 
@@ -9,7 +11,9 @@ namespace hj {
 // Drives its object between two states by one boolean parameter: with the
 // parameter true the object sits at its hidden offset and faded out (if
 // fade is set), with it false at its shown place. Changes glide over
-// duration seconds of real time.
+// duration seconds of real time, so a paused game still animates its
+// panels. Children move with the object; a fade covers their images and
+// texts too, and buttons under a hidden (or hiding) object take no clicks.
 class Animator : public Component {
  public:
   std::string parameter = "isHidden";
@@ -19,20 +23,39 @@ class Animator : public Component {
   Vector2 hiddenOffset{0, 600};
   bool fade = false;
   float duration = 0.3f;
+  // A touch on the object's collider flips the parameter.
+  bool toggleOnTouch = false;
 
   void SetBool(const std::string& name, bool value);
   bool GetBool(const std::string& name) const;
+  // The driving parameter, for button bindings.
+  void SetValue(bool value) { SetBool(parameter, value); }
+  void Toggle() { SetBool(parameter, !GetBool(parameter)); }
   // 0 shown, 1 hidden; between while gliding.
   float progress() const { return progress_; }
 
   void Awake() override;
   void Update() override;
+  void OnMouseDown() override;
 
  private:
+  void Place();
+  void Apply();
+
   std::map<std::string, bool> values_;
   float progress_ = 1;
   bool placed_ = false;
   Vector3 shownLocal_{};
+  struct Faded {
+    std::weak_ptr<Component> element;
+    float alpha;
+  };
+  struct Blocked {
+    std::weak_ptr<Component> button;
+    bool interactable;
+  };
+  std::vector<Faded> faded_;
+  std::vector<Blocked> buttons_;
 };
 
 }  // namespace hj

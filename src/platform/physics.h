@@ -53,7 +53,9 @@ class BoxCollider : public Collider {
 };
 
 // A flat quad in the object's xy plane that reports texture coordinates:
-// u from left to right, v from bottom to top.
+// u from left to right, v from the top edge down, so that u x width and
+// v x height name the texture pixel (rows count from the top) that is drawn
+// under the hit point.
 class QuadCollider : public Collider {
  public:
   Vector2 size{1, 1};

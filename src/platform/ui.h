@@ -7,14 +7,20 @@
 namespace hj {
 
 // Where an interface element sits, in the 800 x 480 reference space that is
-// scaled to the window. anchor (0,0) is the top-left corner of the screen,
-// (1,1) the bottom-right; position moves the element's centre from the
-// anchor point, in reference pixels (y down); size is in reference pixels.
+// scaled uniformly to the window (by the smaller of width / 800 and
+// height / 480, so nothing is cut off from 4:3 to 19.5:9). anchor (0,0) is
+// the top-left corner of the parent element (of the screen at the top
+// level), (1,1) its bottom-right; position moves the element's centre from
+// the anchor point, in reference pixels (y down); size is in reference
+// pixels, times the object's scale. With fill set, the element covers its
+// parent's whole rectangle (a backdrop) and position and size are ignored.
+// Children move with their parent element.
 class RectTransform : public Component {
  public:
   Vector2 anchor{0.5f, 0.5f};
   Vector2 position{0, 0};
   Vector2 size{100, 100};
+  bool fill = false;
 };
 
 // A text element: set the text, show or hide it (hidden = disabled).
@@ -34,11 +40,16 @@ class Text : public Component {
 };
 
 // An image element showing a sprite; without a sprite it shows nothing.
+// With preserveAspect the picture is fitted inside the element's rectangle
+// and centred; otherwise it is stretched to it. A slice border (picture
+// pixels, drawn at reference scale) keeps a stretched frame's corners
+// unstretched: the corners keep their size, the edges and middle stretch.
 class Image : public Component {
  public:
   SpritePtr sprite;
   Color color{1, 1, 1, 1};
   bool preserveAspect = true;
+  float slice = 0;
 };
 
 // What a button calls when clicked: an operation of a component, bound in

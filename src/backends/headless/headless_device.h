@@ -2,6 +2,8 @@
 #include <memory>
 #include <vector>
 
+#include "backends/headless/clock_audio.h"
+#include "backends/sdl/canvas.h"
 #include "backends/sdl/sdl_decoder.h"
 #include "engine/device.h"
 
@@ -9,6 +11,8 @@ namespace hj {
 
 // A deterministic device: fixed 1/60 s frames, clips that "play" for their
 // real length on a frame clock, no sound output, addresses recorded only.
+// It draws every frame through the window's drawing code into an offscreen
+// surface, so screenshots show exactly what a window would.
 class HeadlessDevice : public Device {
  public:
   HeadlessDevice(int width = 800, int height = 480, float dpi = 160);
@@ -28,11 +32,13 @@ class HeadlessDevice : public Device {
   void Render(const DrawList& list) override;
   bool SaveScreenshot(const std::string& file, std::string& error) override;
 
-  int OpenChannel() override;
-  void CloseChannel(int channel) override;
-  void Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) override;
-  void Stop(int channel) override;
-  bool IsPlaying(int channel) const override;
+  int OpenChannel() override { return audio_.Open(); }
+  void CloseChannel(int channel) override { audio_.Close(channel); }
+  void Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) override {
+    audio_.Play(channel, clip, loop, clock_);
+  }
+  void Stop(int channel) override { audio_.Stop(channel); }
+  bool IsPlaying(int channel) const override { return audio_.IsPlaying(channel, clock_); }
 
   bool NetworkReachable() const override { return network_; }
   void SetNetworkReachable(bool on) { network_ = on; }
@@ -42,21 +48,16 @@ class HeadlessDevice : public Device {
 
   double clock() const { return clock_; }
   static constexpr double kFrame = 1.0 / 60.0;
+  // The offscreen picture of the last frame.
+  SoftwareCanvas& canvas() { return canvas_; }
 
  private:
-  struct Channel {
-    bool open = false;
-    std::shared_ptr<AudioClip> clip;
-    double startedAt = 0;
-    bool loop = false;
-    bool playing = false;
-  };
   int width_, height_;
   float dpi_;
   bool network_ = false;
   double clock_ = 0;
-  bool firstFrame_ = true;
-  std::vector<Channel> channels_;
+  ClockAudio audio_;
+  SoftwareCanvas canvas_;
   SdlDecoder decoder_;
 };
 

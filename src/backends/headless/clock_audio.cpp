@@ -1,0 +1,41 @@
+#include "backends/headless/clock_audio.h"
+
+namespace hj {
+
+int ClockAudio::Open() {
+  for (std::size_t i = 0; i < channels_.size(); ++i)
+    if (!channels_[i].open) {
+      channels_[i] = Channel{};
+      channels_[i].open = true;
+      return static_cast<int>(i);
+    }
+  channels_.push_back(Channel{});
+  channels_.back().open = true;
+  return static_cast<int>(channels_.size() - 1);
+}
+
+void ClockAudio::Close(int c) {
+  if (Valid(c)) channels_[c] = Channel{};
+}
+
+void ClockAudio::Play(int c, const std::shared_ptr<AudioClip>& clip, bool loop, double now) {
+  if (!Valid(c)) return;
+  auto& ch = channels_[c];
+  ch.clip = clip;
+  ch.loop = loop;
+  ch.startedAt = now;
+  ch.playing = clip && clip->length() > 0;
+}
+
+void ClockAudio::Stop(int c) {
+  if (Valid(c)) channels_[c].playing = false;
+}
+
+bool ClockAudio::IsPlaying(int c, double now) const {
+  if (!Valid(c)) return false;
+  const auto& ch = channels_[c];
+  if (!ch.playing || !ch.clip) return false;
+  return ch.loop || now - ch.startedAt < ch.clip->length() - 1e-9;
+}
+
+}  // namespace hj

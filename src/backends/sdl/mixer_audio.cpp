@@ -1,0 +1,150 @@
+#include "backends/sdl/mixer_audio.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace hj {
+
+MixerAudio::~MixerAudio() {
+  if (!open_) {
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  Mix_SetPostMix(nullptr, nullptr);
+  Mix_HaltChannel(-1);
+  for (auto& [_, c] : chunks_) Mix_FreeChunk(c->chunk);
+  chunks_.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool MixerAudio::Open(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  subsystem_ = true;
+  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kBufferSamples, nullptr,
+                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+    error = Mix_GetError();
+    return false;
+  }
+  int freq = 0, ch = 0;
+  Uint16 fmt = 0;
+  Mix_QuerySpec(&freq, &fmt, &ch);
+  rate_ = freq;
+  format_ = fmt;
+  channels_ = ch;
+  Mix_AllocateChannels(0);
+  Mix_SetPostMix(&MixerAudio::PostMix, this);
+  open_ = true;
+  return true;
+}
+
+void MixerAudio::PostMix(void* self, Uint8* stream, int len) {
+  auto* a = static_cast<MixerAudio*>(self);
+  if (!a->armed_.load(std::memory_order_acquire)) return;
+  for (int i = 0; i < len; ++i)
+    if (stream[i] != 0) {
+      a->soundAt_.store(SDL_GetPerformanceCounter());
+      a->armed_.store(false, std::memory_order_release);
+      return;
+    }
+}
+
+int MixerAudio::OpenChannel() {
+  if (!open_) return -1;
+  for (std::size_t i = 0; i < used_.size(); ++i)
+    if (!used_[i]) {
+      used_[i] = true;
+      Mix_Volume(static_cast<int>(i), MIX_MAX_VOLUME);
+      return static_cast<int>(i);
+    }
+  used_.push_back(true);
+  playing_.push_back(nullptr);
+  Mix_AllocateChannels(static_cast<int>(used_.size()));
+  return static_cast<int>(used_.size() - 1);
+}
+
+void MixerAudio::CloseChannel(int c) {
+  if (c < 0 || c >= static_cast<int>(used_.size()) || !used_[c]) return;
+  Mix_HaltChannel(c);
+  used_[c] = false;
+  playing_[c] = nullptr;
+}
+
+MixerAudio::Converted* MixerAudio::ChunkFor(const std::shared_ptr<AudioClip>& clip) {
+  auto it = chunks_.find(clip.get());
+  if (it != chunks_.end() && !it->second->clip.expired()) return it->second.get();
+  if (it != chunks_.end()) {
+    Mix_FreeChunk(it->second->chunk);
+    chunks_.erase(it);
+  }
+  const auto& s = clip->samples();
+  if (s.empty() || clip->channels() <= 0 || clip->sampleRate() <= 0) return nullptr;
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->sampleRate(), format_,
+                        static_cast<Uint8>(channels_), rate_) < 0)
+    return nullptr;
+  auto c = std::make_unique<Converted>();
+  c->clip = clip;
+  std::size_t bytes = s.size() * sizeof(std::int16_t);
+  c->bytes.resize(bytes * static_cast<std::size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
+  std::memcpy(c->bytes.data(), s.data(), bytes);
+  if (cvt.needed) {
+    cvt.buf = c->bytes.data();
+    cvt.len = static_cast<int>(bytes);
+    if (SDL_ConvertAudio(&cvt) < 0) return nullptr;
+    c->bytes.resize(static_cast<std::size_t>(cvt.len_cvt));
+  } else {
+    c->bytes.resize(bytes);
+  }
+  c->chunk = Mix_QuickLoad_RAW(c->bytes.data(), static_cast<Uint32>(c->bytes.size()));
+  if (!c->chunk) return nullptr;
+  Converted* raw = c.get();
+  chunks_[clip.get()] = std::move(c);
+  return raw;
+}
+
+void MixerAudio::Play(int c, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) {
+  if (!open_ || c < 0 || c >= static_cast<int>(used_.size()) || !used_[c]) return;
+  Mix_HaltChannel(c);
+  playing_[c] = nullptr;
+  if (!clip) return;
+  Converted* conv = ChunkFor(clip);
+  if (!conv) return;
+  Mix_Volume(c, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+  playAt_.store(SDL_GetPerformanceCounter());
+  armed_.store(true, std::memory_order_release);
+  if (Mix_PlayChannel(c, conv->chunk, loop ? -1 : 0) == c) playing_[c] = conv->chunk;
+}
+
+void MixerAudio::Stop(int c) {
+  if (!open_ || c < 0 || c >= static_cast<int>(used_.size())) return;
+  Mix_HaltChannel(c);
+  playing_[c] = nullptr;
+}
+
+bool MixerAudio::IsPlaying(int c) const {
+  if (!open_ || c < 0 || c >= static_cast<int>(used_.size()) || !used_[c]) return false;
+  return Mix_Playing(c) != 0;
+}
+
+void MixerAudio::Prune() {
+  for (auto it = chunks_.begin(); it != chunks_.end();) {
+    bool held = !it->second->clip.expired();
+    bool sounding = false;
+    for (std::size_t i = 0; i < playing_.size(); ++i)
+      if (playing_[i] == it->second->chunk && Mix_Playing(static_cast<int>(i))) sounding = true;
+    if (!held && !sounding) {
+      for (auto& p : playing_)
+        if (p == it->second->chunk) p = nullptr;
+      Mix_FreeChunk(it->second->chunk);
+      it = chunks_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace hj

@@ -1,0 +1,67 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/resources.h"
+
+namespace hj {
+
+// Sound through SDL2_mixer: one mixer channel per audio source, clips
+// converted once to the device's format. Small buffers keep the time from a
+// touch to its sound short.
+class MixerAudio {
+ public:
+  static constexpr int kRate = 44100;
+  static constexpr int kBufferSamples = 512;  // about 11.6 ms a buffer
+
+  MixerAudio() = default;
+  ~MixerAudio();
+  MixerAudio(const MixerAudio&) = delete;
+  MixerAudio& operator=(const MixerAudio&) = delete;
+
+  // False with a reason when no sound device can be opened.
+  bool Open(std::string& error);
+  bool isOpen() const { return open_; }
+  int rate() const { return rate_; }
+  int bufferSamples() const { return bufferSamples_; }
+
+  int OpenChannel();
+  void CloseChannel(int channel);
+  void Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume);
+  void Stop(int channel);
+  bool IsPlaying(int channel) const;
+  // Drops converted clips that nothing holds and nothing plays.
+  void Prune();
+
+  // Latency probe: the performance-counter time of the last Play, and of
+  // the start of the first mixed buffer after it that carried sound.
+  Uint64 lastPlayCounter() const { return playAt_.load(); }
+  Uint64 firstSoundCounter() const { return soundAt_.load(); }
+
+ private:
+  struct Converted {
+    std::weak_ptr<AudioClip> clip;
+    std::vector<Uint8> bytes;
+    Mix_Chunk* chunk = nullptr;
+  };
+  Converted* ChunkFor(const std::shared_ptr<AudioClip>& clip);
+  static void PostMix(void* self, Uint8* stream, int len);
+
+  bool open_ = false;
+  bool subsystem_ = false;
+  int rate_ = kRate, channels_ = 2, bufferSamples_ = kBufferSamples;
+  Uint16 format_ = AUDIO_S16SYS;
+  std::vector<bool> used_;
+  std::vector<Mix_Chunk*> playing_;  // the chunk each channel was last given
+  std::map<const AudioClip*, std::unique_ptr<Converted>> chunks_;
+  std::atomic<Uint64> playAt_{0}, soundAt_{0};
+  std::atomic<bool> armed_{false};
+};
+
+}  // namespace hj

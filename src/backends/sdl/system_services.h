@@ -1,0 +1,38 @@
+#pragma once
+#include <sys/types.h>
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hj {
+
+// Whether the kernel's routing table (the text of /proc/net/route) holds a
+// usable default route through one of the given interfaces.
+bool HasDefaultRoute(std::string_view routeTable, const std::set<std::string>& upInterfaces);
+// Names of the interfaces that are up and running, loopback excluded.
+std::set<std::string> UpInterfaces();
+// A non-loopback interface is up and a default route leaves through it.
+bool LinuxNetworkReachable(const std::string& routeFile = "/proc/net/route");
+
+// Hands addresses to the desktop's opener (xdg-open) as one argument of a
+// spawned process: no shell ever sees the address. Reaps its children.
+class AddressOpener {
+ public:
+  explicit AddressOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
+  ~AddressOpener();
+  AddressOpener(const AddressOpener&) = delete;
+  AddressOpener& operator=(const AddressOpener&) = delete;
+  // False with a reason when the opener could not be started.
+  bool Open(const std::string& address, std::string& error);
+  // Collects openers that have finished.
+  void Reap();
+  std::size_t running() const { return children_.size(); }
+
+ private:
+  std::string program_;
+  std::vector<pid_t> children_;
+};
+
+}  // namespace hj

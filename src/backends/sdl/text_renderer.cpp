@@ -1,0 +1,62 @@
+#include "backends/sdl/text_renderer.h"
+
+#include <filesystem>
+
+namespace hj {
+
+std::string FindAndikaFile(bool bold) {
+  // Debian's fonts-sil-andika; older releases named the files by style letter.
+  static const char* const kRegular[] = {"/usr/share/fonts/truetype/andika/Andika-Regular.ttf",
+                                         "/usr/share/fonts/truetype/andika/Andika-R.ttf"};
+  static const char* const kBold[] = {"/usr/share/fonts/truetype/andika/Andika-Bold.ttf",
+                                      "/usr/share/fonts/truetype/andika/Andika-B.ttf"};
+  std::error_code ec;
+  for (const char* f : bold ? kBold : kRegular)
+    if (std::filesystem::is_regular_file(f, ec)) return f;
+  return {};
+}
+
+TextRenderer::TextRenderer() { ttfReady_ = TTF_Init() == 0; }
+
+TextRenderer::~TextRenderer() {
+  fonts_.clear();
+  if (ttfReady_) TTF_Quit();
+}
+
+bool TextRenderer::available() {
+  if (!searched_) {
+    searched_ = true;
+    regularFile_ = FindAndikaFile(false);
+    boldFile_ = FindAndikaFile(true);
+    if (boldFile_.empty()) boldFile_ = regularFile_;
+  }
+  return ttfReady_ && !regularFile_.empty();
+}
+
+TTF_Font* TextRenderer::Font(int pixelSize, bool bold) {
+  auto key = std::make_pair(pixelSize, bold);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second.get();
+  TTF_Font* f = TTF_OpenFont((bold ? boldFile_ : regularFile_).c_str(), pixelSize);
+  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  fonts_.emplace(key, std::unique_ptr<TTF_Font, FontDeleter>(f));
+  return f;
+}
+
+TextRenderer::SurfacePtr TextRenderer::Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                              int align) {
+  if (text.empty() || pixelSize <= 0 || !available()) return nullptr;
+  if (pixelSize > 1000) pixelSize = 1000;
+  TTF_Font* font = Font(pixelSize, bold);
+  if (!font) return nullptr;
+  const SDL_Color white{255, 255, 255, 255};
+  if (wrapWidth > 0) {
+    TTF_SetFontWrappedAlign(font, align < 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT
+                                              : TTF_WRAPPED_ALIGN_CENTER);
+    return SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth)));
+  }
+  return SurfacePtr(TTF_RenderUTF8_Blended(font, text.c_str(), white));
+}
+
+}  // namespace hj

@@ -1,0 +1,53 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace hj {
+
+// Lays out and rasterises UTF-8 text with the Andika typeface through
+// SDL_ttf. Results are white, so one rendering serves every colour (the
+// canvas tints it and caches the result).
+class TextRenderer {
+ public:
+  TextRenderer();
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  // False when no Andika file could be opened; text then draws nothing.
+  bool available();
+  // The font file in use (for messages).
+  const std::string& fontFile() const { return regularFile_; }
+
+  struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+  };
+  using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+  // A white rendering of the text at pixelSize; wrapWidth > 0 wraps at that
+  // width, aligning lines by align (-1, 0, 1). Null for empty text or when
+  // no font is available.
+  SurfacePtr Render(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align);
+
+ private:
+  struct FontDeleter {
+    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+  };
+
+  TTF_Font* Font(int pixelSize, bool bold);
+
+  bool ttfReady_ = false;
+  bool searched_ = false;
+  std::string regularFile_, boldFile_;
+  std::map<std::pair<int, bool>, std::unique_ptr<TTF_Font, FontDeleter>> fonts_;
+};
+
+// Where the Andika files are looked for, first match wins.
+std::string FindAndikaFile(bool bold);
+
+}  // namespace hj
