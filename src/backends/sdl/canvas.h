@@ -34,8 +34,9 @@ class SoftwareCanvas {
   bool drawn() const { return drawn_; }
 
   TextRenderer& text() { return text_; }
-  // Pictures held by the cache (for tests of the cache's upkeep).
-  std::size_t cachedPictures() const { return pictures_.size(); }
+  // Pictures held by the cache, as uploaded or resampled (for tests of the
+  // cache's upkeep).
+  std::size_t cachedPictures() const { return pictures_.size() + scaled_.size(); }
 
  private:
   struct SurfaceDeleter {

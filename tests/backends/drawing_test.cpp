@@ -1,0 +1,254 @@
+// The shared software canvas: text (UTF-8, size, colour, alignment,
+// wrapping), pictures that keep their aspect, and writable textures that
+// show their changes at once.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "backends/sdl/canvas.h"
+#include "engine/layout.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "support/test_world.h"
+
+namespace hj::test {
+namespace {
+
+struct Box {
+  int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;  // inclusive
+  long count = 0;
+  double sumX = 0;
+  bool empty() const { return count == 0; }
+  double centreX() const { return sumX / count; }
+};
+
+Uint32 At(SDL_Surface* s, int x, int y) {
+  return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+}
+
+// Pixels matching a test, and where they lie.
+template <class F>
+Box Find(SDL_Surface* s, F match) {
+  Box b;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      Uint32 p = At(s, x, y);
+      int r = (p >> 16) & 255, g = (p >> 8) & 255, bl = p & 255;
+      if (!match(r, g, bl)) continue;
+      b.x0 = std::min(b.x0, x);
+      b.y0 = std::min(b.y0, y);
+      b.x1 = std::max(b.x1, x);
+      b.y1 = std::max(b.y1, y);
+      ++b.count;
+      b.sumX += x;
+    }
+  return b;
+}
+
+bool Dark(int r, int g, int b) { return r + g + b < 200; }
+
+DrawList TextList(const std::string& text, float size, Rect box, int align = 0, bool wrap = true,
+                  Color color = {0, 0, 0, 1}) {
+  DrawList l;
+  l.clearColor = {1, 1, 1, 1};
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Text;
+  c.text = text;
+  c.fontSize = size;
+  c.dst = box;
+  c.align = align;
+  c.wrap = wrap;
+  c.color = color;
+  l.commands.push_back(c);
+  return l;
+}
+
+TEST(Canvas, TextShowsTheDotBelowH) {
+  SoftwareCanvas canvas(300, 200);
+  ASSERT_TRUE(canvas.text().available()) << "the Andika font is missing";
+  canvas.Draw(TextList("ha", 100, {0, 0, 300, 200}));
+  Box plain = Find(canvas.surface(), Dark);
+  canvas.Draw(TextList("\xE1\xB8\xA5" "a", 100, {0, 0, 300, 200}));  // "ḥa"
+  Box dotted = Find(canvas.surface(), Dark);
+  ASSERT_FALSE(plain.empty());
+  ASSERT_FALSE(dotted.empty());
+  // Same letters, plus a dot under the h: lower, and under its left half.
+  EXPECT_GT(dotted.y1, plain.y1 + 8);
+  const Box& dot = dotted;
+  long below = 0;
+  double belowX = 0;
+  for (int y = plain.y1 + 4; y <= dotted.y1; ++y)
+    for (int x = 0; x < 300; ++x)
+      if (Uint32 p = At(canvas.surface(), x, y); Dark((p >> 16) & 255, (p >> 8) & 255, p & 255)) {
+        ++below;
+        belowX += x;
+      }
+  ASSERT_GT(below, 20);
+  EXPECT_LT(belowX / below, (dot.x0 + dot.x1) / 2.0) << "the dot sits under the h, not the a";
+}
+
+TEST(Canvas, TextAlignsLeftCentreRight) {
+  SoftwareCanvas canvas(600, 100);
+  struct Row {
+    int align;
+    double lo, hi;  // where the ink's centre must fall
+  } rows[] = {{-1, 0, 150}, {0, 250, 350}, {1, 450, 600}};
+  for (const auto& r : rows) {
+    canvas.Draw(TextList("Baca", 40, {0, 0, 600, 100}, r.align));
+    Box ink = Find(canvas.surface(), Dark);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GT(ink.centreX(), r.lo) << "align " << r.align;
+    EXPECT_LT(ink.centreX(), r.hi) << "align " << r.align;
+  }
+}
+
+TEST(Canvas, TextWrapsInsideItsWidthOnlyWhenAsked) {
+  SoftwareCanvas canvas(400, 300);
+  const std::string text = "satu dua tiga empat lima enam";
+  canvas.Draw(TextList(text, 30, {0, 0, 140, 300}, -1, true));
+  Box wrapped = Find(canvas.surface(), Dark);
+  canvas.Draw(TextList(text, 30, {0, 0, 140, 300}, -1, false));
+  Box line = Find(canvas.surface(), Dark);
+  EXPECT_LE(wrapped.x1, 140);
+  EXPECT_GT(wrapped.y1 - wrapped.y0, 3 * 30);  // several lines
+  EXPECT_LT(line.y1 - line.y0, 45);            // one line, running past the box
+  EXPECT_GT(line.x1, 300);
+}
+
+TEST(Canvas, TextTakesItsSizeAndColour) {
+  SoftwareCanvas canvas(400, 200);
+  canvas.Draw(TextList("H", 40, {0, 0, 400, 200}, 0, false, {0.8f, 0, 0, 1}));
+  Box small = Find(canvas.surface(), [](int r, int g, int b) { return r > 150 && g < 80 && b < 80; });
+  canvas.Draw(TextList("H", 80, {0, 0, 400, 200}, 0, false, {0.8f, 0, 0, 1}));
+  Box big = Find(canvas.surface(), [](int r, int g, int b) { return r > 150 && g < 80 && b < 80; });
+  ASSERT_FALSE(small.empty());
+  EXPECT_NEAR(static_cast<double>(big.y1 - big.y0) / (small.y1 - small.y0), 2.0, 0.15);
+}
+
+// A world with a camera (10 units tall) and nothing else.
+struct Scene {
+  explicit Scene(int w = 800, int h = 480) : tw(w, h) {
+    auto* cam = tw.world().CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->SetPosition({0, 0, -10});
+    auto c = std::make_shared<Camera>();
+    c->backgroundColor = {1, 1, 1, 1};
+    cam->AddComponent(c);
+  }
+  SDL_Surface* shot() { return tw.device().canvas().surface(); }
+  TestWorld tw;
+};
+
+TEST(Canvas, ImagesKeepTheirAspectAtEveryScreenShape) {
+  struct Screen {
+    int w, h;
+  } screens[] = {{800, 480}, {1024, 768}, {2340, 1080}};
+  for (auto [w, h] : screens) {
+    Scene s(w, h);
+    auto* o = s.tw.world().CreateObject("Wide");
+    auto rt = std::make_shared<RectTransform>();
+    rt->size = {100, 100};
+    o->AddComponent(rt);
+    auto img = std::make_shared<Image>();
+    img->sprite = std::make_shared<Sprite>(std::make_shared<Texture>(40, 20, Color{1, 0, 0, 1}));
+    o->AddComponent(img);
+    s.tw.Frames(1);
+    Box red = Find(s.shot(), [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; });
+    float k = UiScale(w, h);
+    EXPECT_NEAR(red.x1 - red.x0 + 1, 100 * k, 1.5) << w << "x" << h;
+    EXPECT_NEAR(red.y1 - red.y0 + 1, 50 * k, 1.5) << w << "x" << h;
+    EXPECT_NEAR((red.x0 + red.x1) / 2.0, w / 2.0, 1.5);
+    EXPECT_NEAR((red.y0 + red.y1) / 2.0, h / 2.0, 1.5);
+  }
+}
+
+// An 8 x 8 writable picture on a 4-unit quad at the origin: 192 pixels wide
+// at 800 x 480, from (304, 144), 24 pixels a texel.
+struct Painting : Scene {
+  Painting() {
+    auto* o = tw.world().CreateObject("Picture");
+    auto mr = std::make_shared<MeshRenderer>();
+    mr->texture = std::make_shared<Texture>(8, 8, Color{1, 1, 1, 1});
+    mr->size = {4, 4};
+    o->AddComponent(mr);
+    auto q = std::make_shared<QuadCollider>();
+    q->size = {4, 4};
+    o->AddComponent(q);
+    renderer = mr.get();
+  }
+  Uint32 Pixel(int x, int y) { return At(shot(), x, y) & 0xFFFFFF; }
+  // The drawn colour at the centre of a texel (elsewhere the filtering
+  // blends neighbours).
+  // Each channel rounded to 0 or 255, which absorbs that blending.
+  Uint32 Texel(int tx, int ty) {
+    Uint32 p = Pixel(304 + tx * 24 + 12, 144 + ty * 24 + 12), out = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+      if (((p >> shift) & 255) >= 128) out |= 255u << shift;
+    return out;
+  }
+  MeshRenderer* renderer;
+};
+
+TEST(Canvas, AppliedPixelsAreDrawnInTheNextFrame) {
+  Painting p;
+  p.tw.Frames(1);
+  EXPECT_EQ(p.Texel(0, 0), 0xFFFFFFu);
+  auto& tex = *p.renderer->material().mainTexture;
+  tex.SetPixel(0, 0, {0, 0, 0, 1});
+  p.tw.Frames(1);
+  EXPECT_EQ(p.Texel(0, 0), 0xFFFFFFu) << "not applied yet";
+  tex.Apply();
+  p.tw.Frames(1);
+  EXPECT_EQ(p.Texel(0, 0), 0x000000u);
+  EXPECT_EQ(p.Texel(7, 7), 0xFFFFFFu);
+  tex.SetPixel(7, 7, {0, 0, 1, 1});
+  tex.Apply();
+  p.tw.Frames(1);
+  EXPECT_EQ(p.Texel(7, 7), 0x0000FFu);
+  EXPECT_EQ(p.Texel(0, 0), 0x000000u) << "earlier writes stay";
+}
+
+// What a painter does: ray from the camera through the pointer, texture
+// coordinate times the size; the pixel written is the one under the pointer.
+TEST(Canvas, QuadTextureCoordinatesNameThePixelUnderThePoint) {
+  Painting p;
+  p.tw.Frames(1);
+  struct Point {
+    float x, y;
+    int tx, ty;
+  } points[] = {{310, 150, 0, 0}, {490, 150, 7, 0}, {310, 330, 0, 7}, {400.5f, 240.5f, 4, 4}, {340, 200, 1, 2}};
+  auto& tex = *p.renderer->material().mainTexture;
+  for (const auto& pt : points) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Camera::main()->ScreenPointToRay({pt.x, pt.y, 0}), hit));
+    int x = static_cast<int>(hit.textureCoord.x * tex.width()), y = static_cast<int>(hit.textureCoord.y * tex.height());
+    EXPECT_EQ(x, pt.tx) << pt.x << "," << pt.y;
+    EXPECT_EQ(y, pt.ty) << pt.x << "," << pt.y;
+    tex.SetPixel(x, y, {0, 0, 0, 1});
+    tex.Apply();
+    p.tw.Frames(1);
+    EXPECT_EQ(p.Texel(pt.tx, pt.ty), 0u);
+  }
+  RaycastHit miss;
+  EXPECT_FALSE(Physics::Raycast(Camera::main()->ScreenPointToRay({100, 100, 0}), miss));
+}
+
+TEST(Canvas, DroppedPicturesLeaveTheCache) {
+  SoftwareCanvas canvas(64, 64);
+  DrawList l;
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Image;
+  c.dst = {0, 0, 64, 64};
+  c.texture = std::make_shared<Texture>(4, 4, Color{0, 1, 0, 1});
+  l.commands.push_back(c);
+  canvas.Draw(l);
+  EXPECT_EQ(canvas.cachedPictures(), 1u);
+  EXPECT_EQ(At(canvas.surface(), 32, 32) & 0xFFFFFF, 0x00FF00u);
+  l.commands.clear();
+  c.texture.reset();
+  canvas.Draw(l);
+  EXPECT_EQ(canvas.cachedPictures(), 0u);
+}
+
+}  // namespace
+}  // namespace hj::test
