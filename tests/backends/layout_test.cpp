@@ -1,0 +1,126 @@
+// Interface layout from the 800 x 480 reference space to any screen shape,
+// the animator's slide and fade, and bodies moved by their velocity.
+#include <gtest/gtest.h>
+
+#include "engine/layout.h"
+#include "platform/animator.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "support/test_world.h"
+
+namespace hj::test {
+namespace {
+
+GameObject* Element(World& w, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
+                    GameObject* parent = nullptr) {
+  auto* o = w.CreateObject(name);
+  if (parent) o->SetParent(parent);
+  auto rt = std::make_shared<RectTransform>();
+  rt->anchor = anchor;
+  rt->position = position;
+  rt->size = size;
+  o->AddComponent(rt);
+  return o;
+}
+
+void ExpectRect(const Rect& r, float x, float y, float w, float h, const std::string& what) {
+  EXPECT_NEAR(r.x, x, 0.01f) << what;
+  EXPECT_NEAR(r.y, y, 0.01f) << what;
+  EXPECT_NEAR(r.width, w, 0.01f) << what;
+  EXPECT_NEAR(r.height, h, 0.01f) << what;
+}
+
+TEST(Layout, AnchoredElementsScaleToEveryAspect) {
+  struct Screen {
+    int w, h;
+    float scale;
+  } screens[] = {{800, 480, 1.0f}, {1280, 720, 1.5f}, {1024, 768, 1.28f}, {2340, 1080, 2.25f}, {640, 480, 0.8f}};
+  for (auto [w, h, k] : screens) {
+    TestWorld tw(w, h);
+    World& world = tw.world();
+    const std::string at = std::to_string(w) + "x" + std::to_string(h);
+    EXPECT_NEAR(UiScale(w, h), k, 1e-5f) << at;
+    // A corner button keeps its reference distance from its corner.
+    auto* home = Element(world, "home", {0, 0}, {46, 46}, {64, 64});
+    ExpectRect(UiRect(*home, w, h), 14 * k, 14 * k, 64 * k, 64 * k, "top-left " + at);
+    auto* corner = Element(world, "corner", {1, 1}, {-40, -30}, {60, 40});
+    ExpectRect(UiRect(*corner, w, h), w - 70 * k, h - 50 * k, 60 * k, 40 * k, "bottom-right " + at);
+    // A centred panel and its child, anchored to the panel's bottom edge.
+    auto* panel = Element(world, "panel", {0.5f, 0.5f}, {0, 0}, {300, 200});
+    auto* child = Element(world, "child", {0.5f, 1}, {0, -30}, {80, 40}, panel);
+    Rect p = UiRect(*panel, w, h);
+    ExpectRect(p, w / 2.0f - 150 * k, h / 2.0f - 100 * k, 300 * k, 200 * k, "panel " + at);
+    ExpectRect(UiRect(*child, w, h), w / 2.0f - 40 * k, p.y + p.height - 50 * k, 80 * k, 40 * k, "child " + at);
+    // Everything laid out on the 800 x 480 design stays on screen.
+    for (auto* o : {home, corner, panel, child}) {
+      Rect r = UiRect(*o, w, h);
+      EXPECT_GE(r.x, 0) << o->name() << " " << at;
+      EXPECT_GE(r.y, 0) << o->name() << " " << at;
+      EXPECT_LE(r.x + r.width, w + 0.01f) << o->name() << " " << at;
+      EXPECT_LE(r.y + r.height, h + 0.01f) << o->name() << " " << at;
+    }
+    // A backdrop fills its parent.
+    auto* back = Element(world, "back", {0, 0}, {5, 5}, {10, 10}, panel);
+    back->GetComponent<RectTransform>()->fill = true;
+    ExpectRect(UiRect(*back, w, h), p.x, p.y, p.width, p.height, "fill " + at);
+  }
+}
+
+TEST(Animator, SlidesAPanelWithItsChildrenAndGuardsItsButtons) {
+  TestWorld tw(800, 480);
+  World& w = tw.world();
+  auto* panel = Element(w, "panel", {0.5f, 0.5f}, {0, 0}, {300, 200});
+  auto* button = Element(w, "yes", {0.5f, 0.5f}, {0, 50}, {80, 40}, panel);
+  auto img = std::make_shared<Image>();
+  img->color.a = 0.5f;
+  button->AddComponent(img);
+  button->AddComponent(std::make_shared<Button>());
+  auto anim = std::make_shared<Animator>();
+  anim->hiddenOffset = {0, 600};
+  anim->fade = true;
+  anim->duration = 0.25f;
+  panel->AddComponent(anim);
+  tw.Frames(1);
+  // Hidden: off the bottom of the screen, faded, no clicks.
+  EXPECT_NEAR(UiRect(*button, 800, 480).y, 240 + 50 - 20 + 600, 0.01f);
+  EXPECT_FLOAT_EQ(img->color.a, 0);
+  EXPECT_FALSE(button->GetComponent<Button>()->interactable);
+
+  anim->SetBool("isHidden", false);
+  tw.Frames(6);  // 0.1 s: on its way
+  float mid = UiRect(*button, 800, 480).y;
+  EXPECT_LT(mid, 870);
+  EXPECT_GT(mid, 270);
+  EXPECT_GT(anim->progress(), 0);
+  EXPECT_LT(anim->progress(), 1);
+  EXPECT_TRUE(button->GetComponent<Button>()->interactable);
+  tw.Frames(12);  // past 0.25 s: shown
+  EXPECT_FLOAT_EQ(anim->progress(), 0);
+  EXPECT_NEAR(UiRect(*button, 800, 480).y, 270, 0.01f);
+  EXPECT_FLOAT_EQ(img->color.a, 0.5f) << "the element's own alpha comes back";
+
+  // Real time: a paused game still animates its panels.
+  w.SetTimeScale(0);
+  anim->Toggle();
+  tw.Frames(20);
+  EXPECT_FLOAT_EQ(anim->progress(), 1);
+  EXPECT_TRUE(anim->GetBool("isHidden"));
+}
+
+TEST(Rigidbody2D, MovesByItsVelocityEachFixedStep) {
+  TestWorld tw(800, 480);
+  auto* o = tw.world().CreateObject("body");
+  o->SetPosition({1, 2, 0});
+  auto body = std::make_shared<Rigidbody2D>();
+  body->velocity = {1.5f, -0.5f};
+  o->AddComponent(body);
+  tw.Frames(60);  // 1 s: 50 fixed steps of 0.02 s
+  EXPECT_NEAR(o->position().x, 1 + 1.5f, 1e-3f);
+  EXPECT_NEAR(o->position().y, 2 - 0.5f, 1e-3f);
+  body->velocity = {0, 0};
+  tw.Frames(30);
+  EXPECT_NEAR(o->position().x, 2.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace hj::test
