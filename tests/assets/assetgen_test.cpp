@@ -1,0 +1,308 @@
+// The store generator: its spelling rules, its plan, its levelling of speech, and whole
+// runs of the tool on a small table (incremental, deterministic, clear failures).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "plan.h"
+#include "sound.h"
+#include "speech.h"
+#include "spelling.h"
+
+namespace fs = std::filesystem;
+
+namespace assetgen {
+namespace {
+
+TEST(Spelling, CheckArabicTellsWhatIsWrong) {
+  struct Case {
+    const char* set;
+    const char* text;
+    const char* problem;  // empty: fine; otherwise a part of the message
+  };
+  const Case cases[] = {
+      {"fathah", "بَ", ""},
+      {"fathah", "ب", "has no vowel mark"},
+      {"sample", "أَبَسَ", ""},
+      {"sample", "أَبَس", "has no vowel mark"},              // last letter bare
+      {"sample", "بَاسَ", ""},                                // alif of lengthening
+      {"sample", "دَخَلُوا", ""},                             // long u and the silent alif after it
+      {"sample", "وَكِيلًا", ""},                             // long i, alif after tanwin
+      {"sample", "ذَٰلِكَ", ""},                              // dagger alif beside the fathah
+      {"tasydid", "أَبَّ", ""},
+      {"sample", "بَِ", "more than one vowel mark"},
+      {"sample", "ـبَ", "tatweel"},
+      {"spoken", "تَـ", ""},                                  // the voice's tatweel
+      {"sample", "\u06a9\u064e", "U+06A9"},                   // Persian keheh, not kaf
+      {"sample", "ba", "U+0062"},
+      {"letter", "ب", ""},
+      {"joined", "ـبـ", ""},
+      {"joined", "\u064eب", "starts with a mark"},
+      {"sample", "", "empty"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.set) + " " + c.text);
+    std::string problem = CheckArabic(c.set, c.text);
+    if (*c.problem == '\0') {
+      EXPECT_EQ(problem, "");
+    } else {
+      EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+  }
+}
+
+TEST(Spelling, SpeechPutsShaddaBeforeTheVowel) {
+  // The voice drops the vowel after a doubled letter unless shadda comes first.
+  EXPECT_EQ(SpeechText("\u0623\u064e\u0628\u064e\u0651"), "\u0623\u064e\u0628\u0651\u064e");
+  EXPECT_EQ(SpeechText("\u0623\u064e\u0628\u0651\u064e"), "\u0623\u064e\u0628\u0651\u064e");
+  EXPECT_EQ(SpeechText("\u0628\u0650\u0651"), "\u0628\u0651\u0650");
+}
+
+fs::path TempDir(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("assetgen_test_" + std::to_string(getpid()) + "_" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+void Write(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
+std::string Read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(Spelling, BadRowsAreRefusedWithFileAndLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"fathah\tba\tبَ\nfathah\tbi\tب\n", "spelling.tsv:2: bi: letter"},
+      {"# comment\nvowels\tba\tبَ\n", "spelling.tsv:2: unknown set"},
+      {"fathah\tBa\tبَ\n", "spelling.tsv:1: name \"Ba\""},
+      {"fathah\tba\tبَ\nfathah\tba\tبَ\n", "spelling.tsv:2: duplicate fathah ba"},
+      {"fathah\tba\n", "spelling.tsv:1: expected"},
+      {"fathah\tta\tتَ\tت\n", "spelling.tsv:1: ta (spoken)"},
+  };
+  fs::path dir = TempDir("bad_rows");
+  for (const auto& [table, message] : cases) {
+    SCOPED_TRACE(table);
+    Write(dir / "spelling.tsv", table);
+    try {
+      LoadSpelling((dir / "spelling.tsv").string());
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+  fs::remove_all(dir);
+}
+
+TEST(Plan, FoldersOfASetAndCollisions) {
+  std::vector<SpellingRow> rows = {{"sukun", "b", "أَبْ", "أَبْ", 1}, {"tasydid", "bb", "أَبَّ", "أَبَّ", 2}};
+  auto plan = BuildPlan(rows);
+  std::map<std::string, const Output*> byFile;
+  for (const auto& o : plan) byFile[o.File()] = &o;
+  // Sukun and tasydid share one picture folder and keep their own sound folders.
+  for (const char* f : {"Pictures/sukun_green/b.png", "Pictures/sukun_green/bb.png", "Sounds/sukun/b.wav",
+                        "Sounds/tasydid/bb.wav", "Audio/SoundWin.wav", "UI/btn_play.png"}) {
+    EXPECT_TRUE(byFile.count(f)) << f;
+  }
+  EXPECT_FALSE(byFile.count("Pictures/sukun_red/b.png"));
+  EXPECT_EQ(byFile.at("Pictures/sukun_green/b.png")->width, 256);
+
+  // Two sets writing the same file of a shared folder.
+  std::vector<SpellingRow> clash = {{"fathah", "ba", "بَ", "بَ", 1}, {"kasroh", "ba", "بِ", "بِ", 2}};
+  EXPECT_THROW(BuildPlan(clash), std::runtime_error);
+}
+
+TEST(Sound, TrimAndLevelCutsTheSilenceAndSetsTheLoudness) {
+  const int rate = kSampleRate;
+  std::vector<float> in(static_cast<std::size_t>(rate), 0.0f);  // 1 s: 0.3 silent, 0.4 tone, 0.3 silent
+  for (int i = int(0.3 * rate); i < int(0.7 * rate); ++i) in[static_cast<std::size_t>(i)] = 0.05f * std::sin(i * 0.2f);
+  auto out = TrimAndLevel(in, rate);
+  double seconds = double(out.size()) / rate;
+  EXPECT_GT(seconds, 0.4);
+  EXPECT_LT(seconds, 0.5);
+  double sum = 0, peak = 0;
+  for (float v : out) {
+    sum += double(v) * v;
+    peak = std::max(peak, double(std::abs(v)));
+  }
+  EXPECT_NEAR(std::sqrt(sum / out.size()), kSpeechRms, 0.01);
+  EXPECT_LE(peak, kPeakCeiling + 1e-6);
+  EXPECT_LT(std::abs(out.front()), 1e-3);  // faded in
+  EXPECT_LT(std::abs(out.back()), 1e-3);   // faded out
+
+  EXPECT_THROW(TrimAndLevel(std::vector<float>(1000, 0.0f), rate), std::runtime_error);
+}
+
+TEST(Voice, ReadsTheSameTextTheSameWayWhateverItReadBefore) {
+  // The library's state drifts from one reading to the next; clips must not depend on
+  // which worker read them or in what order.
+  Voice voice = Voice::Open();
+  auto first = voice.Speak("بَ");
+  ASSERT_FALSE(first.empty());
+  voice.Speak("اِضْرِبْ بِعَصَاكَ");
+  EXPECT_EQ(voice.Speak("بَ"), first);
+  EXPECT_EQ(voice.Speak("بَ"), first);
+  EXPECT_NE(voice.Speak("بِ"), first);
+}
+
+// ---- whole runs of the tool ------------------------------------------------------------
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+ToolRun RunTool(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) {
+  fs::path dir = TempDir("run");
+  fs::path outFile = dir / "out", errFile = dir / "err";
+  pid_t pid = fork();
+  if (pid == 0) {
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    if (!freopen(outFile.c_str(), "w", stdout) || !freopen(errFile.c_str(), "w", stderr)) _exit(126);
+    std::vector<char*> argv;
+    std::string binary = ASSETGEN_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ToolRun r;
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = Read(outFile);
+  r.err = Read(errFile);
+  fs::remove_all(dir);
+  return r;
+}
+
+// "N made, M unchanged, K removed" from the tool's last line.
+std::map<std::string, int> Counts(const std::string& out) {
+  std::map<std::string, int> counts;
+  std::smatch m;
+  if (std::regex_search(out, m, std::regex(R"((\d+) made, (\d+) unchanged, (\d+) removed)"))) {
+    counts["made"] = std::stoi(m[1]);
+    counts["unchanged"] = std::stoi(m[2]);
+    counts["removed"] = std::stoi(m[3]);
+  }
+  return counts;
+}
+
+std::map<std::string, std::string> Files(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (e.is_regular_file()) files[fs::relative(e.path(), root).generic_string()] = Read(e.path());
+  }
+  return files;
+}
+
+TEST(Tool, RebuildsNothingWhenNothingChangedAndTheSameBytesEveryTime) {
+  fs::path a = TempDir("store_a"), b = TempDir("store_b");
+  const std::string data = ASSETGEN_FIXTURES "/small";
+  ToolRun first = RunTool({"--data", data, "--out", a.string(), "--jobs", "2"});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  auto counts = Counts(first.out);
+  ASSERT_FALSE(counts.empty()) << first.out;
+  EXPECT_GT(counts["made"], 0);
+  EXPECT_EQ(counts["unchanged"], 0);
+
+  ToolRun again = RunTool({"--data", data, "--out", a.string()});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(Counts(again.out)["made"], 0) << again.out;
+  EXPECT_EQ(Counts(again.out)["unchanged"], counts["made"]);
+
+  // A fresh store from the same inputs, with another number of workers: byte for byte.
+  ToolRun other = RunTool({"--data", data, "--out", b.string(), "--jobs", "1"});
+  ASSERT_EQ(other.exitCode, 0) << other.err;
+  auto filesA = Files(a), filesB = Files(b);
+  ASSERT_EQ(filesA.size(), filesB.size());
+  for (const auto& [name, bytes] : filesA) EXPECT_TRUE(filesB[name] == bytes) << name << " differs";
+
+  // The manifest tells what each file was made from.
+  const std::string manifest = filesA["manifest.tsv"];
+  EXPECT_NE(manifest.find("Pictures/aiu_green/ba.png\tpicture\tبَ\t"), std::string::npos);
+  EXPECT_NE(manifest.find("Sounds/Alphabets/ba.wav\tsound\tب\tبَا\t"), std::string::npos);
+  fs::remove_all(a);
+  fs::remove_all(b);
+}
+
+TEST(Tool, AChangedRowRemakesItsFilesAndADroppedRowLosesThem) {
+  fs::path data = TempDir("data"), store = TempDir("store");
+  std::string table = Read(ASSETGEN_FIXTURES "/small/spelling.tsv");
+  Write(data / "spelling.tsv", table);
+  ASSERT_EQ(RunTool({"--data", data.string(), "--out", store.string()}).exitCode, 0);
+  std::string before = Read(store / "Pictures/aiu_green/ba.png");
+
+  // fathah ba gets a different text (both its pictures and its sound); sukun b goes.
+  table = std::regex_replace(table, std::regex("fathah\tba\t[^\n]*\n"), "fathah\tba\tبُ\n");
+  table = std::regex_replace(table, std::regex("sukun\tb\t[^\n]*\n"), "");
+  Write(data / "spelling.tsv", table);
+  ToolRun r = RunTool({"--data", data.string(), "--out", store.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto counts = Counts(r.out);
+  EXPECT_EQ(counts["made"], 3) << r.out;
+  EXPECT_EQ(counts["removed"], 2) << r.out;
+  EXPECT_NE(Read(store / "Pictures/aiu_green/ba.png"), before);
+  EXPECT_FALSE(fs::exists(store / "Pictures/sukun_green/b.png"));
+  EXPECT_FALSE(fs::exists(store / "Sounds/sukun/b.wav"));
+
+  // A file deleted by hand is made again even though its inputs did not change.
+  fs::remove(store / "Sounds/fathah/ba.wav");
+  r = RunTool({"--data", data.string(), "--out", store.string()});
+  EXPECT_EQ(Counts(r.out)["made"], 1) << r.out;
+  EXPECT_TRUE(fs::exists(store / "Sounds/fathah/ba.wav"));
+  fs::remove_all(data);
+  fs::remove_all(store);
+}
+
+TEST(Tool, AMissingFontOrVoiceStopsWithOneLineNamingThePackage) {
+  fs::path dir = TempDir("missing");
+  Write(dir / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  fs::create_directories(dir / "espeak-ng-data");  // a voice folder with nothing in it
+  struct Case {
+    std::map<std::string, std::string> env;
+    const char* package;
+  };
+  const Case cases[] = {
+      {{{"FONTCONFIG_FILE", (dir / "fonts.conf").string()}}, "fonts-sil-scheherazade"},
+      {{{"ESPEAK_DATA_PATH", dir.string()}}, "espeak-ng-data"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.package);
+    ToolRun r = RunTool({"--data", ASSETGEN_FIXTURES "/small", "--out", (dir / "store").string()}, c.env);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(std::string("install the Debian package ") + c.package), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "store" / "manifest.tsv"));
+  }
+  fs::remove_all(dir);
+}
+
+TEST(Tool, BadCommandLinesAreRefused) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {}, {"--data"}, {"--data", "x", "--out", "y", "--jobs", "0"}, {"--data", "x", "--bogus"},
+           {"--data", "x", "--sheets", "y"}}) {
+    ToolRun r = RunTool(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("usage:"), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace assetgen

@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "spelling.h"
+
+namespace assetgen {
+
+enum class OutputKind { Picture, Sound };
+
+// How a picture of Arabic text is laid out on its card.
+enum class CardStyle { Glyph, Word, Phrase };
+
+// One file of the store and everything that decides its bytes (apart from the fonts,
+// the voice and the generator itself).
+struct Output {
+  std::string path;    // store path without extension, e.g. "Pictures/aiu_green/ba"
+  OutputKind kind = OutputKind::Picture;
+  std::string recipe;  // "card", "speech", "art:<name>", "ad:<layout>:<name>", "synth:<name>"
+  std::string text;    // what it shows or what it was made from
+  std::string speech;  // what the voice reads (speech only)
+  int width = 0;
+  int height = 0;
+  int variant = 0;     // cards: 0 dark ink, 1 highlight colour
+  CardStyle style = CardStyle::Glyph;
+  std::string sheet;   // contact sheet family
+  std::string section; // heading on the sheet (the folder)
+
+  std::string File() const { return path + (kind == OutputKind::Picture ? ".png" : ".wav"); }
+  std::string InputsKey() const;  // every field that shapes the bytes, in one string
+};
+
+// Every file of the store, in a fixed order. Throws when two outputs would collide under
+// the store's case-insensitive lookup.
+std::vector<Output> BuildPlan(const std::vector<SpellingRow>& spelling);
+
+// Contact sheet families in the order they are drawn, with their file names.
+struct SheetFamily {
+  std::string id;
+  std::string title;
+};
+const std::vector<SheetFamily>& SheetFamilies();
+
+}  // namespace assetgen

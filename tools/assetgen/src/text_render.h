@@ -1,0 +1,60 @@
+#pragma once
+#include <cairo.h>
+
+#include <string>
+
+#include "fonts.h"
+
+typedef struct _PangoFontMap PangoFontMap;
+typedef struct _PangoContext PangoContext;
+typedef struct _PangoLayout PangoLayout;
+
+namespace assetgen {
+
+struct Rgba {
+  double r = 0, g = 0, b = 0, a = 1;
+};
+
+// 0xRRGGBB to a colour.
+constexpr Rgba Hex(unsigned rgb, double a = 1.0) {
+  return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, a};
+}
+
+struct Box {
+  double x = 0, y = 0, w = 0, h = 0;
+};
+
+struct TextStyle {
+  const char* family = kArabicFamily;
+  bool bold = false;
+  double px = 100;             // font size in pixels, before shrinking to fit
+  Rgba colour;
+  double outline = 0;          // stroke width drawn behind the fill, 0 for none
+  Rgba outlineColour;
+};
+
+// Shaped text (pango over cairo) from a private font set holding only our fonts, so the
+// pictures never depend on what else the machine has installed.
+class TextRenderer {
+ public:
+  explicit TextRenderer(const Fonts& fonts);
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  // Draws the text with its ink centred in the box, shrunk (never grown) to fit it.
+  // Returns the font size used.
+  double DrawFitted(cairo_t* cr, const std::string& text, const TextStyle& style, Box box);
+  // Draws the text with the top left of its logical box at (x, y); returns its width.
+  double DrawAt(cairo_t* cr, const std::string& text, const TextStyle& style, double x, double y);
+  // Logical width of the text.
+  double Width(const std::string& text, const TextStyle& style);
+
+ private:
+  PangoLayout* Make(const std::string& text, const TextStyle& style, double px);
+
+  PangoFontMap* fontMap_ = nullptr;
+  PangoContext* context_ = nullptr;
+};
+
+}  // namespace assetgen
