@@ -72,7 +72,7 @@ std::vector<std::string> WriteSheets(TextRenderer& text, const std::vector<Outpu
         throw std::runtime_error("cannot read " + file + "; build the store first");
       }
       double w = cairo_image_surface_get_width(picture.get()), h = cairo_image_surface_get_height(picture.get());
-      double scale = std::min(thumb / h, (kSheetWidth - 2.0 * kMargin) / w);
+      double scale = std::min({thumb / h, (kSheetWidth - 2.0 * kMargin) / w, 1.0});
       sections.back().cells.push_back({&o, std::move(picture), w * scale, h * scale, 0, 0});
     }
     if (sections.empty()) continue;
