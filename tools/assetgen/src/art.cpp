@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 
 #include "draw.h"
 
@@ -11,7 +12,6 @@ namespace assetgen {
 
 namespace {
 
-using palette::kOutline;
 using palette::kWhite;
 
 Rgba Shade(const Rgba& c, double f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
