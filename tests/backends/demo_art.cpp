@@ -1,4 +1,4 @@
-#include "backends/demo_art.h"
+#include "demo_art.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

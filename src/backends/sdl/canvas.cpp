@@ -145,15 +145,15 @@ void SoftwareCanvas::Resize(int width, int height) {
   MakeTarget(width, height);
 }
 
-SDL_Texture* SoftwareCanvas::PictureFor(const std::shared_ptr<const ImageData>& data) {
+std::pair<SDL_Texture*, bool> SoftwareCanvas::PictureFor(const std::shared_ptr<const ImageData>& data) {
   auto it = pictures_.find(data.get());
   if (it != pictures_.end() && !it->second.data.expired()) {
     it->second.idle = 0;
-    return it->second.texture.get();
+    return {it->second.texture.get(), it->second.opaque};
   }
   SDL_Texture* t = SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                      data->width, data->height);
-  if (!t) return nullptr;
+  if (!t) return {nullptr, false};
   std::vector<Uint8> argb(data->rgba.size());
   SDL_ConvertPixels(data->width, data->height, SDL_PIXELFORMAT_RGBA32, data->rgba.data(), data->width * 4,
                     SDL_PIXELFORMAT_ARGB8888, argb.data(), data->width * 4);
@@ -163,27 +163,36 @@ SDL_Texture* SoftwareCanvas::PictureFor(const std::shared_ptr<const ImageData>& 
   auto& p = pictures_[data.get()];
   p.data = data;
   p.texture.reset(t);
+  p.opaque = true;
+  for (std::size_t i = 3; i < data->rgba.size() && p.opaque; i += 4) p.opaque = data->rgba[i] == 255;
   p.idle = 0;
-  return t;
+  return {t, p.opaque};
 }
 
-SDL_Texture* SoftwareCanvas::ScaledFor(const std::shared_ptr<const ImageData>& data, int w, int h) {
+std::pair<SDL_Texture*, bool> SoftwareCanvas::ScaledFor(const std::shared_ptr<const ImageData>& data, int w,
+                                                         int h) {
   ScaledKey key{data.get(), w, h};
   auto it = scaled_.find(key);
   if (it != scaled_.end() && !it->second.data.expired()) {
     it->second.idle = 0;
-    return it->second.texture.get();
+    return {it->second.texture.get(), it->second.opaque};
   }
   std::unique_ptr<SDL_Surface, SurfaceDeleter> s(Resample(*data, w, h));
-  if (!s) return nullptr;
+  if (!s) return {nullptr, false};
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* line = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w && opaque; ++x) opaque = (line[x] >> 24) == 255;
+  }
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_.get(), s.get());
-  if (!t) return nullptr;
+  if (!t) return {nullptr, false};
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   auto& e = scaled_[key];
   e.data = data;
   e.texture.reset(t);
+  e.opaque = opaque;
   e.idle = 0;
-  return t;
+  return {t, opaque};
 }
 
 bool SoftwareCanvas::SetClip(const Rect& clip) {
@@ -211,19 +220,23 @@ void SoftwareCanvas::DrawImage(const DrawCommand& c) {
   if (dst.w > 4 * surface_->w + 4096 || dst.h > 4 * surface_->h + 4096) return;
   if (!SetClip(c.clip)) return;
   bool whole = c.src.width <= 0 || c.src.height <= 0;
-  SDL_Texture* t = nullptr;
+  std::pair<SDL_Texture*, bool> pic{nullptr, false};
   SDL_Rect src{};
   if (!whole) {
-    t = PictureFor(data);
+    pic = PictureFor(data);
     src = Snap(c.src);
   } else if (dst.w == data->width && dst.h == data->height) {
-    t = PictureFor(data);
+    pic = PictureFor(data);
   } else {
-    t = ScaledFor(data, dst.w, dst.h);
+    pic = ScaledFor(data, dst.w, dst.h);
   }
+  SDL_Texture* t = pic.first;
   if (!t) return;
   SDL_SetTextureColorMod(t, To8(c.color.r), To8(c.color.g), To8(c.color.b));
   SDL_SetTextureAlphaMod(t, To8(c.color.a));
+  // Opaque pictures are copied; blending them would give the same pixels.
+  bool copy = pic.second && To8(c.color.a) == 255 && c.rotation == 0;
+  SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
   if (c.rotation == 0 && flip == 0)
     SDL_RenderCopy(renderer_.get(), t, whole ? nullptr : &src, &dst);
@@ -245,11 +258,12 @@ void SoftwareCanvas::DrawText(const DrawCommand& c) {
   int px = static_cast<int>(std::lround(c.fontSize));
   if (px <= 0) return;
   int wrapWidth = c.wrap && c.dst.width >= 1 ? static_cast<int>(c.dst.width) : 0;
-  TextKey key{c.text, px, c.bold, wrapWidth, c.align};
+  const SDL_Color rgb{To8(c.color.r), To8(c.color.g), To8(c.color.b), 255};
+  TextKey key{c.text, px, c.bold, wrapWidth, c.align, (Uint32(rgb.r) << 16) | (Uint32(rgb.g) << 8) | rgb.b};
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     TextEntry e;
-    if (auto s = text_.Render(c.text, px, c.bold, wrapWidth, c.align)) {
+    if (auto s = text_.Render(c.text, px, c.bold, wrapWidth, c.align, rgb)) {
       e.texture.reset(SDL_CreateTextureFromSurface(renderer_.get(), s.get()));
       e.w = s->w;
       e.h = s->h;
@@ -264,7 +278,6 @@ void SoftwareCanvas::DrawText(const DrawCommand& c) {
   int x = c.align < 0 ? box.x : c.align > 0 ? box.x + box.w - e.w : box.x + (box.w - e.w) / 2;
   int y = box.y + (box.h - e.h) / 2;
   SDL_Rect dst{x, y, e.w, e.h};
-  SDL_SetTextureColorMod(e.texture.get(), To8(c.color.r), To8(c.color.g), To8(c.color.b));
   SDL_SetTextureAlphaMod(e.texture.get(), To8(c.color.a));
   SDL_RenderCopy(renderer_.get(), e.texture.get(), nullptr, &dst);
 }

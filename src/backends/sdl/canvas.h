@@ -52,6 +52,7 @@ class SoftwareCanvas {
   struct Picture {
     std::weak_ptr<const ImageData> data;
     TexturePtrSdl texture;
+    bool opaque = false;
     int idle = 0;
   };
   // A picture resampled once to the size it is drawn at: static interface
@@ -59,6 +60,7 @@ class SoftwareCanvas {
   struct Scaled {
     std::weak_ptr<const ImageData> data;
     TexturePtrSdl texture;
+    bool opaque = false;
     int idle = 0;
   };
   struct TextEntry {
@@ -66,12 +68,14 @@ class SoftwareCanvas {
     int w = 0, h = 0;
     int idle = 0;
   };
-  using TextKey = std::tuple<std::string, int, bool, int, int>;
+  using TextKey = std::tuple<std::string, int, bool, int, int, Uint32>;
   using ScaledKey = std::tuple<const ImageData*, int, int>;
 
   void MakeTarget(int width, int height);
-  SDL_Texture* PictureFor(const std::shared_ptr<const ImageData>& data);
-  SDL_Texture* ScaledFor(const std::shared_ptr<const ImageData>& data, int w, int h);
+  // The texture, and whether every pixel of it is opaque (then it is
+  // copied without blending).
+  std::pair<SDL_Texture*, bool> PictureFor(const std::shared_ptr<const ImageData>& data);
+  std::pair<SDL_Texture*, bool> ScaledFor(const std::shared_ptr<const ImageData>& data, int w, int h);
   bool SetClip(const Rect& clip);
   void DrawImage(const DrawCommand& c);
   void DrawRect(const DrawCommand& c);

@@ -44,19 +44,19 @@ TTF_Font* TextRenderer::Font(int pixelSize, bool bold) {
 }
 
 TextRenderer::SurfacePtr TextRenderer::Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
-                                              int align) {
+                                              int align, SDL_Color color) {
   if (text.empty() || pixelSize <= 0 || !available()) return nullptr;
   if (pixelSize > 1000) pixelSize = 1000;
   TTF_Font* font = Font(pixelSize, bold);
   if (!font) return nullptr;
-  const SDL_Color white{255, 255, 255, 255};
+  color.a = 255;
   if (wrapWidth > 0) {
     TTF_SetFontWrappedAlign(font, align < 0   ? TTF_WRAPPED_ALIGN_LEFT
                                   : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT
                                               : TTF_WRAPPED_ALIGN_CENTER);
-    return SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth)));
+    return SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, static_cast<Uint32>(wrapWidth)));
   }
-  return SurfacePtr(TTF_RenderUTF8_Blended(font, text.c_str(), white));
+  return SurfacePtr(TTF_RenderUTF8_Blended(font, text.c_str(), color));
 }
 
 }  // namespace hj

@@ -10,8 +10,8 @@
 namespace hj {
 
 // Lays out and rasterises UTF-8 text with the Andika typeface through
-// SDL_ttf. Results are white, so one rendering serves every colour (the
-// canvas tints it and caches the result).
+// SDL_ttf, in the colour asked for (the canvas caches the result: a baked
+// colour blends much faster than a tinted texture).
 class TextRenderer {
  public:
   TextRenderer();
@@ -29,10 +29,10 @@ class TextRenderer {
   };
   using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-  // A white rendering of the text at pixelSize; wrapWidth > 0 wraps at that
-  // width, aligning lines by align (-1, 0, 1). Null for empty text or when
-  // no font is available.
-  SurfacePtr Render(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align);
+  // A rendering of the text at pixelSize in an opaque colour; wrapWidth > 0
+  // wraps at that width, aligning lines by align (-1, 0, 1). Null for empty
+  // text or when no font is available.
+  SurfacePtr Render(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align, SDL_Color color);
 
  private:
   struct FontDeleter {
