@@ -233,6 +233,66 @@ TEST(Canvas, QuadTextureCoordinatesNameThePixelUnderThePoint) {
   EXPECT_FALSE(Physics::Raycast(Camera::main()->ScreenPointToRay({100, 100, 0}), miss));
 }
 
+TEST(Canvas, ClipsFlipsAndBlends) {
+  SoftwareCanvas canvas(200, 100);
+  // Left half red, right half blue.
+  auto tex = std::make_shared<Texture>(100, 4, Color{1, 0, 0, 1});
+  for (int x = 50; x < 100; ++x)
+    for (int y = 0; y < 4; ++y) tex->SetPixel(x, y, {0, 0, 1, 1});
+  tex->Apply();
+  auto red = [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; };
+  auto blue = [](int r, int g, int b) { return b > 200 && r < 60 && g < 60; };
+  struct Case {
+    const char* name;
+    Rect clip;
+    Rect src;
+    bool flipX;
+    int redX0, redX1, blueX0, blueX1;  // expected spans (-1: none)
+  } cases[] = {
+      {"whole", {0, 0, 1e9f, 1e9f}, {}, false, 0, 99, 100, 199},
+      {"flipped", {0, 0, 1e9f, 1e9f}, {}, true, 100, 199, 0, 99},
+      {"clipped to the left quarter", {0, 0, 50, 100}, {}, false, 0, 49, -1, -1},
+      {"clip outside the canvas", {300, 0, 50, 100}, {}, false, -1, -1, -1, -1},
+      {"part of the picture", {0, 0, 1e9f, 1e9f}, {60, 0, 40, 4}, false, -1, -1, 0, 199},
+  };
+  for (const auto& c : cases) {
+    DrawList l;
+    l.clearColor = {1, 1, 1, 1};
+    DrawCommand d;
+    d.kind = DrawCommand::Kind::Image;
+    d.dst = {0, 0, 200, 100};
+    d.texture = tex;
+    d.src = c.src;
+    d.clip = c.clip;
+    d.flipX = c.flipX;
+    l.commands.push_back(d);
+    canvas.Draw(l);
+    Box r = Find(canvas.surface(), red), b = Find(canvas.surface(), blue);
+    if (c.redX0 < 0) {
+      EXPECT_TRUE(r.empty()) << c.name;
+    } else {
+      EXPECT_NEAR(r.x0, c.redX0, 2) << c.name;
+      EXPECT_NEAR(r.x1, c.redX1, 2) << c.name;
+    }
+    if (c.blueX0 < 0) {
+      EXPECT_TRUE(b.empty()) << c.name;
+    } else {
+      EXPECT_NEAR(b.x0, c.blueX0, 2) << c.name;
+      EXPECT_NEAR(b.x1, c.blueX1, 2) << c.name;
+    }
+  }
+  // Half transparent over white.
+  DrawList l;
+  l.clearColor = {1, 1, 1, 1};
+  DrawCommand d;
+  d.kind = DrawCommand::Kind::Rect;
+  d.dst = {0, 0, 200, 100};
+  d.color = {0, 0, 0, 0.5f};
+  l.commands.push_back(d);
+  canvas.Draw(l);
+  EXPECT_NEAR(static_cast<int>(At(canvas.surface(), 100, 50) & 255), 128, 2);
+}
+
 TEST(Canvas, DroppedPicturesLeaveTheCache) {
   SoftwareCanvas canvas(64, 64);
   DrawList l;
