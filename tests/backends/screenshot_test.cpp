@@ -135,7 +135,13 @@ TEST_P(DemoScreenshot, HeadlessAndWindowAgree) {
 
   std::vector<std::string> w = {"--screenshot", window.string()};
   w.insert(w.end(), common.begin(), common.end());
-  RunResult wr = RunInXvfb(w);
+  // Parallel tests may race for a server number: a failed start is retried.
+  RunResult wr;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    wr = RunInXvfb(w);
+    if (wr.exitCode == 0 || wr.err.find("Xvfb failed to start") == std::string::npos) break;
+    usleep(200000 * (attempt + 1) + 50000 * (getpid() % 4));
+  }
   if (wr.exitCode != 0 && (wr.exitCode == 127 || wr.err.find("no display") != std::string::npos ||
                            wr.err.find("xvfb-run") != std::string::npos))
     GTEST_SKIP() << "no X server for the window half: " << wr.err;
