@@ -84,6 +84,21 @@ fs::path WriteDemoArt(const fs::path& root) {
     if (!InRoundRect(x, y, 0.08f, 0.15f)) return {0.85f, 0.45f, 0.1f, 1};
     return {1.0f, 0.86f, 0.55f - 0.2f * y, 1};
   });
+  WritePng(root / "UI/button_active.png", 128, 128, [&](float x, float y) -> Rgba {
+    if (!InRoundRect(x, y, 0.02f, 0.2f)) return none;
+    if (!InRoundRect(x, y, 0.08f, 0.15f)) return {0.7f, 0.35f, 0.05f, 1};
+    return {0.9f, 0.7f, 0.4f, 1};
+  });
+  WritePng(root / "UI/panel.png", 128, 128, [&](float x, float y) -> Rgba {
+    if (!InRoundRect(x, y, 0.02f, 0.25f)) return none;
+    if (!InRoundRect(x, y, 0.06f, 0.21f)) return {0.4f, 0.3f, 0.7f, 1};
+    return {1, 1, 1, 1};
+  });
+  WritePng(root / "UI/btn_no.png", 128, 128, [&](float x, float y) -> Rgba {
+    if (!InCircle(x, y, 0.5f, 0.5f, 0.48f)) return none;
+    bool cross = (std::fabs(x - y) < 0.07f || std::fabs(x + y - 1) < 0.07f) && std::fabs(x - 0.5f) < 0.22f;
+    return cross ? Rgba{1, 1, 1, 1} : Rgba{0.9f, 0.3f, 0.3f, 1};
+  });
   WritePng(root / "UI/btn_play.png", 128, 128, [&](float x, float y) -> Rgba {
     if (!InCircle(x, y, 0.5f, 0.5f, 0.48f)) return none;
     // A right-pointing triangle.
