@@ -18,7 +18,7 @@ namespace hj {
 class MixerAudio {
  public:
   static constexpr int kRate = 44100;
-  static constexpr int kBufferSamples = 512;  // about 11.6 ms a buffer
+  static constexpr int kBufferSamples = 256;  // about 5.8 ms a buffer
 
   MixerAudio() = default;
   ~MixerAudio();
