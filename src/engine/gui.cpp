@@ -31,10 +31,16 @@ void World::GuiEndGroup() {
   if (!guiGroups_.empty()) guiGroups_.pop_back();
 }
 
-bool World::GuiButton(const Rect& r, const TexturePtr& image, const std::string& label, const GUIStyle& style) {
+// A rect of the innermost group in window pixels, and that group's clip.
+void World::GuiPlace(const Rect& r, Rect& screen, Rect& clip) const {
   Rect origin = guiGroups_.empty() ? Rect{} : guiGroups_.back().screen;
-  Rect clip = guiGroups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : guiGroups_.back().clip;
-  Rect screen{origin.x + r.x, origin.y + r.y, r.width, r.height};
+  clip = guiGroups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : guiGroups_.back().clip;
+  screen = {origin.x + r.x, origin.y + r.y, r.width, r.height};
+}
+
+bool World::GuiButton(const Rect& r, const TexturePtr& image, const std::string& label, const GUIStyle& style) {
+  Rect screen, clip;
+  GuiPlace(r, screen, clip);
   Rect visible = Intersect(screen, clip);
   int id = guiButtonCounter_++;
   bool visibleAny = visible.width > 0 && visible.height > 0;
@@ -89,11 +95,11 @@ bool World::GuiButton(const Rect& r, const TexturePtr& image, const std::string&
 }
 
 void World::GuiLabel(const Rect& r, const std::string& text, const GUIStyle& style) {
-  Rect origin = guiGroups_.empty() ? Rect{} : guiGroups_.back().screen;
-  Rect clip = guiGroups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : guiGroups_.back().clip;
+  Rect screen, clip;
+  GuiPlace(r, screen, clip);
   DrawCommand t;
   t.kind = DrawCommand::Kind::Text;
-  t.dst = {origin.x + r.x, origin.y + r.y, r.width, r.height};
+  t.dst = screen;
   t.clip = clip;
   t.text = text;
   t.color = style.textColor;
@@ -103,11 +109,11 @@ void World::GuiLabel(const Rect& r, const std::string& text, const GUIStyle& sty
 
 void World::GuiTexture(const Rect& r, const TexturePtr& image) {
   if (!image) return;
-  Rect origin = guiGroups_.empty() ? Rect{} : guiGroups_.back().screen;
-  Rect clip = guiGroups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : guiGroups_.back().clip;
+  Rect screen, clip;
+  GuiPlace(r, screen, clip);
   DrawCommand c;
   c.kind = DrawCommand::Kind::Image;
-  c.dst = {origin.x + r.x, origin.y + r.y, r.width, r.height};
+  c.dst = screen;
   c.clip = clip;
   c.texture = image;
   guiCommands_.push_back(std::move(c));

@@ -318,31 +318,29 @@ SceneFile ParseScene(const json& doc, const std::string& name, const std::string
   return scene;
 }
 
-SceneFile LoadSceneFile(const std::string& file, const ComponentRegistry& registry) {
+namespace {
+json ReadJson(const std::string& file) {
   std::ifstream in(file);
   if (!in) throw SceneError(file + ": cannot be read");
-  json doc;
   try {
-    doc = json::parse(in);
+    return json::parse(in);
   } catch (const json::parse_error& e) {
     std::string what = e.what();
     // nlohmann's text reads "[json.exception.parse_error.101] parse error at line 3, ..."
     if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
     throw SceneError(file + ": " + what);
   }
+}
+}  // namespace
+
+SceneFile LoadSceneFile(const std::string& file, const ComponentRegistry& registry) {
+  json doc = ReadJson(file);
   std::string name = std::filesystem::path(file).stem().string();
   return ParseScene(doc, name, file, registry);
 }
 
 std::vector<SceneFile> LoadBuildList(const std::string& file, const ComponentRegistry& registry) {
-  std::ifstream in(file);
-  if (!in) throw SceneError(file + ": cannot be read");
-  json doc;
-  try {
-    doc = json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw SceneError(file + ": " + e.what());
-  }
+  json doc = ReadJson(file);
   if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
     throw SceneError(file + ": /scenes: expected a list of scene names");
   std::vector<SceneFile> out;

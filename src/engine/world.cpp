@@ -214,8 +214,14 @@ RoutineId World::StartRoutine(Component& owner, Routine routine) {
   raw->running = true;
   raw->handle.resume();
   raw->running = false;
-  auto& p = raw->handle.promise();
+  AfterStep(*raw, owner);
+  return id;
+}
+
+void World::AfterStep(RoutineEntry& r, const Component& owner) {
+  auto& p = r.handle.promise();
   if (p.error) {
+    // A failing routine ends; the rest of the frame goes on.
     try {
       std::rethrow_exception(p.error);
     } catch (const std::exception& ex) {
@@ -223,11 +229,11 @@ RoutineId World::StartRoutine(Component& owner, Routine routine) {
     } catch (...) {
       Log(true, "routine of " + owner.typeName() + " failed");
     }
-    raw->dead = true;
+    p.error = nullptr;
+    r.dead = true;
   }
-  if (raw->handle.done()) raw->dead = true;
-  if (p.wait == Routine::promise_type::Wait::Seconds) raw->resumeAt = time_ + p.seconds;
-  return id;
+  if (r.handle.done()) r.dead = true;
+  if (p.wait == Routine::promise_type::Wait::Seconds) r.resumeAt = time_ + p.seconds;
 }
 
 void World::StopRoutine(Component& owner, RoutineId id) {
@@ -259,18 +265,7 @@ void World::ResumeRoutines() {
     r->running = true;
     r->handle.resume();
     r->running = false;
-    if (p.error) {
-      try {
-        std::rethrow_exception(p.error);
-      } catch (const std::exception& ex) {
-        Log(true, std::string("routine of ") + owner->typeName() + " failed: " + ex.what());
-      } catch (...) {
-        Log(true, "routine of " + owner->typeName() + " failed");
-      }
-      r->dead = true;
-    }
-    if (r->handle.done()) r->dead = true;
-    if (p.wait == Routine::promise_type::Wait::Seconds) r->resumeAt = time_ + p.seconds;
+    AfterStep(*r, *owner);
   }
   std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) {
     if (!r->dead || r->running) return false;

@@ -156,6 +156,8 @@ class World {
   void DispatchRelease(float x, float y);
   void RunStarts();
   void ResumeRoutines();
+  void GuiPlace(const Rect& r, Rect& screen, Rect& clip) const;
+  void AfterStep(RoutineEntry& r, const Component& owner);
   void FinishFrame();
   void DoLoad(int buildIndex);
   template <class F>

@@ -28,13 +28,13 @@ std::shared_ptr<ImageData> SdlDecoder::DecodeImage(const std::string& file) {
 }
 
 std::shared_ptr<AudioClip> SdlDecoder::DecodeAudio(const std::string& file, const std::string& storePath) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) return nullptr;
-  int channels = spec.channels > 2 ? 2 : spec.channels;
+  if (!SDL_LoadWAV(file.c_str(), &format, &buf, &len)) return nullptr;
+  int channels = format.channels > 2 ? 2 : format.channels;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, channels, spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, channels, format.freq) < 0) {
     SDL_FreeWAV(buf);
     return nullptr;
   }
@@ -47,7 +47,7 @@ std::shared_ptr<AudioClip> SdlDecoder::DecodeAudio(const std::string& file, cons
   std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : len;
   std::vector<std::int16_t> samples(bytes / 2);
   std::memcpy(samples.data(), work.data(), samples.size() * 2);
-  return std::make_shared<AudioClip>(storePath, spec.freq, channels, std::move(samples));
+  return std::make_shared<AudioClip>(storePath, format.freq, channels, std::move(samples));
 }
 
 }  // namespace hj
