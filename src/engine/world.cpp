@@ -522,7 +522,6 @@ void World::ProcessInput() {
       }
       case InputEvent::Kind::PointerDown:
         pointer_ = {e.x, e.y};
-        if (inputFilter && inputFilter(e)) break;
         pointerHeld_ = true;
         pointerDown_ = true;
         guiPressThisFrame_ = true;
@@ -531,7 +530,6 @@ void World::ProcessInput() {
         break;
       case InputEvent::Kind::PointerUp:
         pointer_ = {e.x, e.y};
-        if (inputFilter && inputFilter(e)) break;
         if (!pointerHeld_) break;
         pointerHeld_ = false;
         pointerUp_ = true;
@@ -590,7 +588,6 @@ void World::Frame() {
   drawList_.commands.clear();
   BuildDrawList(drawList_);
   drawList_.commands.insert(drawList_.commands.end(), guiCommands_.begin(), guiCommands_.end());
-  if (overlay) overlay(drawList_);
   device_.Render(drawList_);
 
   FinishFrame();

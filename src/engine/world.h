@@ -17,8 +17,6 @@
 
 namespace hj {
 
-class ButtonComponentAccess;
-
 // A button drawn by the immediate-mode GUI in the last pass.
 struct GuiButtonRecord {
   Rect rect;  // window pixels
@@ -124,12 +122,6 @@ class World {
   bool quitRequested() const { return quitRequested_; }
   bool editor = false;
   std::optional<bool> networkOverride;
-
-  // Extra drawing after the scene (e.g. the SDKs' overlays); called each frame.
-  std::function<void(DrawList&)> overlay;
-  // Screen-space hook before touches reach the scene; returns true to take
-  // the event (a modal overlay).
-  std::function<bool(const InputEvent&)> inputFilter;
 
   const DrawList& lastDrawList() const { return drawList_; }
   // Per-frame work of the built-in systems, measured by the benchmarks.

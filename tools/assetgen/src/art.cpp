@@ -657,6 +657,18 @@ void Symbol(cairo_t* cr, int symbol, double x, double y, double r, const Rgba& c
   }
 }
 
+// The app's name in white with a darker outline of its own colour.
+TextStyle WordmarkStyle(const Promotion& p, double px) {
+  TextStyle style;
+  style.family = kLatinFamily;
+  style.bold = true;
+  style.px = px;
+  style.colour = kWhite;
+  style.outline = 6;
+  style.outlineColour = Shade(p.from, 0.6);
+  return style;
+}
+
 void Banner(TextRenderer& text, cairo_t* cr, const std::string& name, const Promotion& p) {
   RoundedRect(cr, 0, 0, 640, 100, 18);
   HorizontalGradient(cr, 0, 640, p.from, p.to);
@@ -665,13 +677,7 @@ void Banner(TextRenderer& text, cairo_t* cr, const std::string& name, const Prom
   SetColour(cr, kWhite);
   cairo_fill(cr);
   Symbol(cr, p.symbol, 52, 50, 24, p.from);
-  TextStyle style;
-  style.family = kLatinFamily;
-  style.bold = true;
-  style.px = 50;
-  style.colour = kWhite;
-  style.outline = 6;
-  style.outlineColour = Shade(p.from, 0.6);
+  TextStyle style = WordmarkStyle(p, 50);
   text.DrawFitted(cr, name, style, {106, 16, 390, 68});
   RoundedRect(cr, 520, 26, 96, 48, 24);
   SetColour(cr, kWhite);
@@ -697,13 +703,7 @@ void BoxAd(TextRenderer& text, cairo_t* cr, const std::string& name, const Promo
   SetColour(cr, kWhite);
   cairo_fill(cr);
   Symbol(cr, p.symbol, 150, 96, 40, p.from);
-  TextStyle style;
-  style.family = kLatinFamily;
-  style.bold = true;
-  style.px = 44;
-  style.colour = kWhite;
-  style.outline = 6;
-  style.outlineColour = Shade(p.from, 0.6);
+  TextStyle style = WordmarkStyle(p, 44);
   text.DrawFitted(cr, name, style, {20, 172, 260, 58});
 }
 
