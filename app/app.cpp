@@ -132,7 +132,7 @@ int RunApp(const Options& o, std::ostream& err) {
   if (o.network) world.networkOverride = o.network;
   world.SetBuildList(std::move(scenes));
 
-  Random::InitState(o.seed.value_or(0));
+  Random::Seed(o.seed.value_or(0));
   if (o.category) GameController::SetCategory(*o.category);
   if (o.index) GameController::SetIndex(*o.index);
 

@@ -37,10 +37,10 @@ class NullDevice : public Device {
 class Spinner : public Component {
  public:
   float speed = 30;
-  void Update() override {
-    auto r = gameObject()->rotation();
+  void EachFrame() override {
+    auto r = owner()->rotation();
     r.z += speed * 0.016f;
-    gameObject()->SetRotation(r);
+    owner()->SetRotation(r);
   }
 };
 
@@ -53,14 +53,14 @@ ComponentRegistry& Registry() {
 
 nlohmann::json Scene200() {
   nlohmann::json objects = nlohmann::json::array();
-  objects.push_back({{"name", "Main Camera"}, {"tag", "MainCamera"}, {"components", {{{"type", "Camera"}}}}});
+  objects.push_back({{"name", "Camera"}, {"components", {{{"type", "Camera"}, {"isMain", true}}}}});
   for (int i = 0; i < 199; ++i) {
     nlohmann::json comps = nlohmann::json::array();
     comps.push_back({{"type", "Spinner"}, {"speed", 10 + i}});
-    if (i % 4 == 0) comps.push_back({{"type", "BoxCollider"}});
-    if (i % 4 == 1) comps.push_back({{"type", "Rigidbody2D"}, {"velocity", {0.1, 0}}});
+    if (i % 4 == 0) comps.push_back({{"type", "CollisionBox"}});
+    if (i % 4 == 1) comps.push_back({{"type", "Body2D"}, {"velocity", {0.1, 0}}});
     if (i % 4 == 2)
-      comps.push_back({{"type", "RectTransform"}, {"position", {i, i}}}),
+      comps.push_back({{"type", "InterfaceRect"}, {"position", {i, i}}}),
           comps.push_back({{"type", "Text"}, {"text", "Dibaca: " + std::to_string(i)}});
     objects.push_back({{"name", "obj" + std::to_string(i)}, {"position", {i * 0.1, 0, 0}}, {"components", comps}});
   }

@@ -69,8 +69,8 @@ BENCHMARK(DemoFrame)
 // collider), as the app's touch toys do.
 class PlayOnTouch : public Component {
  public:
-  void OnMouseDown() override {
-    if (auto* a = GetComponent<AudioSource>()) a->Play();
+  void OnTouched() override {
+    if (auto* a = Get<AudioSource>()) a->Play();
   }
 };
 
@@ -122,18 +122,17 @@ void TouchToFirstSample(benchmark::State& state) {
     return;
   }
   World world(device, Art(), reg);
-  auto* cam = world.CreateObject("Main Camera");
-  cam->SetTag("MainCamera");
+  auto* cam = world.CreateObject("Camera");
   cam->SetPosition({0, 0, -10});
-  cam->AddComponent(std::make_shared<Camera>());
+  cam->Add(std::make_shared<Camera>());
   auto* toy = world.CreateObject("Toy");
-  toy->AddComponent(std::make_shared<BoxCollider>());
+  toy->Add(std::make_shared<CollisionBox>());
   auto source = std::make_shared<AudioSource>();
   std::vector<std::int16_t> tone(4410);
   for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<std::int16_t>((i / 25) % 2 ? 9000 : -9000);
   source->clip = std::make_shared<AudioClip>("Audio/tone", 44100, 1, std::move(tone));
-  toy->AddComponent(source);
-  toy->AddComponent(std::make_shared<PlayOnTouch>());
+  toy->Add(source);
+  toy->Add(std::make_shared<PlayOnTouch>());
   for (int i = 0; i < 5; ++i) world.Frame();
 
   std::mt19937 gen(7);

@@ -158,7 +158,7 @@ nlohmann::json GameController::DumpShared() {
 
 // Creation and lookup -------------------------------------------------------------
 
-void GameController::Awake() {
+void GameController::OnCreate() {
   Singleton = std::static_pointer_cast<GameController>(weak_from_this().lock());
   SharedState& s = Shared();
   if (s.intReloadTime > 0) s.isFirstLoad = false;
@@ -166,25 +166,25 @@ void GameController::Awake() {
 }
 
 std::shared_ptr<GameController> GameController::FindOrCreate() {
-  if (auto* obj = hj::GameObject::FindWithTag("GameController"))
-    if (auto c = obj->GetComponentShared<GameController>()) return c;
+  if (auto* obj = hj::SceneObject::FindByTag("GameController"))
+    if (auto c = obj->GetShared<GameController>()) return c;
   return std::make_shared<GameController>();
 }
 
 std::shared_ptr<GameController> GameController::FindOrShared() {
-  if (auto* obj = hj::GameObject::FindWithTag("GameController"))
-    if (auto c = obj->GetComponentShared<GameController>()) return c;
+  if (auto* obj = hj::SceneObject::FindByTag("GameController"))
+    if (auto c = obj->GetShared<GameController>()) return c;
   return Singleton;
 }
 
 // Screen scale ----------------------------------------------------------------------
 
 float GameController::GetScreenScaleWidth() const {
-  return static_cast<float>(hj::Screen::width()) / Shared().originalWidth;
+  return static_cast<float>(hj::Display::Width()) / Shared().originalWidth;
 }
 
 float GameController::GetScreenScaleHeight() const {
-  return static_cast<float>(hj::Screen::height()) / Shared().originalHeight;
+  return static_cast<float>(hj::Display::Height()) / Shared().originalHeight;
 }
 
 int GameController::GetScaleSizeWidth(int p_Size) const {
@@ -314,19 +314,19 @@ std::string GameController::getPictureConnect(int idx) const {
 // Loading ---------------------------------------------------------------------------
 
 hj::SpritePtr GameController::LoadSprite(const std::string& p_strFilePath) const {
-  return hj::Resources::LoadSprite(p_strFilePath);
+  return hj::Store::LoadSprite(p_strFilePath);
 }
 hj::SpritePtr GameController::LoadSpriteObject(int id) const { return LoadSprite(getPictureLocation(id)); }
 hj::SpritePtr GameController::LoadSpriteConnect(int id) const { return LoadSprite(getPictureConnect(id)); }
 
 hj::TexturePtr GameController::LoadTexture(const std::string& p_strFilePath) const {
-  return hj::Resources::LoadTexture(p_strFilePath);
+  return hj::Store::LoadTexture(p_strFilePath);
 }
 hj::TexturePtr GameController::LoadTextureObject(int id) const { return LoadTexture(getPictureLocation(id)); }
 hj::TexturePtr GameController::LoadTextureConnect(int id) const { return LoadTexture(getPictureConnect(id)); }
 
 hj::AudioClipPtr GameController::LoadAudioClip(const std::string& p_strFilePath) const {
-  return hj::Resources::LoadAudioClip(p_strFilePath);
+  return hj::Store::LoadAudioClip(p_strFilePath);
 }
 hj::AudioClipPtr GameController::LoadAudioClip() const { return LoadAudioClip(GetAudioLocation()); }
 hj::AudioClipPtr GameController::LoadAudioClipConnect(int idx) const {
@@ -335,7 +335,7 @@ hj::AudioClipPtr GameController::LoadAudioClipConnect(int idx) const {
 
 // Sound -----------------------------------------------------------------------------
 
-hj::AudioSource* GameController::audio() const { return GetComponent<hj::AudioSource>(); }
+hj::AudioSource* GameController::audio() const { return Get<hj::AudioSource>(); }
 
 void GameController::PlaySoundFile(const std::string& p_strFilePath) {
   if (!audio()) return;
@@ -364,17 +364,17 @@ bool GameController::IsPlayingSound() const {
 
 // Navigation ------------------------------------------------------------------------
 
-void GameController::GoHome() { hj::SceneManager::LoadScene(0); }
+void GameController::GoHome() { hj::Scenes::Load(0); }
 
-void GameController::ReloadScene() { hj::SceneManager::LoadScene(hj::SceneManager::GetActiveScene().buildIndex); }
+void GameController::ReloadScene() { hj::Scenes::Load(hj::Scenes::Active().buildIndex); }
 
 void GameController::LoadScene(const std::string& sceneName) {
   if (sceneName.empty()) return;
-  hj::SceneManager::LoadScene(sceneName);
+  hj::Scenes::Load(sceneName);
 }
 
 void GameController::LoadSceneSetParent(const std::string& sceneName) {
-  SetParentScene(hj::SceneManager::GetActiveScene().name);
+  SetParentScene(hj::Scenes::Active().name);
   LoadScene(sceneName);
 }
 
@@ -400,10 +400,10 @@ void GameController::LoadNextIndexScene() {
 
 void GameController::OpenURL(const std::string& launchURL) {
   if (launchURL.empty()) return;
-  hj::Application::OpenURL(launchURL);
+  hj::App::OpenAddress(launchURL);
 }
 
-void GameController::QuitApplication() { hj::Application::Quit(); }
+void GameController::QuitApplication() { hj::App::Quit(); }
 
 // Registration ------------------------------------------------------------------------
 

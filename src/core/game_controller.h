@@ -64,7 +64,7 @@ class GameController : public hj::Component {
   static nlohmann::json DumpShared();
 
   // Creation step: becomes Singleton and counts the creation.
-  void Awake() override;
+  void OnCreate() override;
 
   // Controller lookup for other components, on their creation.
   static std::shared_ptr<GameController> FindOrCreate();  // creating fallback

@@ -7,50 +7,50 @@
 
 namespace hj {
 
-void Animator::Awake() {
+void Animator::OnCreate() {
   values_[parameter] = initialValue;
   progress_ = initialValue ? 1.0f : 0.0f;
   Place();
   Apply();
 }
 
-void Animator::SetBool(const std::string& name, bool value) { values_[name] = value; }
+void Animator::SetFlag(const std::string& name, bool value) { values_[name] = value; }
 
-bool Animator::GetBool(const std::string& name) const {
+bool Animator::GetFlag(const std::string& name) const {
   auto it = values_.find(name);
   return it != values_.end() && it->second;
 }
 
-void Animator::OnMouseDown() {
+void Animator::OnTouched() {
   if (toggleOnTouch) Toggle();
 }
 
 // Remembers the shown place and what the fade and the click guard act on.
 void Animator::Place() {
-  GameObject* o = gameObject();
+  SceneObject* o = owner();
   if (!o || placed_) return;
   placed_ = true;
-  auto* rt = o->GetComponent<RectTransform>();
+  auto* rt = o->Get<InterfaceRect>();
   shownLocal_ = rt ? Vector3{rt->position.x, rt->position.y, 0} : o->localPosition();
-  std::vector<GameObject*> stack{o};
+  std::vector<SceneObject*> stack{o};
   while (!stack.empty()) {
-    GameObject* g = stack.back();
+    SceneObject* g = stack.back();
     stack.pop_back();
     for (const auto& c : g->components()) {
       if (auto* img = dynamic_cast<Image*>(c.get())) faded_.push_back({c, img->color.a});
       if (auto* t = dynamic_cast<Text*>(c.get())) faded_.push_back({c, t->color.a});
-      if (auto* b = dynamic_cast<Button*>(c.get())) buttons_.push_back({c, b->interactable});
+      if (auto* b = dynamic_cast<Button*>(c.get())) buttons_.push_back({c, b->touchable});
     }
     for (auto* k : g->children()) stack.push_back(k);
   }
 }
 
 void Animator::Apply() {
-  GameObject* o = gameObject();
+  SceneObject* o = owner();
   if (!o) return;
   // Ease in and out.
   float e = progress_ * progress_ * (3 - 2 * progress_);
-  if (auto* rt = o->GetComponent<RectTransform>()) {
+  if (auto* rt = o->Get<InterfaceRect>()) {
     rt->position = {shownLocal_.x + hiddenOffset.x * e, shownLocal_.y + hiddenOffset.y * e};
   } else {
     o->SetLocalPosition({shownLocal_.x + hiddenOffset.x * e, shownLocal_.y + hiddenOffset.y * e, shownLocal_.z});
@@ -62,16 +62,16 @@ void Animator::Apply() {
         if (auto* img = dynamic_cast<Image*>(c.get())) img->color.a = alpha;
         if (auto* t = dynamic_cast<Text*>(c.get())) t->color.a = alpha;
       }
-  bool hidden = GetBool(parameter);
+  bool hidden = GetFlag(parameter);
   for (const auto& b : buttons_)
-    if (auto c = b.button.lock()) static_cast<Button*>(c.get())->interactable = b.interactable && !hidden;
+    if (auto c = b.button.lock()) static_cast<Button*>(c.get())->touchable = b.touchable && !hidden;
 }
 
-void Animator::Update() {
-  if (!gameObject()) return;
+void Animator::EachFrame() {
+  if (!owner()) return;
   Place();
-  float target = GetBool(parameter) ? 1.0f : 0.0f;
-  float step = duration > 0 ? Time::unscaledDeltaTime() / duration : 1.0f;
+  float target = GetFlag(parameter) ? 1.0f : 0.0f;
+  float step = duration > 0 ? Time::realFrameSeconds() / duration : 1.0f;
   if (progress_ < target) progress_ = std::min(target, progress_ + step);
   if (progress_ > target) progress_ = std::max(target, progress_ - step);
   Apply();

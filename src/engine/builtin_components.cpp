@@ -12,19 +12,19 @@ void RegisterEngineComponents(ComponentRegistry& r) {
   r.Register<AudioSource>("AudioSource")
       .Field("clip", &AudioSource::clip)
       .Field("loop", &AudioSource::loop)
-      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Field("playOnCreate", &AudioSource::playOnCreate)
       .Field("volume", &AudioSource::volume)
       .StateGetter("isPlaying", FieldKind::Bool, [](const AudioSource& a) { return a.isPlaying(); })
       .Operation("Play", &AudioSource::Play)
       .Operation("Stop", &AudioSource::Stop);
   r.Register<Camera>("Camera")
-      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("halfHeight", &Camera::halfHeight)      .Field("isMain", &Camera::isMain)
       .Field("backgroundColor", &Camera::backgroundColor);
-  r.Register<RectTransform>("RectTransform")
-      .Field("anchor", &RectTransform::anchor)
-      .Field("position", &RectTransform::position)
-      .Field("size", &RectTransform::size)
-      .Field("fill", &RectTransform::fill);
+  r.Register<InterfaceRect>("InterfaceRect")
+      .Field("anchor", &InterfaceRect::anchor)
+      .Field("position", &InterfaceRect::position)
+      .Field("size", &InterfaceRect::size)
+      .Field("fill", &InterfaceRect::fill);
   r.Register<Text>("Text")
       .Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)
@@ -36,21 +36,21 @@ void RegisterEngineComponents(ComponentRegistry& r) {
   r.Register<Image>("Image")
       .Field("sprite", &Image::sprite)
       .Field("color", &Image::color)
-      .Field("preserveAspect", &Image::preserveAspect)
+      .Field("keepAspect", &Image::keepAspect)
       .Field("slice", &Image::slice);
-  r.Register<Button>("Button").Field("interactable", &Button::interactable).Operation("Click", &Button::Click);
-  r.Register<BoxCollider>("BoxCollider").Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
-  r.Register<QuadCollider>("QuadCollider").Field("size", &QuadCollider::size);
-  r.Register<Rigidbody2D>("Rigidbody2D").Field("velocity", &Rigidbody2D::velocity);
-  r.Register<SpriteRenderer>("SpriteRenderer")
-      .Field("sprite", &SpriteRenderer::sprite)
-      .Field("color", &SpriteRenderer::color)
-      .Field("size", &SpriteRenderer::size)
-      .Field("sortingOrder", &SpriteRenderer::sortingOrder);
-  r.Register<MeshRenderer>("MeshRenderer")
-      .Field("texture", &MeshRenderer::texture)
-      .Field("size", &MeshRenderer::size)
-      .Field("sortingOrder", &MeshRenderer::sortingOrder);
+  r.Register<Button>("Button").Field("touchable", &Button::touchable).Operation("Click", &Button::Click);
+  r.Register<CollisionBox>("CollisionBox").Field("center", &CollisionBox::center).Field("size", &CollisionBox::size);
+  r.Register<CollisionQuad>("CollisionQuad").Field("size", &CollisionQuad::size);
+  r.Register<Body2D>("Body2D").Field("velocity", &Body2D::velocity);
+  r.Register<WorldPicture>("WorldPicture")
+      .Field("sprite", &WorldPicture::sprite)
+      .Field("color", &WorldPicture::color)
+      .Field("size", &WorldPicture::size)
+      .Field("drawOrder", &WorldPicture::drawOrder);
+  r.Register<TexturedQuad>("TexturedQuad")
+      .Field("texture", &TexturedQuad::texture)
+      .Field("size", &TexturedQuad::size)
+      .Field("drawOrder", &TexturedQuad::drawOrder);
   r.Register<GuiButtonGrid>("GuiButtonGrid")
       .Field("skin", &GuiButtonGrid::skin)
       .Field("style", &GuiButtonGrid::style)
@@ -72,7 +72,7 @@ void RegisterEngineComponents(ComponentRegistry& r) {
       .Field("toggleOnTouch", &Animator::toggleOnTouch)
       .Operation("Toggle", &Animator::Toggle)
       .Operation("SetValue", &Animator::SetValue)
-      .StateGetter("value", FieldKind::Bool, [](const Animator& a) { return a.GetBool(a.parameter); })
+      .StateGetter("value", FieldKind::Bool, [](const Animator& a) { return a.GetFlag(a.parameter); })
       .StateGetter("progress", FieldKind::Float, [](const Animator& a) { return a.progress(); });
 }
 

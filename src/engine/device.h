@@ -38,7 +38,7 @@ struct InputEvent {
   enum class Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Quit };
   Kind kind = Kind::PointerMove;
   float x = 0, y = 0;  // window pixels, origin top left
-  int key = 0;         // a KeyCode
+  int key = 0;         // a Key
 };
 
 // Decodes stored files into resources: the engine stays free of codecs.

@@ -21,15 +21,15 @@ json ValueJson(const FieldValue& v) {
         else if constexpr (std::is_same_v<T, Vector2>) return json::array({x.x, x.y});
         else if constexpr (std::is_same_v<T, Vector3>) return Vec(x);
         else if constexpr (std::is_same_v<T, Color>) return json::array({x.r, x.g, x.b, x.a});
-        else if constexpr (std::is_same_v<T, std::shared_ptr<GameObject>>)
+        else if constexpr (std::is_same_v<T, std::shared_ptr<SceneObject>>)
           return x && !x->destroyed() ? json(x->name()) : json(nullptr);
         else if constexpr (std::is_same_v<T, std::shared_ptr<Component>>)
-          return x && x->gameObject() ? json(x->gameObject()->name()) : json(nullptr);
+          return x && x->owner() ? json(x->owner()->name()) : json(nullptr);
         else if constexpr (std::is_same_v<T, SpritePtr> || std::is_same_v<T, TexturePtr> ||
                            std::is_same_v<T, AudioClipPtr>)
           return x ? json(x->path()) : json(nullptr);
         else if constexpr (std::is_same_v<T, Template>) return x ? json("template") : json(nullptr);
-        else if constexpr (std::is_same_v<T, GUISkinPtr>) {
+        else if constexpr (std::is_same_v<T, GuiThemePtr>) {
           if (!x) return nullptr;
           json names = json::array();
           for (const auto& s : x->styles) names.push_back(s.name);
@@ -56,8 +56,8 @@ json DumpState(const World& world, const DumpSections& sections) {
     json jo;
     jo["name"] = o->name();
     jo["tag"] = o->tag();
-    jo["active"] = o->activeInHierarchy();
-    jo["activeSelf"] = o->activeSelf();
+    jo["active"] = o->activeInTree();
+    jo["activeFlag"] = o->activeFlag();
     if (o->parent()) jo["parent"] = o->parent()->name();
     jo["position"] = Vec(o->position());
     jo["scale"] = Vec(o->localScale());
@@ -75,10 +75,10 @@ json DumpState(const World& world, const DumpSections& sections) {
       comps.push_back(jc);
     }
     jo["components"] = comps;
-    if (auto* img = o->GetComponent<Image>())
+    if (auto* img = o->Get<Image>())
       jo["image"] = {{"sprite", img->sprite ? json(img->sprite->path()) : json(nullptr)}};
-    if (auto* t = o->GetComponent<Text>()) jo["text"] = {{"text", t->text}, {"visible", t->visible()}};
-    if (auto* a = o->GetComponent<AudioSource>())
+    if (auto* t = o->Get<Text>()) jo["text"] = {{"text", t->text}, {"visible", t->visible()}};
+    if (auto* a = o->Get<AudioSource>())
       jo["audio"] = {{"clip", a->clip ? json(a->clip->path()) : json(nullptr)}, {"playing", a->isPlaying()}};
     objects.push_back(jo);
   }
@@ -94,7 +94,7 @@ json DumpState(const World& world, const DumpSections& sections) {
   json log = json::array();
   for (const auto& l : world.log()) log.push_back({{"error", l.error}, {"text", l.text}});
   out["log"] = log;
-  out["openedUrls"] = world.openedUrls();
+  out["openedAddresses"] = world.openedAddresses();
   out["quitRequested"] = world.quitRequested();
   return out;
 }

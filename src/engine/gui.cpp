@@ -13,10 +13,10 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-const GUIStyle& GUISkin::GetStyle(const std::string& name) const {
+const GuiLook& GuiTheme::GetLook(const std::string& name) const {
   for (const auto& s : styles)
     if (s.name == name) return s;
-  static const GUIStyle kPlain{};
+  static const GuiLook kPlain{};
   return kPlain;
 }
 
@@ -38,7 +38,7 @@ void World::GuiPlace(const Rect& r, Rect& screen, Rect& clip) const {
   screen = {origin.x + r.x, origin.y + r.y, r.width, r.height};
 }
 
-bool World::GuiButton(const Rect& r, const TexturePtr& image, const std::string& label, const GUIStyle& style) {
+bool World::GuiButton(const Rect& r, const TexturePtr& image, const std::string& label, const GuiLook& style) {
   Rect screen, clip;
   GuiPlace(r, screen, clip);
   Rect visible = Intersect(screen, clip);
@@ -94,7 +94,7 @@ bool World::GuiButton(const Rect& r, const TexturePtr& image, const std::string&
   return pressed;
 }
 
-void World::GuiLabel(const Rect& r, const std::string& text, const GUIStyle& style) {
+void World::GuiLabel(const Rect& r, const std::string& text, const GuiLook& style) {
   Rect screen, clip;
   GuiPlace(r, screen, clip);
   DrawCommand t;
@@ -119,18 +119,18 @@ void World::GuiTexture(const Rect& r, const TexturePtr& image) {
   guiCommands_.push_back(std::move(c));
 }
 
-namespace GUI {
-void SetSkin(GUISkinPtr skin) {
+namespace Gui {
+void UseTheme(GuiThemePtr skin) {
   if (auto* w = World::Current()) w->guiSkin = std::move(skin);
 }
-GUISkinPtr skin() { return World::Current() ? World::Current()->guiSkin : nullptr; }
-bool Button(const Rect& r, const TexturePtr& image, const GUIStyle& style) {
+GuiThemePtr skin() { return World::Current() ? World::Current()->guiSkin : nullptr; }
+bool Button(const Rect& r, const TexturePtr& image, const GuiLook& style) {
   return World::Current() && World::Current()->GuiButton(r, image, {}, style);
 }
-bool Button(const Rect& r, const std::string& label, const GUIStyle& style) {
+bool Button(const Rect& r, const std::string& label, const GuiLook& style) {
   return World::Current() && World::Current()->GuiButton(r, nullptr, label, style);
 }
-void Label(const Rect& r, const std::string& text, const GUIStyle& style) {
+void Label(const Rect& r, const std::string& text, const GuiLook& style) {
   if (World::Current()) World::Current()->GuiLabel(r, text, style);
 }
 void DrawTexture(const Rect& r, const TexturePtr& image) {
@@ -142,6 +142,6 @@ void BeginGroup(const Rect& r) {
 void EndGroup() {
   if (World::Current()) World::Current()->GuiEndGroup();
 }
-}  // namespace GUI
+}  // namespace Gui
 
 }  // namespace hj

@@ -8,41 +8,41 @@
 namespace hj {
 
 float Camera::aspect() const {
-  int h = Screen::height();
-  return h > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(h) : 1.0f;
+  int h = Display::Height();
+  return h > 0 ? static_cast<float>(Display::Width()) / static_cast<float>(h) : 1.0f;
 }
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
-  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-  Vector3 c = gameObject() ? gameObject()->position() : Vector3{};
-  float halfH = orthographicSize, halfW = orthographicSize * aspect();
+Vector3 Camera::ScreenToWorld(Vector3 s) const {
+  const float w = static_cast<float>(Display::Width()), h = static_cast<float>(Display::Height());
+  Vector3 c = owner() ? owner()->position() : Vector3{};
+  float halfH = halfHeight, halfW = halfHeight * aspect();
   float wx = c.x + (w > 0 ? (s.x / w * 2 - 1) : 0) * halfW;
   float wy = c.y + (h > 0 ? (1 - s.y / h * 2) : 0) * halfH;
   return {wx, wy, c.z + s.z};
 }
 
-Ray Camera::ScreenPointToRay(Vector3 s) const {
-  Vector3 p = ScreenToWorldPoint({s.x, s.y, 0});
+Ray Camera::RayThroughScreen(Vector3 s) const {
+  Vector3 p = ScreenToWorld({s.x, s.y, 0});
   return {p, {0, 0, 1}};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 p) const {
-  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-  Vector3 c = gameObject() ? gameObject()->position() : Vector3{};
-  float halfH = orthographicSize, halfW = orthographicSize * aspect();
+Vector3 Camera::WorldToScreen(Vector3 p) const {
+  const float w = static_cast<float>(Display::Width()), h = static_cast<float>(Display::Height());
+  Vector3 c = owner() ? owner()->position() : Vector3{};
+  float halfH = halfHeight, halfW = halfHeight * aspect();
   float sx = ((p.x - c.x) / halfW + 1) / 2 * w;
   float sy = (1 - (p.y - c.y) / halfH) / 2 * h;
   return {sx, sy, p.z - c.z};
 }
 
-Camera* Camera::main() {
+Camera* Camera::Main() {
   World* w = World::Current();
   if (!w) return nullptr;
   Camera* first = nullptr;
   for (const auto& o : w->objects()) {
-    if (o->destroyed() || !o->activeInHierarchy()) continue;
-    if (auto* c = o->GetComponent<Camera>(); c && c->enabled()) {
-      if (o->CompareTag("MainCamera")) return c;
+    if (o->destroyed() || !o->activeInTree()) continue;
+    if (auto* c = o->Get<Camera>(); c && c->enabled()) {
+      if (c->isMain) return c;
       if (!first) first = c;
     }
   }
@@ -59,10 +59,10 @@ bool PlaneDistance(const Ray& ray, float planeZ, float& t) {
 }
 }  // namespace
 
-bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit) const {
-  const GameObject* o = gameObject();
+bool CollisionBox::CastRay(const Ray& ray, RayHit& hit) const {
+  const SceneObject* o = owner();
   if (!o) return false;
-  Vector3 s = o->lossyScale();
+  Vector3 s = o->worldScale();
   Vector3 c = o->position() + Vector3{center.x * s.x, center.y * s.y, center.z * s.z};
   Vector3 half{std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2, std::fabs(size.z * s.z) / 2};
   // Slab test against the axis-aligned box.
@@ -82,18 +82,18 @@ bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit) const {
     tmax = std::min(tmax, t2);
     if (tmin > tmax) return false;
   }
-  hit.collider = const_cast<BoxCollider*>(this);
+  hit.collider = const_cast<CollisionBox*>(this);
   hit.distance = tmin;
   hit.point = ray.origin + ray.direction * tmin;
-  hit.textureCoord = {0, 0};
+  hit.texturePoint = {0, 0};
   return true;
 }
 
-bool QuadCollider::Raycast(const Ray& ray, RaycastHit& hit) const {
-  const GameObject* o = gameObject();
+bool CollisionQuad::CastRay(const Ray& ray, RayHit& hit) const {
+  const SceneObject* o = owner();
   if (!o) return false;
   Vector3 p = o->position();
-  Vector3 s = o->lossyScale();
+  Vector3 s = o->worldScale();
   float t;
   if (!PlaneDistance(ray, p.z, t)) return false;
   Vector3 q = ray.origin + ray.direction * t;
@@ -102,25 +102,25 @@ bool QuadCollider::Raycast(const Ray& ray, RaycastHit& hit) const {
   float u = (q.x - (p.x - w / 2)) / w;
   float v = ((p.y + h / 2) - q.y) / h;
   if (u < 0 || u > 1 || v < 0 || v > 1) return false;
-  hit.collider = const_cast<QuadCollider*>(this);
+  hit.collider = const_cast<CollisionQuad*>(this);
   hit.distance = t;
   hit.point = q;
-  hit.textureCoord = {u, v};
+  hit.texturePoint = {u, v};
   return true;
 }
 
 namespace Physics {
-bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
+bool CastRay(const Ray& ray, RayHit& hit, float maxDistance) {
   World* w = World::Current();
   if (!w) return false;
   bool found = false;
   for (const auto& o : w->objects()) {
-    if (o->destroyed() || !o->activeInHierarchy()) continue;
+    if (o->destroyed() || !o->activeInTree()) continue;
     for (const auto& c : o->components()) {
       auto* col = dynamic_cast<Collider*>(c.get());
       if (!col || !col->enabled()) continue;
-      RaycastHit h;
-      if (col->Raycast(ray, h) && h.distance <= maxDistance && (!found || h.distance < hit.distance)) {
+      RayHit h;
+      if (col->CastRay(ray, h) && h.distance <= maxDistance && (!found || h.distance < hit.distance)) {
         hit = h;
         found = true;
       }
@@ -130,22 +130,22 @@ bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
 }
 }  // namespace Physics
 
-void Rigidbody2D::FixedUpdate() {
-  if (GameObject* o = gameObject()) {
+void Body2D::EachFixedStep() {
+  if (SceneObject* o = owner()) {
     Vector3 p = o->position();
     float dt = static_cast<float>(World::kFixedStep);
     o->SetPosition({p.x + velocity.x * dt, p.y + velocity.y * dt, p.z});
   }
 }
 
-void SpriteRenderer::Awake() {
-  if (sprite) material_.mainTexture = sprite->texture();
+void WorldPicture::OnCreate() {
+  if (sprite) material_.texture = sprite->texture();
 }
 
-void MeshRenderer::Awake() {
+void TexturedQuad::OnCreate() {
   // A private copy, so painting never reaches the store's cached picture.
   if (texture) texture = std::make_shared<Texture>(texture->path(), texture->data());
-  material_.mainTexture = texture;
+  material_.texture = texture;
 }
 
 }  // namespace hj

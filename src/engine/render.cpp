@@ -21,13 +21,13 @@ Rect FitInside(const Rect& r, float iw, float ih) {
   return {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
 }
 
-Rect UiRect(const GameObject& obj, int w, int h) {
+Rect UiRect(const SceneObject& obj, int w, int h) {
   Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
-  const auto* rt = obj.GetComponent<RectTransform>();
+  const auto* rt = obj.Get<InterfaceRect>();
   if (!rt) return screen;
   Rect parent = screen;
-  for (const GameObject* p = obj.parent(); p; p = p->parent())
-    if (p->GetComponent<RectTransform>()) {
+  for (const SceneObject* p = obj.parent(); p; p = p->parent())
+    if (p->Get<InterfaceRect>()) {
       parent = UiRect(*p, w, h);
       break;
     }
@@ -41,8 +41,8 @@ Rect UiRect(const GameObject& obj, int w, int h) {
 }
 
 namespace {
-bool IsUi(const GameObject& o) {
-  return o.GetComponent<Image>() || o.GetComponent<Text>() || o.GetComponent<Button>();
+bool IsUi(const SceneObject& o) {
+  return o.Get<Image>() || o.Get<Text>() || o.Get<Button>();
 }
 }  // namespace
 
@@ -70,45 +70,45 @@ void AddSliced(const DrawCommand& whole, float border, float scale, std::vector<
 
 void World::BuildDrawList(DrawList& out) {
   const int w = device_.ScreenWidth(), h = device_.ScreenHeight();
-  Camera* cam = Camera::main();
+  Camera* cam = Camera::Main();
   if (cam) out.clearColor = cam->backgroundColor;
 
   // World renderers, back to front by sorting order then depth.
   struct Item {
-    const Renderer* r;
+    const Drawable* r;
     float z;
     std::size_t order;
   };
   std::vector<Item> items;
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     const auto& o = objects_[i];
-    if (o->destroyed_ || !o->activeInHierarchy()) continue;
-    if (auto* r = o->GetComponent<Renderer>(); r && r->enabled())
+    if (o->destroyed_ || !o->activeInTree()) continue;
+    if (auto* r = o->Get<Drawable>(); r && r->enabled())
       items.push_back({r, o->position().z, i});
   }
   if (cam) {
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-      if (a.r->sortingOrder != b.r->sortingOrder) return a.r->sortingOrder < b.r->sortingOrder;
+      if (a.r->drawOrder != b.r->drawOrder) return a.r->drawOrder < b.r->drawOrder;
       return a.z > b.z;  // larger z is farther from the camera
     });
     for (const auto& it : items) {
-      const GameObject& o = *it.r->gameObject();
-      TexturePtr tex = it.r->material().mainTexture;
+      const SceneObject& o = *it.r->owner();
+      TexturePtr tex = it.r->material().texture;
       Vector2 size{1, 1};
       Color tint = it.r->material().color;
-      if (auto* sr = dynamic_cast<const SpriteRenderer*>(it.r)) {
+      if (auto* sr = dynamic_cast<const WorldPicture*>(it.r)) {
         if (sr->sprite) tex = sr->sprite->texture();
         size = sr->size;
         if ((size.x == 0 || size.y == 0) && tex) size = {tex->width() / 100.0f, tex->height() / 100.0f};
         tint = sr->color;
-      } else if (auto* mr = dynamic_cast<const MeshRenderer*>(it.r)) {
+      } else if (auto* mr = dynamic_cast<const TexturedQuad*>(it.r)) {
         size = mr->size;
       }
       if (!tex) continue;
-      Vector3 sc = o.lossyScale();
+      Vector3 sc = o.worldScale();
       float ww = size.x * std::fabs(sc.x), wh = size.y * std::fabs(sc.y);
-      Vector3 c = cam->WorldToScreenPoint(o.position());
-      float ppu = h / (2.0f * cam->orthographicSize);
+      Vector3 c = cam->WorldToScreen(o.position());
+      float ppu = h / (2.0f * cam->halfHeight);
       DrawCommand d;
       d.kind = DrawCommand::Kind::Image;
       d.dst = {c.x - ww * ppu / 2, c.y - wh * ppu / 2, ww * ppu, wh * ppu};
@@ -123,28 +123,28 @@ void World::BuildDrawList(DrawList& out) {
 
   // Interface elements in scene order, over the world.
   for (const auto& o : objects_) {
-    if (o->destroyed_ || !o->activeInHierarchy() || !IsUi(*o)) continue;
+    if (o->destroyed_ || !o->activeInTree() || !IsUi(*o)) continue;
     Rect r = UiRect(*o, w, h);
-    if (auto* img = o->GetComponent<Image>(); img && img->enabled() && img->sprite) {
+    if (auto* img = o->Get<Image>(); img && img->enabled() && img->sprite) {
       DrawCommand d;
       d.kind = DrawCommand::Kind::Image;
       d.texture = img->sprite->texture();
       d.color = img->color;
-      d.dst = img->preserveAspect ? FitInside(r, static_cast<float>(d.texture->width()),
+      d.dst = img->keepAspect ? FitInside(r, static_cast<float>(d.texture->width()),
                                               static_cast<float>(d.texture->height()))
                                   : r;
       // A held button shows it is pressed.
-      if (auto* b = o->GetComponent<Button>(); b && pointerHeld_ && pressedButton_.lock().get() == b) {
+      if (auto* b = o->Get<Button>(); b && pointerHeld_ && pressedButton_.lock().get() == b) {
         d.color.r *= 0.8f;
         d.color.g *= 0.8f;
         d.color.b *= 0.8f;
       }
-      if (img->slice > 0 && !img->preserveAspect)
+      if (img->slice > 0 && !img->keepAspect)
         AddSliced(d, img->slice, UiScale(w, h), out.commands);
       else
         out.commands.push_back(std::move(d));
     }
-    if (auto* t = o->GetComponent<Text>(); t && t->enabled() && !t->text.empty()) {
+    if (auto* t = o->Get<Text>(); t && t->enabled() && !t->text.empty()) {
       DrawCommand d;
       d.kind = DrawCommand::Kind::Text;
       d.dst = r;
@@ -163,32 +163,32 @@ void World::DispatchPress(float x, float y) {
   const int w = device_.ScreenWidth(), h = device_.ScreenHeight();
   // The topmost interface button takes the press.
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
-    GameObject& o = **it;
-    if (o.destroyed_ || !o.activeInHierarchy()) continue;
-    auto b = o.GetComponentShared<Button>();
-    if (!b || !b->isActiveAndEnabled() || !b->interactable) continue;
+    SceneObject& o = **it;
+    if (o.destroyed_ || !o.activeInTree()) continue;
+    auto b = o.GetShared<Button>();
+    if (!b || !b->isLive() || !b->touchable) continue;
     if (UiRect(o, w, h).Contains(x, y)) {
       pressedButton_ = b;
       return;
     }
   }
-  Camera* cam = Camera::main();
+  Camera* cam = Camera::Main();
   if (!cam) return;
-  RaycastHit hit;
-  if (!Physics::Raycast(cam->ScreenPointToRay({x, y, 0}), hit) || !hit.collider) return;
-  GameObject* target = hit.collider->gameObject();
+  RayHit hit;
+  if (!Physics::CastRay(cam->RayThroughScreen({x, y, 0}), hit) || !hit.collider) return;
+  SceneObject* target = hit.collider->owner();
   if (!target) return;
   auto keep = target->shared();
   auto comps = target->components();
   for (auto& c : comps)
-    if (c->isActiveAndEnabled() && c->started_) c->OnMouseDown();
+    if (c->isLive() && c->started_) c->OnTouched();
 }
 
 void World::DispatchRelease(float x, float y) {
   auto b = std::static_pointer_cast<Button>(pressedButton_.lock());
   pressedButton_.reset();
-  if (!b || !b->gameObject() || !b->isActiveAndEnabled()) return;
-  if (UiRect(*b->gameObject(), device_.ScreenWidth(), device_.ScreenHeight()).Contains(x, y)) b->Click();
+  if (!b || !b->owner() || !b->isLive()) return;
+  if (UiRect(*b->owner(), device_.ScreenWidth(), device_.ScreenHeight()).Contains(x, y)) b->Click();
 }
 
 }  // namespace hj

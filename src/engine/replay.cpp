@@ -67,8 +67,8 @@ std::vector<ReplayEvent> ParseReplay(const std::string& text, const std::string&
                                  : ReplayEvent::Kind::Move;
     } else if (ev == "key" || ev == "keydown" || ev == "keyup") {
       need(1, (ev + " NAME").c_str());
-      e.key = KeyCodeFromName(w[2]);
-      if (e.key == KeyCode::None) fail("unknown key \"" + w[2] + "\" (known: Escape, P, Space, Return, Left, Right, Up, Down)");
+      e.key = KeyFromName(w[2]);
+      if (e.key == Key::None) fail("unknown key \"" + w[2] + "\" (known: Escape, P, Space, Return, Left, Right, Up, Down)");
       e.kind = ev == "key" ? ReplayEvent::Kind::Key
                : ev == "keydown" ? ReplayEvent::Kind::KeyDown
                                  : ReplayEvent::Kind::KeyUp;
@@ -98,7 +98,7 @@ long long ReplayPlayer::lastFrame() const {
 }
 
 void ReplayPlayer::Feed(World& world, long long frame) {
-  auto push = [&](InputEvent::Kind k, float x, float y, KeyCode key = KeyCode::None) {
+  auto push = [&](InputEvent::Kind k, float x, float y, Key key = Key::None) {
     InputEvent ie;
     ie.kind = k;
     ie.x = x;
@@ -120,7 +120,7 @@ void ReplayPlayer::Feed(World& world, long long frame) {
   auto tap = [&](float x, float y) {
     push(InputEvent::Kind::PointerMove, x, y);
     push(InputEvent::Kind::PointerDown, x, y);
-    deferred_.push_back({frame + 1, 0, x, y, KeyCode::None});
+    deferred_.push_back({frame + 1, 0, x, y, Key::None});
   };
   while (next_ < events_.size() && events_[next_].frame <= frame) {
     const ReplayEvent& e = events_[next_++];
@@ -139,27 +139,27 @@ void ReplayPlayer::Feed(World& world, long long frame) {
       case ReplayEvent::Kind::KeyDown: push(InputEvent::Kind::KeyDown, 0, 0, e.key); break;
       case ReplayEvent::Kind::KeyUp: push(InputEvent::Kind::KeyUp, 0, 0, e.key); break;
       case ReplayEvent::Kind::Click: {
-        GameObject* o = world.FindObject(e.object);
+        SceneObject* o = world.FindObject(e.object);
         if (!o) {
-          world.Log(true, "replay line " + std::to_string(e.line) + ": no active object named \"" + e.object + "\"");
+          world.WriteLog(true, "replay line " + std::to_string(e.line) + ": no active object named \"" + e.object + "\"");
           break;
         }
         const int w = world.device().ScreenWidth(), h = world.device().ScreenHeight();
-        if (o->GetComponent<Button>() || o->GetComponent<RectTransform>()) {
+        if (o->Get<Button>() || o->Get<InterfaceRect>()) {
           Rect r = UiRect(*o, w, h);
           tap(r.x + r.width / 2, r.y + r.height / 2);
-        } else if (Camera* cam = Camera::main()) {
-          Vector3 s = cam->WorldToScreenPoint(o->position());
+        } else if (Camera* cam = Camera::Main()) {
+          Vector3 s = cam->WorldToScreen(o->position());
           tap(s.x, s.y);
         } else {
-          world.Log(true, "replay line " + std::to_string(e.line) + ": \"" + e.object + "\" has no button and there is no camera");
+          world.WriteLog(true, "replay line " + std::to_string(e.line) + ": \"" + e.object + "\" has no button and there is no camera");
         }
         break;
       }
       case ReplayEvent::Kind::GuiClick: {
         const auto& buttons = world.lastGuiButtons();
         if (e.index >= static_cast<int>(buttons.size())) {
-          world.Log(true, "replay line " + std::to_string(e.line) + ": the last GUI pass drew " +
+          world.WriteLog(true, "replay line " + std::to_string(e.line) + ": the last GUI pass drew " +
                               std::to_string(buttons.size()) + " buttons, not " + std::to_string(e.index + 1));
           break;
         }

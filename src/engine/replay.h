@@ -15,7 +15,7 @@ struct ReplayEvent {
   long long frame = 0;
   Kind kind = Kind::Tap;
   float x = 0, y = 0;
-  KeyCode key = KeyCode::None;
+  Key key = Key::None;
   std::string object;  // click
   int index = 0;       // guiclick
   int line = 0;
@@ -43,7 +43,7 @@ class ReplayPlayer {
     long long frame;
     int kind;  // 0 release, 1 key up
     float x, y;
-    KeyCode key;
+    Key key;
   };
   std::vector<ReplayEvent> events_;
   std::vector<Deferred> deferred_;

@@ -140,8 +140,8 @@ struct Checker {
     for (const auto& [key, value] : c.items()) {
       if (key == "type") continue;
       std::string fp = p + "/" + key;
-      if (key == "onClick") {
-        if (typeName != "Button") Fail(fp, "only a Button has onClick");
+      if (key == "onPress") {
+        if (typeName != "Button") Fail(fp, "only a Button has onPress");
         Expect(value.is_array(), fp, "a list of bindings", value);
         for (std::size_t i = 0; i < value.size(); ++i) {
           const auto& b = value[i];
@@ -161,7 +161,7 @@ struct Checker {
           const OperationInfo* op = target->FindOperation(bd.operation);
           if (!op) Fail(bp + "/operation", bd.component + " has no operation \"" + bd.operation + "\"");
           bd.argument = CheckArgument(*op, b, bp);
-          d.onClick.push_back(std::move(bd));
+          d.onPress.push_back(std::move(bd));
         }
         continue;
       }
@@ -264,9 +264,9 @@ struct RefChecker {
           if (!templates.count(n)) check.Fail(p, "no template named \"" + n + "\" in this scene");
         }
       }
-      for (std::size_t i = 0; i < c.onClick.size(); ++i) {
-        const auto& b = c.onClick[i];
-        std::string p = c.pointer + "/onClick/" + std::to_string(i) + "/target";
+      for (std::size_t i = 0; i < c.onPress.size(); ++i) {
+        const auto& b = c.onPress[i];
+        std::string p = c.pointer + "/onPress/" + std::to_string(i) + "/target";
         const ObjectDesc* target = find(b.target);
         if (!target) check.Fail(p, "no object named \"" + b.target + "\" in this scene");
         if (!HasComponent(*target, b.component))
@@ -389,10 +389,10 @@ FieldValue ConvertValue(const FieldInfo& f, const json& v) {
     case FieldKind::AudioClip:
       return v.is_string() && w ? w->store().LoadAudioClip(v.get<std::string>()) : AudioClipPtr{};
     case FieldKind::Skin: {
-      auto skin = std::make_shared<GUISkin>();
+      auto skin = std::make_shared<GuiTheme>();
       if (v.contains("styles"))
         for (const auto& s : v["styles"]) {
-          GUIStyle st;
+          GuiLook st;
           st.name = s.value("name", "");
           if (s.contains("normal") && w) st.normal = w->store().LoadTexture(s["normal"].get<std::string>());
           if (s.contains("active") && w) st.active = w->store().LoadTexture(s["active"].get<std::string>());

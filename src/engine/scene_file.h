@@ -29,7 +29,7 @@ struct ComponentDesc {
   const ComponentType* type = nullptr;
   std::string pointer;  // JSON path of the component, for messages
   std::vector<std::pair<const FieldInfo*, nlohmann::json>> fields;
-  std::vector<BindingDesc> onClick;
+  std::vector<BindingDesc> onPress;
 };
 
 struct ObjectDesc {

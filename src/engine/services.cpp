@@ -21,15 +21,15 @@ World* W() { return World::Current(); }
 }  // namespace
 
 // Scenes -------------------------------------------------------------------------
-namespace SceneManager {
-void LoadScene(const std::string& name) {
+namespace Scenes {
+void Load(const std::string& name) {
   if (W()) W()->RequestLoad(name);
 }
-void LoadScene(int buildIndex) {
+void Load(int buildIndex) {
   if (W()) W()->RequestLoad(buildIndex);
 }
-Scene GetActiveScene() { return W() ? W()->activeScene() : Scene{}; }
-int sceneCountInBuildSettings() { return W() ? static_cast<int>(W()->buildList().size()) : 0; }
+Scene Active() { return W() ? W()->activeScene() : Scene{}; }
+int Count() { return W() ? static_cast<int>(W()->buildList().size()) : 0; }
 bool HasScene(const std::string& name) { return W() && W()->FindScene(name) >= 0; }
 SubscriptionId SubscribeSceneLoaded(SceneLoadedHandler handler) {
   return W() ? W()->Subscribe(std::move(handler)) : 0;
@@ -37,20 +37,20 @@ SubscriptionId SubscribeSceneLoaded(SceneLoadedHandler handler) {
 void UnsubscribeSceneLoaded(SubscriptionId id) {
   if (W()) W()->Unsubscribe(id);
 }
-}  // namespace SceneManager
+}  // namespace Scenes
 
 // Time ---------------------------------------------------------------------------
 namespace Time {
-float time() { return W() ? static_cast<float>(W()->time()) : 0.0f; }
-float deltaTime() { return W() ? static_cast<float>(W()->deltaTime()) : 0.0f; }
-float realtimeSinceStartup() { return W() ? static_cast<float>(W()->unscaledTime()) : 0.0f; }
-float unscaledDeltaTime() { return W() ? static_cast<float>(W()->unscaledDeltaTime()) : 0.0f; }
-float fixedDeltaTime() { return static_cast<float>(World::kFixedStep); }
-float timeScale() { return W() ? W()->timeScale() : 1.0f; }
-void SetTimeScale(float s) {
+float gameSeconds() { return W() ? static_cast<float>(W()->time()) : 0.0f; }
+float frameSeconds() { return W() ? static_cast<float>(W()->deltaTime()) : 0.0f; }
+float realSeconds() { return W() ? static_cast<float>(W()->unscaledTime()) : 0.0f; }
+float realFrameSeconds() { return W() ? static_cast<float>(W()->realFrameSeconds()) : 0.0f; }
+float fixedStepSeconds() { return static_cast<float>(World::kFixedStep); }
+float scale() { return W() ? W()->timeScale() : 1.0f; }
+void SetScale(float s) {
   if (W()) W()->SetTimeScale(s);
 }
-long long frameCount() { return W() ? W()->frameCount() : 0; }
+long long frameNumber() { return W() ? W()->frameCount() : 0; }
 }  // namespace Time
 
 // Random -------------------------------------------------------------------------
@@ -61,7 +61,7 @@ std::mt19937& Gen() {
   return gen;
 }
 }  // namespace
-void InitState(int seed) { Gen().seed(static_cast<std::mt19937::result_type>(seed)); }
+void Seed(int seed) { Gen().seed(static_cast<std::mt19937::result_type>(seed)); }
 int Range(int n) { return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(Gen()); }
 int Range(int minInclusive, int maxExclusive) {
   return maxExclusive <= minInclusive ? minInclusive
@@ -76,100 +76,100 @@ float Range(float a, float b) {
 }  // namespace Random
 
 // Input --------------------------------------------------------------------------
-KeyCode KeyCodeFromName(std::string_view name) {
-  static const std::pair<std::string_view, KeyCode> kNames[] = {
-      {"Escape", KeyCode::Escape}, {"P", KeyCode::P},       {"Space", KeyCode::Space},
-      {"Return", KeyCode::Return}, {"Left", KeyCode::Left}, {"Right", KeyCode::Right},
-      {"Up", KeyCode::Up},         {"Down", KeyCode::Down}};
+Key KeyFromName(std::string_view name) {
+  static const std::pair<std::string_view, Key> kNames[] = {
+      {"Escape", Key::Escape}, {"P", Key::P},       {"Space", Key::Space},
+      {"Return", Key::Return}, {"Left", Key::Left}, {"Right", Key::Right},
+      {"Up", Key::Up},         {"Down", Key::Down}};
   for (const auto& [n, k] : kNames)
     if (n.size() == name.size() &&
         std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
       return k;
-  return KeyCode::None;
+  return Key::None;
 }
 
-std::string_view KeyCodeName(KeyCode k) {
+std::string_view KeyName(Key k) {
   switch (k) {
-    case KeyCode::Escape: return "Escape";
-    case KeyCode::P: return "P";
-    case KeyCode::Space: return "Space";
-    case KeyCode::Return: return "Return";
-    case KeyCode::Left: return "Left";
-    case KeyCode::Right: return "Right";
-    case KeyCode::Up: return "Up";
-    case KeyCode::Down: return "Down";
-    case KeyCode::None: break;
+    case Key::Escape: return "Escape";
+    case Key::P: return "P";
+    case Key::Space: return "Space";
+    case Key::Return: return "Return";
+    case Key::Left: return "Left";
+    case Key::Right: return "Right";
+    case Key::Up: return "Up";
+    case Key::Down: return "Down";
+    case Key::None: break;
   }
   return "None";
 }
 
 namespace Input {
-bool GetKeyDown(KeyCode k) { return W() && W()->KeyDown(k); }
-bool GetKeyUp(KeyCode k) { return W() && W()->KeyUp(k); }
-bool GetKey(KeyCode k) { return W() && W()->KeyHeld(k); }
-bool GetMouseButton(int button) { return button == 0 && W() && W()->PointerHeld(); }
-bool GetMouseButtonDown(int button) { return button == 0 && W() && W()->PointerDownThisFrame(); }
-bool GetMouseButtonUp(int button) { return button == 0 && W() && W()->PointerUpThisFrame(); }
-Vector3 mousePosition() {
+bool KeyWentDown(Key k) { return W() && W()->KeyDown(k); }
+bool KeyWentUp(Key k) { return W() && W()->KeyUp(k); }
+bool GetKey(Key k) { return W() && W()->KeyHeld(k); }
+bool PointerHeld(int button) { return button == 0 && W() && W()->PointerHeld(); }
+bool PointerWentDown(int button) { return button == 0 && W() && W()->PointerDownThisFrame(); }
+bool PointerWentUp(int button) { return button == 0 && W() && W()->PointerUpThisFrame(); }
+Vector3 PointerPosition() {
   if (!W()) return {};
   auto p = W()->pointer();
   return {p.x, p.y, 0};
 }
 }  // namespace Input
 
-// Screen -------------------------------------------------------------------------
-namespace Screen {
-int width() { return W() ? W()->device().ScreenWidth() : 800; }
-int height() { return W() ? W()->device().ScreenHeight() : 480; }
-float dpi() { return W() ? W()->device().ScreenDpi() : 0.0f; }
-}  // namespace Screen
+// Display ------------------------------------------------------------------------
+namespace Display {
+int Width() { return W() ? W()->device().ScreenWidth() : 800; }
+int Height() { return W() ? W()->device().ScreenHeight() : 480; }
+float Dpi() { return W() ? W()->device().ScreenDpi() : 0.0f; }
+}  // namespace Display
 
 // Application and log --------------------------------------------------------------
-namespace Application {
+namespace App {
 void Quit() {
   if (W()) W()->RequestQuit();
 }
-void OpenURL(const std::string& url) {
-  if (W()) W()->OpenURL(url);
+void OpenAddress(const std::string& url) {
+  if (W()) W()->OpenAddress(url);
 }
-NetworkReachability internetReachability() {
-  if (!W()) return NetworkReachability::NotReachable;
+Reachability NetworkReach() {
+  if (!W()) return Reachability::Offline;
   bool up = W()->networkOverride ? *W()->networkOverride : W()->device().NetworkReachable();
-  return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+  return up ? Reachability::LocalNetwork : Reachability::Offline;
 }
-bool isEditor() { return W() && W()->editor; }
-}  // namespace Application
+bool InEditor() { return W() && W()->editor; }
+}  // namespace App
 
-namespace Debug {
-void Log(const std::string& line) {
-  if (W()) W()->Log(false, line);
+namespace Log {
+void Write(const std::string& line) {
+  if (W()) W()->WriteLog(false, line);
 }
-void LogError(const std::string& line) {
-  if (W()) W()->Log(true, line);
+void Error(const std::string& line) {
+  if (W()) W()->WriteLog(true, line);
 }
-void LogDebug(const std::string& line) {
-  if (W()) W()->LogDebug(line);
+void Debug(const std::string& line) {
+  if (W()) W()->WriteDebug(line);
 }
-}  // namespace Debug
+}  // namespace Log
 
 // Resources ------------------------------------------------------------------------
-namespace Resources {
+namespace Store {
 SpritePtr LoadSprite(const std::string& path) { return W() ? W()->store().LoadSprite(path) : nullptr; }
 TexturePtr LoadTexture(const std::string& path) { return W() ? W()->store().LoadTexture(path) : nullptr; }
 AudioClipPtr LoadAudioClip(const std::string& path) { return W() ? W()->store().LoadAudioClip(path) : nullptr; }
-}  // namespace Resources
+}  // namespace Store
 
 // Audio source ---------------------------------------------------------------------
 AudioSource::~AudioSource() {
   if (channel_ >= 0 && W()) W()->device().CloseChannel(channel_);
 }
 
-void AudioSource::Awake() {
-  if (playOnAwake) Play();
+void AudioSource::OnCreate() {
+  if (playOnCreate) Play();
 }
 
 void AudioSource::Play() {
-  if (!W() || !gameObject()) return;
+  if (!W() || !owner()) return;
   if (!clip) {
     Stop();
     return;
@@ -189,9 +189,9 @@ void AudioSource::SetClip(AudioClipPtr c) {
   clip = std::move(c);
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisabled() { Stop(); }
 
-void AudioSource::OnDestroy() {
+void AudioSource::OnDestroyed() {
   if (channel_ >= 0 && W()) {
     W()->device().CloseChannel(channel_);
     channel_ = -1;
@@ -205,10 +205,10 @@ void ButtonBinding::Set(Button& b, std::shared_ptr<ButtonBinding> binding) { b.b
 const ButtonBinding* ButtonBinding::Get(const Button& b) { return b.binding_.get(); }
 
 void Button::Click() {
-  if (!binding_ || !interactable) return;
+  if (!binding_ || !touchable) return;
   auto keep = binding_;  // a call may load a scene or destroy this button
   for (const auto& call : keep->calls)
-    if (auto t = call.target.lock(); t && t->gameObject() && call.operation)
+    if (auto t = call.target.lock(); t && t->owner() && call.operation)
       call.operation->call(*t, call.argument);
 }
 

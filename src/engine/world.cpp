@@ -34,7 +34,7 @@ World::World(Device& device, std::filesystem::path resourceRoot, ComponentRegist
 World::~World() {
   // Tear the scene down with every hook, so owners release what they hold.
   loading_ = true;
-  std::vector<GameObject*> roots;
+  std::vector<SceneObject*> roots;
   for (auto& o : objects_)
     if (!o->parent_ && !o->destroyed_) roots.push_back(o.get());
   for (auto* r : roots) DestroyNow(*r);
@@ -55,7 +55,7 @@ int World::FindScene(const std::string& name) const {
 
 void World::RequestLoad(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-    LogDebug("scene build index " + std::to_string(buildIndex) + " is not in the build list; ignored");
+    WriteDebug("scene build index " + std::to_string(buildIndex) + " is not in the build list; ignored");
     return;
   }
   pendingLoad_ = buildIndex;
@@ -64,7 +64,7 @@ void World::RequestLoad(int buildIndex) {
 void World::RequestLoad(const std::string& name) {
   int i = FindScene(name);
   if (i < 0) {
-    LogDebug("no scene named \"" + name + "\" in the build list; ignored");
+    WriteDebug("no scene named \"" + name + "\" in the build list; ignored");
     return;
   }
   pendingLoad_ = i;
@@ -72,74 +72,74 @@ void World::RequestLoad(const std::string& name) {
 
 // Objects ------------------------------------------------------------------
 
-void World::Register(std::shared_ptr<GameObject> obj) {
+void World::Register(std::shared_ptr<SceneObject> obj) {
   obj->world_ = this;
   objects_.push_back(std::move(obj));
 }
 
-GameObject* World::CreateObject(const std::string& name) {
-  auto obj = std::make_shared<GameObject>(name);
-  GameObject* raw = obj.get();
+SceneObject* World::CreateObject(const std::string& name) {
+  auto obj = std::make_shared<SceneObject>(name);
+  SceneObject* raw = obj.get();
   Register(std::move(obj));
   return raw;
 }
 
-GameObject* World::FindObject(std::string_view name) const {
+SceneObject* World::FindObject(std::string_view name) const {
   for (const auto& o : objects_)
-    if (!o->destroyed_ && o->name_ == name && o->activeInHierarchy()) return o.get();
+    if (!o->destroyed_ && o->name_ == name && o->activeInTree()) return o.get();
   return nullptr;
 }
 
-GameObject* World::FindWithTag(std::string_view tag) const {
+SceneObject* World::FindByTag(std::string_view tag) const {
   for (const auto& o : objects_)
-    if (!o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+    if (!o->destroyed_ && o->tag_ == tag && o->activeInTree()) return o.get();
   return nullptr;
 }
 
 void World::EnableComponent(Component& c) {
   if (c.liveNotified_ || c.destroyed_) return;
   c.liveNotified_ = true;
-  c.OnEnable();
+  c.OnEnabled();
 }
 
 void World::DisableComponent(Component& c) {
   if (!c.liveNotified_) return;
   c.liveNotified_ = false;
-  c.OnDisable();
+  c.OnDisabled();
 }
 
 // Runs creation and enabling hooks for the components of an object that is
 // active in its hierarchy, and for its active children.
-void World::Awaken(GameObject& obj) {
-  if (obj.destroyed_ || !obj.activeInHierarchy()) return;
+void World::Awaken(SceneObject& obj) {
+  if (obj.destroyed_ || !obj.activeInTree()) return;
   // Index loop: a hook may add components to this object.
   for (std::size_t i = 0; i < obj.components_.size(); ++i) {
     auto c = obj.components_[i];
     if (c->destroyed_) continue;
     if (!c->awoken_) {
       c->awoken_ = true;
-      c->Awake();
+      c->OnCreate();
       if (!c->started_) pendingStart_.push_back(c);
     }
-    if (c->enabled_ && obj.activeInHierarchy() && !c->destroyed_) EnableComponent(*c);
+    if (c->enabled_ && obj.activeInTree() && !c->destroyed_) EnableComponent(*c);
   }
   auto kids = obj.children_;
   for (auto* k : kids) Awaken(*k);
 }
 
-void World::ComponentAdded(GameObject& obj, Component& c) {
+void World::ComponentAdded(SceneObject& obj, Component& c) {
   if (loading_) return;  // the scene loader runs the hooks itself, in file order
-  if (obj.activeInHierarchy()) Awaken(obj);
+  if (obj.activeInTree()) Awaken(obj);
 }
 
-void World::ObjectActivationChanged(GameObject& obj, bool active) {
+void World::ObjectActivationChanged(SceneObject& obj, bool active) {
   if (active) {
     Awaken(obj);
     return;
   }
-  std::vector<GameObject*> stack{&obj};
+  std::vector<SceneObject*> stack{&obj};
   while (!stack.empty()) {
-    GameObject* o = stack.back();
+    SceneObject* o = stack.back();
     stack.pop_back();
     for (auto& c : o->components_) {
       DisableComponent(*c);
@@ -150,7 +150,7 @@ void World::ObjectActivationChanged(GameObject& obj, bool active) {
 }
 
 void World::ComponentEnabledChanged(Component& c, bool enabled) {
-  if (!c.owner_ || !c.owner_->activeInHierarchy()) return;
+  if (!c.owner_ || !c.owner_->activeInTree()) return;
   if (enabled) {
     Awaken(*c.owner_);
   } else {
@@ -158,7 +158,7 @@ void World::ComponentEnabledChanged(Component& c, bool enabled) {
   }
 }
 
-void World::Destroy(GameObject* obj, float delay) {
+void World::Destroy(SceneObject* obj, float delay) {
   if (!obj || obj->destroyed_) return;
   if (delay > 0) {
     delayed_.push_back({obj->weak_from_this(), time_ + delay});
@@ -167,11 +167,11 @@ void World::Destroy(GameObject* obj, float delay) {
   destroyQueue_.push_back(obj);
 }
 
-void World::MarkSurvivor(GameObject* obj) {
+void World::MarkSurvivor(SceneObject* obj) {
   if (obj) obj->root()->survivesLoads_ = true;
 }
 
-void World::DestroyNow(GameObject& obj) {
+void World::DestroyNow(SceneObject& obj) {
   if (obj.destroyed_) return;
   auto keep = obj.shared_from_this();
   auto kids = obj.children_;
@@ -181,7 +181,7 @@ void World::DestroyNow(GameObject& obj) {
     StopAllRoutines(*c);
   }
   for (auto& c : obj.components_) {
-    if (c->awoken_ && !c->destroyed_) c->OnDestroy();
+    if (c->awoken_ && !c->destroyed_) c->OnDestroyed();
     c->destroyed_ = true;
     c->owner_ = nullptr;
   }
@@ -225,9 +225,9 @@ void World::AfterStep(RoutineEntry& r, const Component& owner) {
     try {
       std::rethrow_exception(p.error);
     } catch (const std::exception& ex) {
-      Log(true, std::string("routine of ") + owner.typeName() + " failed: " + ex.what());
+      WriteLog(true, std::string("routine of ") + owner.typeName() + " failed: " + ex.what());
     } catch (...) {
-      Log(true, "routine of " + owner.typeName() + " failed");
+      WriteLog(true, "routine of " + owner.typeName() + " failed");
     }
     p.error = nullptr;
     r.dead = true;
@@ -276,13 +276,13 @@ void World::ResumeRoutines() {
 
 // Scene notifications --------------------------------------------------------
 
-SceneManager::SubscriptionId World::Subscribe(SceneManager::SceneLoadedHandler h) {
+Scenes::SubscriptionId World::Subscribe(Scenes::SceneLoadedHandler h) {
   auto id = nextSubscription_++;
   subscriptions_.push_back({id, std::move(h)});
   return id;
 }
 
-void World::Unsubscribe(SceneManager::SubscriptionId id) {
+void World::Unsubscribe(Scenes::SubscriptionId id) {
   std::erase_if(subscriptions_, [id](const Subscription& s) { return s.id == id; });
 }
 
@@ -290,13 +290,13 @@ void World::Unsubscribe(SceneManager::SubscriptionId id) {
 
 namespace {
 struct Pending {
-  GameObject* obj;
+  SceneObject* obj;
   const ObjectDesc* desc;
 };
 
-void BuildObjects(World& w, const ObjectDesc& d, GameObject* parent, std::vector<Pending>& out,
+void BuildObjects(World& w, const ObjectDesc& d, SceneObject* parent, std::vector<Pending>& out,
                   const ComponentRegistry& reg) {
-  GameObject* obj = w.CreateObject(d.name);
+  SceneObject* obj = w.CreateObject(d.name);
   obj->SetTag(d.tag);
   if (parent) obj->SetParent(parent);
   obj->SetLocalPosition(d.position);
@@ -306,20 +306,20 @@ void BuildObjects(World& w, const ObjectDesc& d, GameObject* parent, std::vector
   // complete scene.
   for (const auto& cd : d.components) {
     auto c = cd.type->create();
-    obj->AddComponent(c, cd.type->name);
+    obj->Add(c, cd.type->name);
   }
   out.push_back({obj, &d});
   for (const auto& ch : d.children) BuildObjects(w, ch, obj, out, reg);
 }
 
-GameObject* FindIn(const std::vector<Pending>& objs, const std::string& name) {
+SceneObject* FindIn(const std::vector<Pending>& objs, const std::string& name) {
   for (const auto& p : objs)
     if (p.obj->name() == name) return p.obj;
   return nullptr;
 }
 
 void ApplyFields(World& w, const std::vector<Pending>& local, const std::vector<Pending>& scene) {
-  auto find = [&](const std::string& n) -> GameObject* {
+  auto find = [&](const std::string& n) -> SceneObject* {
     if (auto* o = FindIn(local, n)) return o;
     if (auto* o = FindIn(scene, n)) return o;
     return w.FindObject(n);
@@ -330,10 +330,10 @@ void ApplyFields(World& w, const std::vector<Pending>& local, const std::vector<
       Component& c = *p.obj->components()[ci];
       for (const auto& [f, v] : cd.fields) {
         if (f->kind == FieldKind::ObjectRef) {
-          GameObject* t = v.is_string() ? find(v.get<std::string>()) : nullptr;
-          f->set(c, t ? t->shared() : std::shared_ptr<GameObject>());
+          SceneObject* t = v.is_string() ? find(v.get<std::string>()) : nullptr;
+          f->set(c, t ? t->shared() : std::shared_ptr<SceneObject>());
         } else if (f->kind == FieldKind::ComponentRef) {
-          GameObject* t = v.is_string() ? find(v.get<std::string>()) : nullptr;
+          SceneObject* t = v.is_string() ? find(v.get<std::string>()) : nullptr;
           std::shared_ptr<Component> target;
           const ComponentType* want = w.registry().Find(f->componentType);
           if (t)
@@ -349,11 +349,11 @@ void ApplyFields(World& w, const std::vector<Pending>& local, const std::vector<
           f->set(c, ConvertValue(*f, v));
         }
       }
-      if (!cd.onClick.empty())
+      if (!cd.onPress.empty())
         if (auto* b = dynamic_cast<Button*>(&c)) {
           auto binding = std::make_shared<ButtonBinding>();
-          for (const auto& bd : cd.onClick) {
-            GameObject* t = find(bd.target);
+          for (const auto& bd : cd.onPress) {
+            SceneObject* t = find(bd.target);
             if (!t) continue;
             const ComponentType* type = w.registry().Find(bd.component);
             for (const auto& tc : t->components())
@@ -384,11 +384,11 @@ void ApplyTemplates(const SceneFile* scene, const std::vector<Pending>& local) {
 void World::DoLoad(int buildIndex) {
   loading_ = true;
   // Everything but survivors goes, with its hooks.
-  std::vector<GameObject*> roots;
+  std::vector<SceneObject*> roots;
   for (auto& o : objects_)
     if (!o->parent_ && !o->destroyed_ && !o->survivesLoads_) roots.push_back(o.get());
   for (auto* r : roots) DestroyNow(*r);
-  std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->destroyed_; });
+  std::erase_if(objects_, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed_; });
   destroyQueue_.clear();
   delayed_.clear();
   guiActiveButton_ = -1;
@@ -418,7 +418,7 @@ void World::LoadSceneNow(int buildIndex) {
   DoLoad(buildIndex);
 }
 
-GameObject* World::Instantiate(const ObjectTemplate& t, Vector3 position, Vector3 rotation) {
+SceneObject* World::Spawn(const ObjectTemplate& t, Vector3 position, Vector3 rotation) {
   std::vector<Pending> created;
   bool wasLoading = loading_;
   loading_ = true;
@@ -431,7 +431,7 @@ GameObject* World::Instantiate(const ObjectTemplate& t, Vector3 position, Vector
     if (s.file == t.file) owner = &s;
   ApplyTemplates(owner, created);
   loading_ = wasLoading;
-  GameObject* root = created.front().obj;
+  SceneObject* root = created.front().obj;
   root->SetPosition(position);
   root->SetRotation(rotation);
   if (!loading_) Awaken(*root);
@@ -445,14 +445,14 @@ void World::ForEachLiveComponent(F&& f) {
   // A snapshot: objects made during the pass wait for the next frame.
   std::size_t n = objects_.size();
   for (std::size_t i = 0; i < n && i < objects_.size(); ++i) {
-    GameObject* o = objects_[i].get();
-    if (o->destroyed_ || !o->activeInHierarchy()) continue;
+    SceneObject* o = objects_[i].get();
+    if (o->destroyed_ || !o->activeInTree()) continue;
     std::size_t m = o->components_.size();
     for (std::size_t j = 0; j < m && j < o->components_.size(); ++j) {
       Component* c = o->components_[j].get();
       if (c->destroyed_ || !c->enabled_ || !c->started_ || !c->liveNotified_) continue;
       f(*c);
-      if (o->destroyed_ || !o->activeInHierarchy()) break;
+      if (o->destroyed_ || !o->activeInTree()) break;
     }
   }
 }
@@ -464,18 +464,18 @@ void World::RunStarts() {
     for (auto& w : batch) {
       auto c = w.lock();
       if (!c || c->destroyed_ || c->started_ || !c->owner_) continue;
-      if (!c->enabled_ || !c->owner_->activeInHierarchy()) {
+      if (!c->enabled_ || !c->owner_->activeInTree()) {
         pendingStart_.push_back(c);  // starts once it becomes live
         continue;
       }
       c->started_ = true;
-      c->Start();
+      c->OnStart();
     }
     // Components that stay waiting are kept for a later frame.
     bool anyReady = false;
     for (auto& w : pendingStart_) {
       auto c = w.lock();
-      if (c && !c->started_ && c->owner_ && c->enabled_ && c->owner_->activeInHierarchy()) anyReady = true;
+      if (c && !c->started_ && c->owner_ && c->enabled_ && c->owner_->activeInTree()) anyReady = true;
     }
     if (!anyReady) break;
   }
@@ -485,11 +485,11 @@ void World::RunStarts() {
   });
 }
 
-bool World::KeyDown(KeyCode k) const {
+bool World::KeyDown(Key k) const {
   return std::find(keysDown_.begin(), keysDown_.end(), k) != keysDown_.end();
 }
-bool World::KeyUp(KeyCode k) const { return std::find(keysUp_.begin(), keysUp_.end(), k) != keysUp_.end(); }
-bool World::KeyHeld(KeyCode k) const {
+bool World::KeyUp(Key k) const { return std::find(keysUp_.begin(), keysUp_.end(), k) != keysUp_.end(); }
+bool World::KeyHeld(Key k) const {
   return std::find(keysHeld_.begin(), keysHeld_.end(), k) != keysHeld_.end();
 }
 
@@ -505,7 +505,7 @@ void World::ProcessInput() {
   for (const auto& e : frameEvents_) {
     switch (e.kind) {
       case InputEvent::Kind::KeyDown: {
-        auto k = static_cast<KeyCode>(e.key);
+        auto k = static_cast<Key>(e.key);
         if (!KeyHeld(k)) {
           keysHeld_.push_back(k);
           keysDown_.push_back(k);
@@ -513,7 +513,7 @@ void World::ProcessInput() {
         break;
       }
       case InputEvent::Kind::KeyUp: {
-        auto k = static_cast<KeyCode>(e.key);
+        auto k = static_cast<Key>(e.key);
         if (KeyHeld(k)) {
           std::erase(keysHeld_, k);
           keysUp_.push_back(k);
@@ -565,12 +565,12 @@ void World::Frame() {
     fixedAccumulator_ -= kFixedStep;
     ++steps;
     RunStarts();
-    ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+    ForEachLiveComponent([](Component& c) { c.EachFixedStep(); });
   }
   if (steps == 10) fixedAccumulator_ = 0;
 
   RunStarts();
-  ForEachLiveComponent([](Component& c) { c.Update(); });
+  ForEachLiveComponent([](Component& c) { c.EachFrame(); });
   ResumeRoutines();
 
   // GUI pass.
@@ -580,7 +580,7 @@ void World::Frame() {
   guiButtonCounter_ = 0;
   if (guiPressThisFrame_) guiActiveButton_ = -1;
   guiSkin.reset();
-  ForEachLiveComponent([](Component& c) { c.OnGUI(); });
+  ForEachLiveComponent([](Component& c) { c.OnGuiPass(); });
   guiGroups_.clear();
   if (guiReleaseThisFrame_) guiActiveButton_ = -1;
   lastGuiButtons_ = guiButtons_;
@@ -604,7 +604,7 @@ void World::FinishFrame() {
   destroyQueue_.clear();
   for (auto* o : queue) DestroyNow(*o);
   if (!queue.empty())
-    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->destroyed_; });
+    std::erase_if(objects_, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed_; });
   if (pendingLoad_) {
     int i = *pendingLoad_;
     pendingLoad_.reset();
@@ -614,13 +614,13 @@ void World::FinishFrame() {
 
 // Touches and buttons ----------------------------------------------------------
 
-void World::Log(bool error, std::string line) { log_.push_back({error, std::move(line)}); }
+void World::WriteLog(bool error, std::string line) { log_.push_back({error, std::move(line)}); }
 
-void World::LogDebug(std::string line) {
+void World::WriteDebug(std::string line) {
   if (debugLog_) log_.push_back({false, "[debug] " + std::move(line)});
 }
 
-void World::OpenURL(const std::string& url) {
+void World::OpenAddress(const std::string& url) {
   auto scheme = url.substr(0, url.find(':'));
   std::string lower;
   for (char ch : scheme) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -628,34 +628,34 @@ void World::OpenURL(const std::string& url) {
              url.compare(lower.size(), 3, "://") == 0 &&
              url.find_first_of(" \t\r\n\"'`") == std::string::npos;
   if (!web) {
-    LogDebug("not a web address, not opened: " + url);
+    WriteDebug("not a web address, not opened: " + url);
     return;
   }
-  openedUrls_.push_back(url);
+  openedAddresses_.push_back(url);
   device_.OpenAddress(url);
 }
 
-// GameObject -----------------------------------------------------------------
+// SceneObject -----------------------------------------------------------------
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
-GameObject::~GameObject() = default;
+SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
+SceneObject::~SceneObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
+bool SceneObject::activeInTree() const {
+  for (const SceneObject* o = this; o; o = o->parent_)
     if (!o->active_) return false;
   return !destroyed_;
 }
 
-void GameObject::SetActive(bool on) {
+void SceneObject::SetActive(bool on) {
   if (active_ == on || destroyed_) return;
-  bool wasLive = activeInHierarchy();
+  bool wasLive = activeInTree();
   active_ = on;
-  if (world_ && wasLive != activeInHierarchy()) world_->ObjectActivationChanged(*this, on);
+  if (world_ && wasLive != activeInTree()) world_->ObjectActivationChanged(*this, on);
 }
 
-void GameObject::SetParent(GameObject* p) {
+void SceneObject::SetParent(SceneObject* p) {
   if (p == parent_ || p == this) return;
-  for (GameObject* a = p; a; a = a->parent_)
+  for (SceneObject* a = p; a; a = a->parent_)
     if (a == this) return;  // would make a cycle
   Vector3 world = position();
   if (parent_) {
@@ -667,38 +667,38 @@ void GameObject::SetParent(GameObject* p) {
   SetPosition(world);
 }
 
-GameObject* GameObject::root() {
-  GameObject* r = this;
+SceneObject* SceneObject::root() {
+  SceneObject* r = this;
   while (r->parent_) r = r->parent_;
   return r;
 }
 
-Vector3 GameObject::lossyScale() const {
+Vector3 SceneObject::worldScale() const {
   Vector3 s = localScale_;
-  for (const GameObject* p = parent_; p; p = p->parent_)
+  for (const SceneObject* p = parent_; p; p = p->parent_)
     s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
   return s;
 }
 
-Vector3 GameObject::position() const {
+Vector3 SceneObject::position() const {
   if (!parent_) return localPosition_;
   Vector3 pp = parent_->position();
-  Vector3 ps = parent_->lossyScale();
+  Vector3 ps = parent_->worldScale();
   return {pp.x + localPosition_.x * ps.x, pp.y + localPosition_.y * ps.y, pp.z + localPosition_.z * ps.z};
 }
 
-void GameObject::SetPosition(Vector3 w) {
+void SceneObject::SetPosition(Vector3 w) {
   if (!parent_) {
     localPosition_ = w;
     return;
   }
   Vector3 pp = parent_->position();
-  Vector3 ps = parent_->lossyScale();
+  Vector3 ps = parent_->worldScale();
   auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
   localPosition_ = {div(w.x - pp.x, ps.x), div(w.y - pp.y, ps.y), div(w.z - pp.z, ps.z)};
 }
 
-void GameObject::Translate(Vector3 d) {
+void SceneObject::Translate(Vector3 d) {
   float rad = rotation_.z * 3.14159265358979f / 180.0f;
   float c = std::cos(rad), s = std::sin(rad);
   localPosition_.x += d.x * c - d.y * s;
@@ -706,7 +706,7 @@ void GameObject::Translate(Vector3 d) {
   localPosition_.z += d.z;
 }
 
-void GameObject::Attach(std::shared_ptr<Component> c, std::string typeName) {
+void SceneObject::Attach(std::shared_ptr<Component> c, std::string typeName) {
   c->owner_ = this;
   if (typeName.empty() && world_) typeName = world_->registry().NameOf(*c);
   c->typeName_ = std::move(typeName);
@@ -714,26 +714,26 @@ void GameObject::Attach(std::shared_ptr<Component> c, std::string typeName) {
   if (world_) world_->ComponentAdded(*this, *c);
 }
 
-GameObject* GameObject::Find(std::string_view name) {
+SceneObject* SceneObject::Find(std::string_view name) {
   return gCurrent ? gCurrent->FindObject(name) : nullptr;
 }
-GameObject* GameObject::FindWithTag(std::string_view tag) {
-  return gCurrent ? gCurrent->FindWithTag(tag) : nullptr;
+SceneObject* SceneObject::FindByTag(std::string_view tag) {
+  return gCurrent ? gCurrent->FindByTag(tag) : nullptr;
 }
-std::vector<GameObject*> GameObject::ActiveObjects() {
-  std::vector<GameObject*> out;
+std::vector<SceneObject*> SceneObject::ActiveObjects() {
+  std::vector<SceneObject*> out;
   if (!gCurrent) return out;
   for (const auto& o : gCurrent->objects())
-    if (o->activeInHierarchy()) out.push_back(o.get());
+    if (o->activeInTree()) out.push_back(o.get());
   return out;
 }
-GameObject* GameObject::Instantiate(const Template& t, Vector3 position, Vector3 rotation) {
-  return gCurrent && t ? gCurrent->Instantiate(*t, position, rotation) : nullptr;
+SceneObject* SceneObject::Spawn(const Template& t, Vector3 position, Vector3 rotation) {
+  return gCurrent && t ? gCurrent->Spawn(*t, position, rotation) : nullptr;
 }
-void GameObject::Destroy(GameObject* obj, float delay) {
+void SceneObject::Destroy(SceneObject* obj, float delay) {
   if (gCurrent) gCurrent->Destroy(obj, delay);
 }
-void GameObject::DontDestroyOnLoad(GameObject* obj) {
+void SceneObject::SurviveSceneLoads(SceneObject* obj) {
   if (gCurrent) gCurrent->MarkSurvivor(obj);
 }
 
@@ -747,8 +747,8 @@ void Component::SetEnabled(bool on) {
   if (owner_ && owner_->world_) owner_->world_->ComponentEnabledChanged(*this, on);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+bool Component::isLive() const {
+  return enabled_ && !destroyed_ && owner_ && owner_->activeInTree();
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

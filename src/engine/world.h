@@ -53,16 +53,16 @@ class World {
   void QueueInput(const InputEvent& e) { queuedInput_.push_back(e); }
 
   // Objects.
-  GameObject* CreateObject(const std::string& name);
-  GameObject* Instantiate(const ObjectTemplate& t, Vector3 position, Vector3 rotation);
-  void Destroy(GameObject* obj, float delay);
-  void MarkSurvivor(GameObject* obj);
-  const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
-  GameObject* FindObject(std::string_view name) const;
-  GameObject* FindWithTag(std::string_view tag) const;
+  SceneObject* CreateObject(const std::string& name);
+  SceneObject* Spawn(const ObjectTemplate& t, Vector3 position, Vector3 rotation);
+  void Destroy(SceneObject* obj, float delay);
+  void MarkSurvivor(SceneObject* obj);
+  const std::vector<std::shared_ptr<SceneObject>>& objects() const { return objects_; }
+  SceneObject* FindObject(std::string_view name) const;
+  SceneObject* FindByTag(std::string_view tag) const;
   // Runs the creation hooks of a component added to a live object.
-  void ComponentAdded(GameObject& obj, Component& c);
-  void ObjectActivationChanged(GameObject& obj, bool active);
+  void ComponentAdded(SceneObject& obj, Component& c);
+  void ObjectActivationChanged(SceneObject& obj, bool active);
   void ComponentEnabledChanged(Component& c, bool enabled);
 
   // Routines.
@@ -71,33 +71,33 @@ class World {
   void StopAllRoutines(Component& owner);
 
   // Scene notifications.
-  SceneManager::SubscriptionId Subscribe(SceneManager::SceneLoadedHandler h);
-  void Unsubscribe(SceneManager::SubscriptionId id);
+  Scenes::SubscriptionId Subscribe(Scenes::SceneLoadedHandler h);
+  void Unsubscribe(Scenes::SubscriptionId id);
   Scene activeScene() const { return activeScene_; }
 
   // Time.
   double time() const { return time_; }
   double deltaTime() const { return deltaTime_; }
   double unscaledTime() const { return unscaledTime_; }
-  double unscaledDeltaTime() const { return unscaledDelta_; }
+  double realFrameSeconds() const { return unscaledDelta_; }
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
   long long frameCount() const { return frameCount_; }
   static constexpr double kFixedStep = 0.02;
 
   // Input, as seen by this frame.
-  bool KeyDown(KeyCode k) const;
-  bool KeyUp(KeyCode k) const;
-  bool KeyHeld(KeyCode k) const;
+  bool KeyDown(Key k) const;
+  bool KeyUp(Key k) const;
+  bool KeyHeld(Key k) const;
   bool PointerHeld() const { return pointerHeld_; }
   bool PointerDownThisFrame() const { return pointerDown_; }
   bool PointerUpThisFrame() const { return pointerUp_; }
   Vector2 pointer() const { return pointer_; }
 
   // Immediate-mode GUI state for the pass in progress.
-  GUISkinPtr guiSkin;
-  bool GuiButton(const Rect& r, const TexturePtr& image, const std::string& label, const GUIStyle& style);
-  void GuiLabel(const Rect& r, const std::string& text, const GUIStyle& style);
+  GuiThemePtr guiSkin;
+  bool GuiButton(const Rect& r, const TexturePtr& image, const std::string& label, const GuiLook& style);
+  void GuiLabel(const Rect& r, const std::string& text, const GuiLook& style);
   void GuiTexture(const Rect& r, const TexturePtr& image);
   void GuiBeginGroup(const Rect& r);
   void GuiEndGroup();
@@ -112,12 +112,12 @@ class World {
     bool error;
     std::string text;
   };
-  void Log(bool error, std::string line);
-  void LogDebug(std::string line);
+  void WriteLog(bool error, std::string line);
+  void WriteDebug(std::string line);
   void SetDebugLogging(bool on) { debugLog_ = on; }
   const std::vector<LogLine>& log() const { return log_; }
-  void OpenURL(const std::string& url);
-  const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+  void OpenAddress(const std::string& url);
+  const std::vector<std::string>& openedAddresses() const { return openedAddresses_; }
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   bool editor = false;
@@ -130,19 +130,19 @@ class World {
  private:
   struct RoutineEntry;
   struct Subscription {
-    SceneManager::SubscriptionId id;
-    SceneManager::SceneLoadedHandler handler;
+    Scenes::SubscriptionId id;
+    Scenes::SceneLoadedHandler handler;
   };
   struct DelayedDestroy {
-    std::weak_ptr<GameObject> obj;
+    std::weak_ptr<SceneObject> obj;
     double at;
   };
 
-  void Register(std::shared_ptr<GameObject> obj);
-  void Awaken(GameObject& obj);
+  void Register(std::shared_ptr<SceneObject> obj);
+  void Awaken(SceneObject& obj);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
-  void DestroyNow(GameObject& obj);
+  void DestroyNow(SceneObject& obj);
   void ProcessInput();
   void DispatchPress(float x, float y);
   void DispatchRelease(float x, float y);
@@ -163,16 +163,16 @@ class World {
   std::optional<int> pendingLoad_;
   bool loading_ = false;
 
-  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<std::shared_ptr<SceneObject>> objects_;
   std::vector<std::weak_ptr<Component>> pendingStart_;
-  std::vector<GameObject*> destroyQueue_;
+  std::vector<SceneObject*> destroyQueue_;
   std::vector<DelayedDestroy> delayed_;
 
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   unsigned long long nextRoutineId_ = 1;
 
   std::vector<Subscription> subscriptions_;
-  SceneManager::SubscriptionId nextSubscription_ = 1;
+  Scenes::SubscriptionId nextSubscription_ = 1;
 
   double time_ = 0, deltaTime_ = 0, unscaledTime_ = 0, unscaledDelta_ = 0, fixedAccumulator_ = 0;
   float timeScale_ = 1;
@@ -181,7 +181,7 @@ class World {
 
   std::vector<InputEvent> queuedInput_;
   std::vector<InputEvent> frameEvents_;
-  std::vector<KeyCode> keysHeld_, keysDown_, keysUp_;
+  std::vector<Key> keysHeld_, keysDown_, keysUp_;
   bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
   Vector2 pointer_;
   std::weak_ptr<Component> pressedButton_;
@@ -203,7 +203,7 @@ class World {
   DrawList drawList_;
   std::vector<LogLine> log_;
   bool debugLog_ = false;
-  std::vector<std::string> openedUrls_;
+  std::vector<std::string> openedAddresses_;
   bool quitRequested_ = false;
 };
 

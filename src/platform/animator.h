@@ -26,17 +26,17 @@ class Animator : public Component {
   // A touch on the object's collider flips the parameter.
   bool toggleOnTouch = false;
 
-  void SetBool(const std::string& name, bool value);
-  bool GetBool(const std::string& name) const;
+  void SetFlag(const std::string& name, bool value);
+  bool GetFlag(const std::string& name) const;
   // The driving parameter, for button bindings.
-  void SetValue(bool value) { SetBool(parameter, value); }
-  void Toggle() { SetBool(parameter, !GetBool(parameter)); }
+  void SetValue(bool value) { SetFlag(parameter, value); }
+  void Toggle() { SetFlag(parameter, !GetFlag(parameter)); }
   // 0 shown, 1 hidden; between while gliding.
   float progress() const { return progress_; }
 
-  void Awake() override;
-  void Update() override;
-  void OnMouseDown() override;
+  void OnCreate() override;
+  void EachFrame() override;
+  void OnTouched() override;
 
  private:
   void Place();
@@ -52,7 +52,7 @@ class Animator : public Component {
   };
   struct Blocked {
     std::weak_ptr<Component> button;
-    bool interactable;
+    bool touchable;
   };
   std::vector<Faded> faded_;
   std::vector<Blocked> buttons_;

@@ -3,24 +3,24 @@
 
 namespace hj {
 
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class Reachability { Offline, MobileData, LocalNetwork };
 
-namespace Application {
+namespace App {
 void Quit();
 // Hands an http or https address to the system's opener; anything else is
 // refused with a log line.
-void OpenURL(const std::string& url);
-NetworkReachability internetReachability();
+void OpenAddress(const std::string& url);
+Reachability NetworkReach();
 // True when the app runs inside the editor (--editor).
-bool isEditor();
-}  // namespace Application
+bool InEditor();
+}  // namespace App
 
 // The engine's log: plain and error lines.
-namespace Debug {
-void Log(const std::string& line);
-void LogError(const std::string& line);
+namespace Log {
+void Write(const std::string& line);
+void Error(const std::string& line);
 // Engine diagnostics, shown with --debug.
-void LogDebug(const std::string& line);
-}  // namespace Debug
+void Debug(const std::string& line);
+}  // namespace Log
 
 }  // namespace hj

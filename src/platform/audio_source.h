@@ -10,7 +10,7 @@ class AudioSource : public Component {
  public:
   AudioClipPtr clip;
   bool loop = false;
-  bool playOnAwake = false;
+  bool playOnCreate = false;
   float volume = 1.0f;
 
   ~AudioSource() override;
@@ -22,9 +22,9 @@ class AudioSource : public Component {
   // Replaces the clip; any sound in progress ends.
   void SetClip(AudioClipPtr c);
 
-  void Awake() override;
-  void OnDisable() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnDisabled() override;
+  void OnDestroyed() override;
 
  private:
   int channel_ = -1;

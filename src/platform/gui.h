@@ -10,7 +10,7 @@ namespace hj {
 
 // A named look for immediate-mode controls: a frame picture for the normal
 // and the pressed state, drawn behind the control's content.
-struct GUIStyle {
+struct GuiLook {
   std::string name;
   TexturePtr normal;
   TexturePtr active;
@@ -20,28 +20,28 @@ struct GUIStyle {
   float fontSize = 20;
 };
 
-class GUISkin {
+class GuiTheme {
  public:
-  std::vector<GUIStyle> styles;
+  std::vector<GuiLook> styles;
   // The style of that name; a plain style when the skin has none.
-  const GUIStyle& GetStyle(const std::string& name) const;
+  const GuiLook& GetLook(const std::string& name) const;
 };
-using GUISkinPtr = std::shared_ptr<GUISkin>;
+using GuiThemePtr = std::shared_ptr<GuiTheme>;
 
-// The immediate-mode GUI, used from OnGUI. Rects are in window pixels,
+// The immediate-mode GUI, used from OnGuiPass. Rects are in window pixels,
 // origin top left, relative to the innermost open group.
-namespace GUI {
-void SetSkin(GUISkinPtr skin);
-GUISkinPtr skin();
+namespace Gui {
+void UseTheme(GuiThemePtr skin);
+GuiThemePtr skin();
 // Draws a picture button; true when it was clicked (pressed and released
 // over it) in this pass.
-bool Button(const Rect& r, const TexturePtr& image, const GUIStyle& style);
-bool Button(const Rect& r, const std::string& label, const GUIStyle& style);
-void Label(const Rect& r, const std::string& text, const GUIStyle& style);
+bool Button(const Rect& r, const TexturePtr& image, const GuiLook& style);
+bool Button(const Rect& r, const std::string& label, const GuiLook& style);
+void Label(const Rect& r, const std::string& text, const GuiLook& style);
 void DrawTexture(const Rect& r, const TexturePtr& image);
 // A clipping group with its own origin.
 void BeginGroup(const Rect& r);
 void EndGroup();
-}  // namespace GUI
+}  // namespace Gui
 
 }  // namespace hj

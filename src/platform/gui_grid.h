@@ -13,7 +13,7 @@ namespace hj {
 // corner offset by position and size in 800 x 480 reference pixels.
 class GuiButtonGrid : public Component {
  public:
-  GUISkinPtr skin;
+  GuiThemePtr skin;
   std::string style = "button";
   std::vector<std::string> pictures;  // texture paths, one button each
   int columns = 4;
@@ -26,8 +26,8 @@ class GuiButtonGrid : public Component {
   int lastPressed = -1;
   int pressCount = 0;
 
-  void Start() override;
-  void OnGUI() override;
+  void OnStart() override;
+  void OnGuiPass() override;
 
  private:
   std::vector<TexturePtr> textures_;

@@ -5,24 +5,24 @@
 
 namespace hj {
 
-enum class KeyCode { None, Escape, P, Space, Return, Left, Right, Up, Down };
+enum class Key { None, Escape, P, Space, Return, Left, Right, Up, Down };
 
 // Key names as the replay scripts write them ("Escape", "P").
-KeyCode KeyCodeFromName(std::string_view name);
-std::string_view KeyCodeName(KeyCode k);
+Key KeyFromName(std::string_view name);
+std::string_view KeyName(Key k);
 
 namespace Input {
 // Went down in this frame.
-bool GetKeyDown(KeyCode k);
+bool KeyWentDown(Key k);
 // Was released in this frame.
-bool GetKeyUp(KeyCode k);
-bool GetKey(KeyCode k);
+bool KeyWentUp(Key k);
+bool GetKey(Key k);
 // Whether the primary pointer button (0) is held.
-bool GetMouseButton(int button);
-bool GetMouseButtonDown(int button);
-bool GetMouseButtonUp(int button);
+bool PointerHeld(int button);
+bool PointerWentDown(int button);
+bool PointerWentUp(int button);
 // Pointer position in window pixels, origin top left (x right, y down).
-Vector3 mousePosition();
+Vector3 PointerPosition();
 }  // namespace Input
 
 }  // namespace hj

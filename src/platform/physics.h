@@ -13,100 +13,103 @@ struct Ray {
   Vector3 direction{0, 0, 1};
 };
 
-struct RaycastHit {
+struct RayHit {
   Collider* collider = nullptr;
   Vector3 point;
   // Texture coordinate of the hit, each 0 to 1 (quad colliders only).
-  Vector2 textureCoord;
+  Vector2 texturePoint;
   float distance = 0;
 };
 
-// The orthographic world camera. World units: y up; orthographicSize is
+// The orthographic world camera. World units: y up; halfHeight is
 // half the visible height.
 class Camera : public Component {
  public:
-  float orthographicSize = 5;
+  float halfHeight = 5;
+  // The camera that draws the world and casts touch rays; without one
+  // marked, the first enabled camera.
+  bool isMain = false;
   Color backgroundColor{0.85f, 0.93f, 1.0f, 1};
 
   // Viewport width over height.
   float aspect() const;
   // A screen point in window pixels (origin top left) to a ray along +z.
-  Ray ScreenPointToRay(Vector3 screenPoint) const;
-  Vector3 WorldToScreenPoint(Vector3 world) const;
-  Vector3 ScreenToWorldPoint(Vector3 screenPoint) const;
-  // The enabled camera on the object tagged "MainCamera", else the first
+  Ray RayThroughScreen(Vector3 screenPoint) const;
+  Vector3 WorldToScreen(Vector3 world) const;
+  Vector3 ScreenToWorld(Vector3 screenPoint) const;
+  // The first enabled camera marked as the main one, else the first
   // enabled camera.
-  static Camera* main();
+  static Camera* Main();
 };
 
 class Collider : public Component {
  public:
-  virtual bool Raycast(const Ray& ray, RaycastHit& hit) const = 0;
+  virtual bool CastRay(const Ray& ray, RayHit& hit) const = 0;
 };
 
 // An axis-aligned box around the object, scaled with it.
-class BoxCollider : public Collider {
+class CollisionBox : public Collider {
  public:
   Vector3 center{0, 0, 0};
   Vector3 size{1, 1, 1};
-  bool Raycast(const Ray& ray, RaycastHit& hit) const override;
+  bool CastRay(const Ray& ray, RayHit& hit) const override;
 };
 
 // A flat quad in the object's xy plane that reports texture coordinates:
 // u from left to right, v from the top edge down, so that u x width and
 // v x height name the texture pixel (rows count from the top) that is drawn
 // under the hit point.
-class QuadCollider : public Collider {
+class CollisionQuad : public Collider {
  public:
   Vector2 size{1, 1};
-  bool Raycast(const Ray& ray, RaycastHit& hit) const override;
+  bool CastRay(const Ray& ray, RayHit& hit) const override;
 };
 
 namespace Physics {
 // The nearest hit among the active colliders.
-bool Raycast(const Ray& ray, RaycastHit& hit,
+bool CastRay(const Ray& ray, RayHit& hit,
              float maxDistance = std::numeric_limits<float>::infinity());
 }  // namespace Physics
 
 // A 2D body moved by its velocity each fixed step.
-class Rigidbody2D : public Component {
+class Body2D : public Component {
  public:
   Vector2 velocity{0, 0};
-  void FixedUpdate() override;
+  void EachFixedStep() override;
 };
 
 struct Material {
-  TexturePtr mainTexture;
+  TexturePtr texture;
   Color color{1, 1, 1, 1};
 };
 
 // Draws something in the world.
-class Renderer : public Component {
+class Drawable : public Component {
  public:
   Material& material() { return material_; }
   const Material& material() const { return material_; }
-  int sortingOrder = 0;
+  int drawOrder = 0;
 
  protected:
   Material material_;
 };
 
 // A sprite in the world, 100 sprite pixels to a world unit unless size is set.
-class SpriteRenderer : public Renderer {
+class WorldPicture : public Drawable {
  public:
   SpritePtr sprite;
   Color color{1, 1, 1, 1};
   Vector2 size{0, 0};
-  void Awake() override;
+  void OnCreate() override;
 };
 
 // A textured quad of the given size; its texture is a writable copy, so
 // painting on it changes only this renderer.
-class MeshRenderer : public Renderer {
+class TexturedQuad : public Drawable {
  public:
   TexturePtr texture;
   Vector2 size{1, 1};
-  void Awake() override;
+  void OnCreate() override;
 };
 
 }  // namespace hj

@@ -2,7 +2,7 @@
 
 // The one process-wide seedable random generator.
 namespace hj::Random {
-void InitState(int seed);
+void Seed(int seed);
 // Uniform integer in [0, n); 0 when n <= 0.
 int Range(int n);
 // Uniform integer in [minInclusive, maxExclusive); minInclusive when empty.

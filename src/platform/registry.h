@@ -26,8 +26,8 @@ enum class FieldKind {
 const char* FieldKindName(FieldKind k);
 
 using FieldValue = std::variant<std::monostate, int, float, bool, std::string, Vector2, Vector3, Color,
-                                std::shared_ptr<GameObject>, std::shared_ptr<Component>, SpritePtr,
-                                TexturePtr, AudioClipPtr, Template, GUISkinPtr, std::vector<std::string>>;
+                                std::shared_ptr<SceneObject>, std::shared_ptr<Component>, SpritePtr,
+                                TexturePtr, AudioClipPtr, Template, GuiThemePtr, std::vector<std::string>>;
 
 struct FieldInfo {
   std::string name;
@@ -71,9 +71,9 @@ template <> struct FieldTraits<SpritePtr> { static constexpr FieldKind kind = Fi
 template <> struct FieldTraits<TexturePtr> { static constexpr FieldKind kind = FieldKind::Texture; };
 template <> struct FieldTraits<AudioClipPtr> { static constexpr FieldKind kind = FieldKind::AudioClip; };
 template <> struct FieldTraits<Template> { static constexpr FieldKind kind = FieldKind::Template; };
-template <> struct FieldTraits<GUISkinPtr> { static constexpr FieldKind kind = FieldKind::Skin; };
+template <> struct FieldTraits<GuiThemePtr> { static constexpr FieldKind kind = FieldKind::Skin; };
 template <> struct FieldTraits<std::vector<std::string>> { static constexpr FieldKind kind = FieldKind::StringList; };
-template <> struct FieldTraits<Ref<GameObject>> { static constexpr FieldKind kind = FieldKind::ObjectRef; };
+template <> struct FieldTraits<Ref<SceneObject>> { static constexpr FieldKind kind = FieldKind::ObjectRef; };
 template <class C> struct FieldTraits<Ref<C>> { static constexpr FieldKind kind = FieldKind::ComponentRef; };
 
 template <class M> struct IsRef : std::false_type {};
@@ -192,9 +192,9 @@ void TypeBuilder<T>::AddField(const std::string& name, M B::*member, bool settab
   f.settable = settable;
   if constexpr (detail::IsRef<M>::value) {
     using Target = typename detail::IsRef<M>::Target;
-    if constexpr (std::is_same_v<Target, GameObject>) {
+    if constexpr (std::is_same_v<Target, SceneObject>) {
       f.set = [member](Component& c, const FieldValue& v) {
-        static_cast<T&>(c).*member = Ref<GameObject>(std::get<std::shared_ptr<GameObject>>(v));
+        static_cast<T&>(c).*member = Ref<SceneObject>(std::get<std::shared_ptr<SceneObject>>(v));
       };
       f.get = [member](const Component& c) -> FieldValue {
         return (static_cast<const T&>(c).*member).lock();

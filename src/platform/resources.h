@@ -83,10 +83,10 @@ using AudioClipPtr = std::shared_ptr<AudioClip>;
 // The packaged resource store. A path is a folder ending in "/" and a name,
 // without extension; letter case is ignored. A path that names nothing of the
 // kind, or that would leave the store, gives nothing.
-namespace Resources {
+namespace Store {
 SpritePtr LoadSprite(const std::string& path);
 TexturePtr LoadTexture(const std::string& path);
 AudioClipPtr LoadAudioClip(const std::string& path);
-}  // namespace Resources
+}  // namespace Store
 
 }  // namespace hj

@@ -11,11 +11,11 @@ struct Scene {
 
 // Scenes are known by name and by their position in the build list. A load
 // asked for during a frame happens after that frame; the last request wins.
-namespace SceneManager {
-void LoadScene(const std::string& name);
-void LoadScene(int buildIndex);
-Scene GetActiveScene();
-int sceneCountInBuildSettings();
+namespace Scenes {
+void Load(const std::string& name);
+void Load(int buildIndex);
+Scene Active();
+int Count();
 // True when the build list has a scene of that name.
 bool HasScene(const std::string& name);
 
@@ -24,6 +24,6 @@ using SceneLoadedHandler = std::function<void(const Scene&)>;
 using SubscriptionId = unsigned long long;
 SubscriptionId SubscribeSceneLoaded(SceneLoadedHandler handler);
 void UnsubscribeSceneLoaded(SubscriptionId id);
-}  // namespace SceneManager
+}  // namespace Scenes
 
 }  // namespace hj

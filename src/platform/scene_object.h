@@ -9,7 +9,7 @@
 
 namespace hj {
 
-class GameObject;
+class SceneObject;
 class World;
 struct ObjectTemplate;
 
@@ -42,30 +42,30 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual ~Component();
 
   // The object this component sits on; null once that object is destroyed.
-  GameObject* gameObject() const { return owner_; }
+  SceneObject* owner() const { return owner_; }
   template <class T>
-  T* GetComponent() const;
+  T* Get() const;
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
   // Whether the engine treats the component as live: enabled, on an object
   // active in its hierarchy, not destroyed.
-  bool isActiveAndEnabled() const;
+  bool isLive() const;
 
   // The registered class name ("AudioSource", "GameController").
   const std::string& typeName() const { return typeName_; }
 
-  // Hooks. Awake: on creation. Start: before the first frame.
-  virtual void Awake() {}
-  virtual void OnEnable() {}
-  virtual void OnDisable() {}
-  virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void OnGUI() {}
+  // Hooks. OnCreate: on creation. Start: before the first frame.
+  virtual void OnCreate() {}
+  virtual void OnEnabled() {}
+  virtual void OnDisabled() {}
+  virtual void OnStart() {}
+  virtual void EachFrame() {}
+  virtual void EachFixedStep() {}
+  virtual void OnGuiPass() {}
   // A press whose ray hits this object's collider first.
-  virtual void OnMouseDown() {}
-  virtual void OnDestroy() {}
+  virtual void OnTouched() {}
+  virtual void OnDestroyed() {}
 
   // Runs the routine up to its first wait at once; the engine resumes it
   // after. Routines end with their owner.
@@ -75,40 +75,40 @@ class Component : public std::enable_shared_from_this<Component> {
 
  private:
   friend class World;
-  friend class GameObject;
-  GameObject* owner_ = nullptr;
+  friend class SceneObject;
+  SceneObject* owner_ = nullptr;
   std::string typeName_;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool liveNotified_ = false;  // OnEnable has run without a matching OnDisable
+  bool liveNotified_ = false;  // OnEnabled has run without a matching OnDisabled
   bool destroyed_ = false;
   bool hasRoutines_ = false;
 };
 
-class GameObject : public std::enable_shared_from_this<GameObject> {
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
  public:
-  GameObject(std::string name = "GameObject");
-  ~GameObject();
-  GameObject(const GameObject&) = delete;
-  GameObject& operator=(const GameObject&) = delete;
+  SceneObject(std::string name = "Object");
+  ~SceneObject();
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
 
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string t) { tag_ = std::move(t); }
-  bool CompareTag(std::string_view t) const { return tag_ == t; }
+  bool HasTag(std::string_view t) const { return tag_ == t; }
 
-  bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeFlag() const { return active_; }
+  bool activeInTree() const;
   void SetActive(bool on);
   bool destroyed() const { return destroyed_; }
 
-  GameObject* parent() const { return parent_; }
+  SceneObject* parent() const { return parent_; }
   // Keeps the world position.
-  void SetParent(GameObject* p);
-  const std::vector<GameObject*>& children() const { return children_; }
-  GameObject* root();
+  void SetParent(SceneObject* p);
+  const std::vector<SceneObject*>& children() const { return children_; }
+  SceneObject* root();
 
   // Placement. Positions compose with the parent's position and scale.
   Vector3 localPosition() const { return localPosition_; }
@@ -117,7 +117,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void SetPosition(Vector3 world);
   Vector3 localScale() const { return localScale_; }
   void SetLocalScale(Vector3 s) { localScale_ = s; }
-  Vector3 lossyScale() const;
+  Vector3 worldScale() const;
   // Euler angles in degrees; drawing uses z.
   Vector3 rotation() const { return rotation_; }
   void SetRotation(Vector3 r) { rotation_ = r; }
@@ -125,13 +125,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void Translate(Vector3 delta);
 
   template <class T>
-  T* GetComponent() const {
+  T* Get() const {
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
     return nullptr;
   }
   template <class T>
-  std::shared_ptr<T> GetComponentShared() const {
+  std::shared_ptr<T> GetShared() const {
     for (const auto& c : components_)
       if (auto t = std::dynamic_pointer_cast<T>(c); t && !c->destroyed_) return t;
     return nullptr;
@@ -139,7 +139,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   // Adds a component made by the caller; the engine runs its creation hooks
   // as for a component loaded from a scene file.
   template <class T>
-  T* AddComponent(std::shared_ptr<T> c, std::string typeName = {}) {
+  T* Add(std::shared_ptr<T> c, std::string typeName = {}) {
     T* raw = c.get();
     Attach(std::move(c), std::move(typeName));
     return raw;
@@ -147,17 +147,17 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
   // Scene-wide look-ups over the running objects.
-  static GameObject* Find(std::string_view name);
-  static GameObject* FindWithTag(std::string_view tag);
-  static std::vector<GameObject*> ActiveObjects();
+  static SceneObject* Find(std::string_view name);
+  static SceneObject* FindByTag(std::string_view tag);
+  static std::vector<SceneObject*> ActiveObjects();
   // Copies a template into the running scene at a world position and rotation.
-  static GameObject* Instantiate(const Template& t, Vector3 position, Vector3 rotation = {});
+  static SceneObject* Spawn(const Template& t, Vector3 position, Vector3 rotation = {});
   // Destroys at the end of this frame, or after a delay of game time.
-  static void Destroy(GameObject* obj, float delay = 0.0f);
+  static void Destroy(SceneObject* obj, float delay = 0.0f);
   // Keeps the object's whole hierarchy (from its root) across scene loads.
-  static void DontDestroyOnLoad(GameObject* obj);
+  static void SurviveSceneLoads(SceneObject* obj);
 
-  std::shared_ptr<GameObject> shared() { return shared_from_this(); }
+  std::shared_ptr<SceneObject> shared() { return shared_from_this(); }
 
  private:
   friend class World;
@@ -169,8 +169,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool active_ = true;
   bool destroyed_ = false;
   bool survivesLoads_ = false;
-  GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
   Vector3 localPosition_{};
   Vector3 localScale_{1, 1, 1};
   Vector3 rotation_{};
@@ -179,18 +179,18 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 };
 
 template <class T>
-T* Component::GetComponent() const {
-  return owner_ ? owner_->GetComponent<T>() : nullptr;
+T* Component::Get() const {
+  return owner_ ? owner_->Get<T>() : nullptr;
 }
 
 template <class T>
 bool Ref<T>::alive() const {
   auto p = ptr_.lock();
   if (!p) return false;
-  if constexpr (std::is_base_of_v<GameObject, T>)
+  if constexpr (std::is_base_of_v<SceneObject, T>)
     return !p->destroyed();
   else
-    return p->gameObject() != nullptr;
+    return p->owner() != nullptr;
 }
 
 }  // namespace hj

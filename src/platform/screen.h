@@ -1,9 +1,9 @@
 #pragma once
 
-namespace hj::Screen {
+namespace hj::Display {
 // The drawable size in pixels.
-int width();
-int height();
+int Width();
+int Height();
 // Dots per inch reported by the display; 0 when unknown.
-float dpi();
-}  // namespace hj::Screen
+float Dpi();
+}  // namespace hj::Display

@@ -15,7 +15,7 @@ namespace hj {
 // pixels, times the object's scale. With fill set, the element covers its
 // parent's whole rectangle (a backdrop) and position and size are ignored.
 // Children move with their parent element.
-class RectTransform : public Component {
+class InterfaceRect : public Component {
  public:
   Vector2 anchor{0.5f, 0.5f};
   Vector2 position{0, 0};
@@ -40,7 +40,7 @@ class Text : public Component {
 };
 
 // An image element showing a sprite; without a sprite it shows nothing.
-// With preserveAspect the picture is fitted inside the element's rectangle
+// With keepAspect the picture is fitted inside the element's rectangle
 // and centred; otherwise it is stretched to it. A slice border (picture
 // pixels, drawn at reference scale) keeps a stretched frame's corners
 // unstretched: the corners keep their size, the edges and middle stretch.
@@ -48,7 +48,7 @@ class Image : public Component {
  public:
   SpritePtr sprite;
   Color color{1, 1, 1, 1};
-  bool preserveAspect = true;
+  bool keepAspect = true;
   float slice = 0;
 };
 
@@ -59,7 +59,7 @@ struct ButtonBinding;
 // Clicks on a release over the button it was pressed on.
 class Button : public Component {
  public:
-  bool interactable = true;
+  bool touchable = true;
   ~Button() override;
   // Runs the bound operations, as a click does.
   void Click();

@@ -128,12 +128,11 @@ TEST(Canvas, TextTakesItsSizeAndColour) {
 // A world with a camera (10 units tall) and nothing else.
 struct Scene {
   explicit Scene(int w = 800, int h = 480) : tw(w, h) {
-    auto* cam = tw.world().CreateObject("Main Camera");
-    cam->SetTag("MainCamera");
+    auto* cam = tw.world().CreateObject("Camera");
     cam->SetPosition({0, 0, -10});
     auto c = std::make_shared<Camera>();
     c->backgroundColor = {1, 1, 1, 1};
-    cam->AddComponent(c);
+    cam->Add(c);
   }
   SDL_Surface* shot() { return tw.device().canvas().surface(); }
   TestWorld tw;
@@ -146,12 +145,12 @@ TEST(Canvas, ImagesKeepTheirAspectAtEveryScreenShape) {
   for (auto [w, h] : screens) {
     Scene s(w, h);
     auto* o = s.tw.world().CreateObject("Wide");
-    auto rt = std::make_shared<RectTransform>();
+    auto rt = std::make_shared<InterfaceRect>();
     rt->size = {100, 100};
-    o->AddComponent(rt);
+    o->Add(rt);
     auto img = std::make_shared<Image>();
     img->sprite = std::make_shared<Sprite>(std::make_shared<Texture>(40, 20, Color{1, 0, 0, 1}));
-    o->AddComponent(img);
+    o->Add(img);
     s.tw.Frames(1);
     Box red = Find(s.shot(), [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; });
     float k = UiScale(w, h);
@@ -167,13 +166,13 @@ TEST(Canvas, ImagesKeepTheirAspectAtEveryScreenShape) {
 struct Painting : Scene {
   Painting() {
     auto* o = tw.world().CreateObject("Picture");
-    auto mr = std::make_shared<MeshRenderer>();
+    auto mr = std::make_shared<TexturedQuad>();
     mr->texture = std::make_shared<Texture>(8, 8, Color{1, 1, 1, 1});
     mr->size = {4, 4};
-    o->AddComponent(mr);
-    auto q = std::make_shared<QuadCollider>();
+    o->Add(mr);
+    auto q = std::make_shared<CollisionQuad>();
     q->size = {4, 4};
-    o->AddComponent(q);
+    o->Add(q);
     renderer = mr.get();
   }
   Uint32 Pixel(int x, int y) { return At(shot(), x, y) & 0xFFFFFF; }
@@ -186,14 +185,14 @@ struct Painting : Scene {
       if (((p >> shift) & 255) >= 128) out |= 255u << shift;
     return out;
   }
-  MeshRenderer* renderer;
+  TexturedQuad* renderer;
 };
 
 TEST(Canvas, AppliedPixelsAreDrawnInTheNextFrame) {
   Painting p;
   p.tw.Frames(1);
   EXPECT_EQ(p.Texel(0, 0), 0xFFFFFFu);
-  auto& tex = *p.renderer->material().mainTexture;
+  auto& tex = *p.renderer->material().texture;
   tex.SetPixel(0, 0, {0, 0, 0, 1});
   p.tw.Frames(1);
   EXPECT_EQ(p.Texel(0, 0), 0xFFFFFFu) << "not applied yet";
@@ -217,11 +216,11 @@ TEST(Canvas, QuadTextureCoordinatesNameThePixelUnderThePoint) {
     float x, y;
     int tx, ty;
   } points[] = {{310, 150, 0, 0}, {490, 150, 7, 0}, {310, 330, 0, 7}, {400.5f, 240.5f, 4, 4}, {340, 200, 1, 2}};
-  auto& tex = *p.renderer->material().mainTexture;
+  auto& tex = *p.renderer->material().texture;
   for (const auto& pt : points) {
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Camera::main()->ScreenPointToRay({pt.x, pt.y, 0}), hit));
-    int x = static_cast<int>(hit.textureCoord.x * tex.width()), y = static_cast<int>(hit.textureCoord.y * tex.height());
+    RayHit hit;
+    ASSERT_TRUE(Physics::CastRay(Camera::Main()->RayThroughScreen({pt.x, pt.y, 0}), hit));
+    int x = static_cast<int>(hit.texturePoint.x * tex.width()), y = static_cast<int>(hit.texturePoint.y * tex.height());
     EXPECT_EQ(x, pt.tx) << pt.x << "," << pt.y;
     EXPECT_EQ(y, pt.ty) << pt.x << "," << pt.y;
     tex.SetPixel(x, y, {0, 0, 0, 1});
@@ -229,8 +228,8 @@ TEST(Canvas, QuadTextureCoordinatesNameThePixelUnderThePoint) {
     p.tw.Frames(1);
     EXPECT_EQ(p.Texel(pt.tx, pt.ty), 0u);
   }
-  RaycastHit miss;
-  EXPECT_FALSE(Physics::Raycast(Camera::main()->ScreenPointToRay({100, 100, 0}), miss));
+  RayHit miss;
+  EXPECT_FALSE(Physics::CastRay(Camera::Main()->RayThroughScreen({100, 100, 0}), miss));
 }
 
 TEST(Canvas, ClipsFlipsAndBlends) {

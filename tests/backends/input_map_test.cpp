@@ -33,7 +33,7 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
   return e;
 }
 
-SDL_Event Key(Uint32 type, SDL_Keycode k, Uint8 repeat = 0) {
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode k, Uint8 repeat = 0) {
   SDL_Event e{};
   e.type = type;
   e.key.keysym.sym = k;
@@ -48,8 +48,8 @@ std::string Describe(const std::vector<InputEvent>& v) {
       case InputEvent::Kind::PointerDown: s += "down"; break;
       case InputEvent::Kind::PointerUp: s += "up"; break;
       case InputEvent::Kind::PointerMove: s += "move"; break;
-      case InputEvent::Kind::KeyDown: s += "keydown:" + std::string(KeyCodeName(static_cast<KeyCode>(e.key))); break;
-      case InputEvent::Kind::KeyUp: s += "keyup:" + std::string(KeyCodeName(static_cast<KeyCode>(e.key))); break;
+      case InputEvent::Kind::KeyDown: s += "keydown:" + std::string(KeyName(static_cast<Key>(e.key))); break;
+      case InputEvent::Kind::KeyUp: s += "keyup:" + std::string(KeyName(static_cast<Key>(e.key))); break;
       case InputEvent::Kind::Quit: s += "quit"; break;
     }
     if (e.kind == InputEvent::Kind::PointerDown || e.kind == InputEvent::Kind::PointerUp ||
@@ -84,11 +84,11 @@ TEST(InputMapper, TranslatesEvents) {
         Finger(SDL_FINGERMOTION, 2, 0.2f, 0.2f), Finger(SDL_FINGERUP, 2, 0.2f, 0.2f), Finger(SDL_FINGERUP, 1, 0.5f, 0.5f)},
        "move(800,480) down(800,480) up(800,480) "},
       {"Escape and the back button are the Back key; repeats are dropped",
-       {Key(SDL_KEYDOWN, SDLK_ESCAPE), Key(SDL_KEYDOWN, SDLK_ESCAPE, 1), Key(SDL_KEYUP, SDLK_ESCAPE),
-        Key(SDL_KEYDOWN, SDLK_AC_BACK)},
+       {KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE), KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE, 1), KeyEvent(SDL_KEYUP, SDLK_ESCAPE),
+        KeyEvent(SDL_KEYDOWN, SDLK_AC_BACK)},
        "keydown:Escape keyup:Escape keydown:Escape "},
       {"P down and up; keys the app does not use are dropped",
-       {Key(SDL_KEYDOWN, SDLK_p), Key(SDL_KEYDOWN, SDLK_q), Key(SDL_KEYUP, SDLK_p)}, "keydown:P keyup:P "},
+       {KeyEvent(SDL_KEYDOWN, SDLK_p), KeyEvent(SDL_KEYDOWN, SDLK_q), KeyEvent(SDL_KEYUP, SDLK_p)}, "keydown:P keyup:P "},
       {"closing the window quits", {[] {
                                        SDL_Event e{};
                                        e.type = SDL_WINDOWEVENT;

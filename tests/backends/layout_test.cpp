@@ -11,15 +11,15 @@
 namespace hj::test {
 namespace {
 
-GameObject* Element(World& w, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
-                    GameObject* parent = nullptr) {
+SceneObject* Element(World& w, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
+                    SceneObject* parent = nullptr) {
   auto* o = w.CreateObject(name);
   if (parent) o->SetParent(parent);
-  auto rt = std::make_shared<RectTransform>();
+  auto rt = std::make_shared<InterfaceRect>();
   rt->anchor = anchor;
   rt->position = position;
   rt->size = size;
-  o->AddComponent(rt);
+  o->Add(rt);
   return o;
 }
 
@@ -61,7 +61,7 @@ TEST(Layout, AnchoredElementsScaleToEveryAspect) {
     }
     // A backdrop fills its parent.
     auto* back = Element(world, "back", {0, 0}, {5, 5}, {10, 10}, panel);
-    back->GetComponent<RectTransform>()->fill = true;
+    back->Get<InterfaceRect>()->fill = true;
     ExpectRect(UiRect(*back, w, h), p.x, p.y, p.width, p.height, "fill " + at);
   }
 }
@@ -73,27 +73,27 @@ TEST(Animator, SlidesAPanelWithItsChildrenAndGuardsItsButtons) {
   auto* button = Element(w, "yes", {0.5f, 0.5f}, {0, 50}, {80, 40}, panel);
   auto img = std::make_shared<Image>();
   img->color.a = 0.5f;
-  button->AddComponent(img);
-  button->AddComponent(std::make_shared<Button>());
+  button->Add(img);
+  button->Add(std::make_shared<Button>());
   auto anim = std::make_shared<Animator>();
   anim->hiddenOffset = {0, 600};
   anim->fade = true;
   anim->duration = 0.25f;
-  panel->AddComponent(anim);
+  panel->Add(anim);
   tw.Frames(1);
   // Hidden: off the bottom of the screen, faded, no clicks.
   EXPECT_NEAR(UiRect(*button, 800, 480).y, 240 + 50 - 20 + 600, 0.01f);
   EXPECT_FLOAT_EQ(img->color.a, 0);
-  EXPECT_FALSE(button->GetComponent<Button>()->interactable);
+  EXPECT_FALSE(button->Get<Button>()->touchable);
 
-  anim->SetBool("isHidden", false);
+  anim->SetFlag("isHidden", false);
   tw.Frames(6);  // 0.1 s: on its way
   float mid = UiRect(*button, 800, 480).y;
   EXPECT_LT(mid, 870);
   EXPECT_GT(mid, 270);
   EXPECT_GT(anim->progress(), 0);
   EXPECT_LT(anim->progress(), 1);
-  EXPECT_TRUE(button->GetComponent<Button>()->interactable);
+  EXPECT_TRUE(button->Get<Button>()->touchable);
   tw.Frames(12);  // past 0.25 s: shown
   EXPECT_FLOAT_EQ(anim->progress(), 0);
   EXPECT_NEAR(UiRect(*button, 800, 480).y, 270, 0.01f);
@@ -104,16 +104,16 @@ TEST(Animator, SlidesAPanelWithItsChildrenAndGuardsItsButtons) {
   anim->Toggle();
   tw.Frames(20);
   EXPECT_FLOAT_EQ(anim->progress(), 1);
-  EXPECT_TRUE(anim->GetBool("isHidden"));
+  EXPECT_TRUE(anim->GetFlag("isHidden"));
 }
 
-TEST(Rigidbody2D, MovesByItsVelocityEachFixedStep) {
+TEST(Body2D, MovesByItsVelocityEachFixedStep) {
   TestWorld tw(800, 480);
   auto* o = tw.world().CreateObject("body");
   o->SetPosition({1, 2, 0});
-  auto body = std::make_shared<Rigidbody2D>();
+  auto body = std::make_shared<Body2D>();
   body->velocity = {1.5f, -0.5f};
-  o->AddComponent(body);
+  o->Add(body);
   tw.Frames(60);  // 1 s: 50 fixed steps of 0.02 s
   EXPECT_NEAR(o->position().x, 1 + 1.5f, 1e-3f);
   EXPECT_NEAR(o->position().y, 2 - 0.5f, 1e-3f);

@@ -36,8 +36,8 @@ inline std::vector<std::pair<std::string, std::string>> ThreeScenes() {
 
 // The controller component of the scene's tagged object.
 inline GameController* SceneController(World& w) {
-  auto* obj = w.FindWithTag("GameController");
-  return obj ? obj->GetComponent<GameController>() : nullptr;
+  auto* obj = w.FindByTag("GameController");
+  return obj ? obj->Get<GameController>() : nullptr;
 }
 
 // Every test starts from the start-of-process shared state.

@@ -176,7 +176,7 @@ TEST_F(NavigationTest, OnlyWebAddressesAreHandedOn) {
   for (const auto& [url, opened] : cases) {
     gc().OpenURL(url);
     if (opened) expected.push_back(url);
-    EXPECT_EQ(tw.world().openedUrls(), expected) << url;
+    EXPECT_EQ(tw.world().openedAddresses(), expected) << url;
   }
   EXPECT_FALSE(tw.world().quitRequested());
   gc().QuitApplication();
@@ -208,23 +208,23 @@ TEST_F(NavigationTest, RegistersEveryBindableOperationAndNoSceneFields) {
 }
 
 TEST_F(NavigationTest, SceneButtonsCallTheBoundOperations) {
-  const std::string launcher = R"({"name": "Launcher", "components": [{"type": "Button", "onClick": [
+  const std::string launcher = R"({"name": "Launcher", "components": [{"type": "Button", "onPress": [
       {"target": "GameController", "component": "GameController", "operation": "SetNextIndex"},
       {"target": "GameController", "component": "GameController", "operation": "LoadSceneSetParent",
        "argument": "PlayScene"}]}]})";
-  const std::string next = R"({"name": "Next", "components": [{"type": "Button", "onClick": [
+  const std::string next = R"({"name": "Next", "components": [{"type": "Button", "onPress": [
       {"target": "GameController", "component": "GameController", "operation": "LoadNextIndexScene"}]}]})";
   tw.LoadScenes({{"HomeScene", ControllerScene(launcher)}, {"PlayScene", ControllerScene(next)}});
   GameController::SetIndex(4);
 
-  tw.world().FindObject("Launcher")->GetComponent<Button>()->Click();
+  tw.world().FindObject("Launcher")->Get<Button>()->Click();
   EXPECT_EQ(GameController::Index(), 5);
   EXPECT_EQ(GameController::ParentScene(), "HomeScene");
   tw.Frames(1);
   EXPECT_EQ(Scene(), "PlayScene");
 
   const int creations = GameController::ReloadTime();
-  tw.world().FindObject("Next")->GetComponent<Button>()->Click();
+  tw.world().FindObject("Next")->Get<Button>()->Click();
   tw.Frames(1);
   EXPECT_EQ(GameController::Index(), 6);
   EXPECT_EQ(GameController::ReloadTime(), creations + 1);

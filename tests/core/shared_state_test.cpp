@@ -173,7 +173,7 @@ TEST_F(SharedStateTest, DetachedControllerIsNoCreation) {
   auto made = std::make_shared<GameController>();
   auto found = GameController::FindOrCreate();  // the creating fallback
   for (const auto& c : {made, found}) {
-    EXPECT_EQ(c->gameObject(), nullptr);
+    EXPECT_EQ(c->owner(), nullptr);
     EXPECT_NE(c, scene);
     EXPECT_EQ(c->arrHijaiyah.size(), 30u);
   }
@@ -187,7 +187,7 @@ TEST_F(SharedStateTest, LookupTakesTheTaggedControllerElseItsFallback) {
   EXPECT_EQ(GameController::FindOrShared(), nullptr);
   auto early = GameController::FindOrCreate();
   ASSERT_NE(early, nullptr);
-  EXPECT_EQ(early->gameObject(), nullptr);
+  EXPECT_EQ(early->owner(), nullptr);
 
   TestWorld tw;
   const std::string taggedWithoutController =
@@ -205,10 +205,10 @@ TEST_F(SharedStateTest, LookupTakesTheTaggedControllerElseItsFallback) {
     tw.Frames(1);
     auto shared = GameController::FindOrShared();
     ASSERT_EQ(shared.get(), tagged);  // the home scene's controller, kept by Singleton
-    EXPECT_EQ(shared->gameObject(), nullptr);
+    EXPECT_EQ(shared->owner(), nullptr);
     auto created = GameController::FindOrCreate();
     EXPECT_NE(created.get(), tagged);
-    EXPECT_EQ(created->gameObject(), nullptr);
+    EXPECT_EQ(created->owner(), nullptr);
   }
 }
 
@@ -219,7 +219,7 @@ TEST_F(SharedStateTest, ControllerOfAnUnloadedSceneKeepsWorking) {
   tw.Frames(1);
   auto old = GameController::Singleton;
   ASSERT_NE(old, nullptr);
-  ASSERT_EQ(old->gameObject(), nullptr);
+  ASSERT_EQ(old->owner(), nullptr);
 
   GameController::SetCategory(1);
   GameController::SetIndex(5);

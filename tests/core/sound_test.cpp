@@ -16,7 +16,7 @@ class SoundTest : public ControllerTest {
     sw.LoadScenes({{"HomeScene", ControllerScene()}, {"SilentScene", noSource}});
     gc = SceneController(sw.world());
     ASSERT_NE(gc, nullptr);
-    source = gc->GetComponent<AudioSource>();
+    source = gc->Get<AudioSource>();
     ASSERT_NE(source, nullptr);
   }
   std::string ClipPath() const { return source->clip ? source->clip->path() : std::string("<none>"); }

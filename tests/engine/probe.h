@@ -18,26 +18,26 @@ inline std::vector<std::string>& Events() {
 class Probe : public Component {
  public:
   std::string label;
-  Ref<GameObject> other;
+  Ref<SceneObject> other;
   int counter = 0;
-  void Awake() override { Events().push_back(label + ".awake"); }
-  void OnEnable() override {
+  void OnCreate() override { Events().push_back(label + ".awake"); }
+  void OnEnabled() override {
     Events().push_back(label + ".enable");
-    sub_ = SceneManager::SubscribeSceneLoaded([this](const Scene& s) { Events().push_back(label + ".loaded:" + s.name); });
+    sub_ = Scenes::SubscribeSceneLoaded([this](const Scene& s) { Events().push_back(label + ".loaded:" + s.name); });
   }
-  void OnDisable() override {
+  void OnDisabled() override {
     Events().push_back(label + ".disable");
-    SceneManager::UnsubscribeSceneLoaded(sub_);
+    Scenes::UnsubscribeSceneLoaded(sub_);
   }
-  void Start() override { Events().push_back(label + ".start"); }
-  void Update() override { ++counter; }
-  void OnMouseDown() override { Events().push_back(label + ".touched"); }
-  void OnDestroy() override { Events().push_back(label + ".destroy"); }
+  void OnStart() override { Events().push_back(label + ".start"); }
+  void EachFrame() override { ++counter; }
+  void OnTouched() override { Events().push_back(label + ".touched"); }
+  void OnDestroyed() override { Events().push_back(label + ".destroy"); }
   void Bump() { ++counter; }
   void Add(int n) { counter += n; }
 
  private:
-  SceneManager::SubscriptionId sub_ = 0;
+  Scenes::SubscriptionId sub_ = 0;
 };
 
 inline void RegisterProbe(ComponentRegistry& r) {

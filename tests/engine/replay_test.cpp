@@ -23,8 +23,8 @@ TEST(ReplayTest, ParsesEveryEventKind) {
   EXPECT_EQ(events[0].kind, ReplayEvent::Kind::Tap);
   EXPECT_EQ(events[0].x, 10);
   EXPECT_EQ(events[1].x, 1.5f);
-  EXPECT_EQ(events[4].key, KeyCode::Escape);
-  EXPECT_EQ(events[6].key, KeyCode::P);
+  EXPECT_EQ(events[4].key, Key::Escape);
+  EXPECT_EQ(events[6].key, Key::P);
   EXPECT_EQ(events[7].object, "btnPlay");
   EXPECT_EQ(events[8].index, 3);
 }

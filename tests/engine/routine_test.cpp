@@ -15,7 +15,7 @@ std::vector<std::string> gSteps;
 Routine Waiter(float seconds) {
   gSteps.push_back("begin");
   co_await WaitSeconds{seconds};
-  gSteps.push_back("after:" + std::to_string(Time::frameCount()));
+  gSteps.push_back("after:" + std::to_string(Time::frameNumber()));
 }
 
 Routine Ticker(int n) {
@@ -31,7 +31,7 @@ class RoutineTest : public ::testing::Test {
     RegisterProbe(Registry());
     gSteps.clear();
     tw.LoadScenes({{"A", R"({"objects": [{"name": "o", "components": [{"type": "Probe"}]}]})"}});
-    probe = GameObject::Find("o")->GetComponent<Probe>();
+    probe = SceneObject::Find("o")->Get<Probe>();
   }
   TestWorld tw;
   Probe* probe = nullptr;
@@ -48,13 +48,13 @@ TEST_F(RoutineTest, FirstStepRunsAtOnceAndWaitsCountGameTime) {
 }
 
 TEST_F(RoutineTest, ZeroTimeScaleHoldsSecondsButNotFrames) {
-  Time::SetTimeScale(0);
+  Time::SetScale(0);
   probe->StartRoutine(Waiter(0.1f));
   probe->StartRoutine(Ticker(3));
   tw.Frames(30);
   EXPECT_EQ(std::count(gSteps.begin(), gSteps.end(), "tick"), 3);
   EXPECT_EQ(std::count_if(gSteps.begin(), gSteps.end(), [](auto& s) { return s.starts_with("after"); }), 0);
-  Time::SetTimeScale(1);
+  Time::SetScale(1);
   tw.Frames(7);
   EXPECT_EQ(std::count_if(gSteps.begin(), gSteps.end(), [](auto& s) { return s.starts_with("after"); }), 1);
 }
@@ -74,16 +74,16 @@ TEST_F(RoutineTest, StoppedRoutinesAndRoutinesOfDestroyedOwnersEnd) {
   EXPECT_EQ(std::count(gSteps.begin(), gSteps.end(), "tick"), 3);
   gSteps.clear();
   probe->StartRoutine(Ticker(100));
-  GameObject::Destroy(probe->gameObject());
+  SceneObject::Destroy(probe->owner());
   tw.Frames(5);
   EXPECT_EQ(gSteps.size(), 2u);  // the first step and the resume in the frame of the destroy
 }
 
 TEST(RandomTest, SeededSequencesRepeatAndStayInRange) {
-  Random::InitState(42);
+  Random::Seed(42);
   std::vector<int> a;
   for (int i = 0; i < 50; ++i) a.push_back(Random::Range(5));
-  Random::InitState(42);
+  Random::Seed(42);
   for (int i = 0; i < 50; ++i) EXPECT_EQ(Random::Range(5), a[i]);
   for (int v : a) EXPECT_TRUE(v >= 0 && v < 5);
   EXPECT_EQ(std::set<int>(a.begin(), a.end()).size(), 5u);

@@ -42,19 +42,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "/objects/0/components/0/colour", "Probe has no field \"colour\""},
         BadScene{R"({"objects": [{"name": "a", "components": [{"type": "AudioSource", "loop": "yes"}]}]})",
                  "/objects/0/components/0/loop", "expected true or false"},
-        BadScene{R"({"objects": [{"name": "a", "components": [{"type": "Camera", "orthographicSize": "big"}]}]})",
-                 "/objects/0/components/0/orthographicSize", "expected a number"},
+        BadScene{R"({"objects": [{"name": "a", "components": [{"type": "Camera", "halfHeight": "big"}]}]})",
+                 "/objects/0/components/0/halfHeight", "expected a number"},
         BadScene{R"({"objects": [{"name": "a", "components": [{"type": "Probe", "other": "ghost"}]}]})",
                  "/objects/0/components/0/other", "no object named \"ghost\""},
-        BadScene{R"({"objects": [{"name": "a", "components": [{"type": "Button", "onClick": [
+        BadScene{R"({"objects": [{"name": "a", "components": [{"type": "Button", "onPress": [
                      {"target": "a", "component": "Probe", "operation": "Bump"}]}]}]})",
-                 "/objects/0/components/0/onClick/0/target", "has no Probe"},
-        BadScene{R"({"objects": [{"name": "a", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [
+                 "/objects/0/components/0/onPress/0/target", "has no Probe"},
+        BadScene{R"({"objects": [{"name": "a", "components": [{"type": "Probe"}, {"type": "Button", "onPress": [
                      {"target": "a", "component": "Probe", "operation": "Jump"}]}]}]})",
-                 "/objects/0/components/1/onClick/0/operation", "Probe has no operation \"Jump\""},
-        BadScene{R"({"objects": [{"name": "a", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [
+                 "/objects/0/components/1/onPress/0/operation", "Probe has no operation \"Jump\""},
+        BadScene{R"({"objects": [{"name": "a", "components": [{"type": "Probe"}, {"type": "Button", "onPress": [
                      {"target": "a", "component": "Probe", "operation": "Add", "argument": "two"}]}]}]})",
-                 "/objects/0/components/1/onClick/0/argument", "expected an int argument for Add"},
+                 "/objects/0/components/1/onPress/0/argument", "expected an int argument for Add"},
         BadScene{R"({"objects": [{"name": "a", "components": [{"type": "Image", "sprite": "../../etc/passwd"}]}]})",
                  "/objects/0/components/0/sprite", "inside the resource store"},
         BadScene{R"({"objects": [{"name": "a", "position": [1]}]})", "/objects/0/position", "expected [x, y, z]"},
@@ -83,10 +83,10 @@ TEST(SceneFileTest, ButtonBindingsCallTheOperationWithItsArgument) {
   RegisterProbe(Registry());
   TestWorld tw;
   tw.LoadScenes({{"A", R"({"objects": [{"name": "p", "components": [{"type": "Probe"}]},
-      {"name": "b", "components": [{"type": "RectTransform", "anchor": [0, 0], "position": [50, 50], "size": [100, 100]},
-        {"type": "Button", "onClick": [{"target": "p", "component": "Probe", "operation": "Add", "argument": 5}]}]}]})"}});
+      {"name": "b", "components": [{"type": "InterfaceRect", "anchor": [0, 0], "position": [50, 50], "size": [100, 100]},
+        {"type": "Button", "onPress": [{"target": "p", "component": "Probe", "operation": "Add", "argument": 5}]}]}]})"}});
   tw.Frames(1);
-  auto* probe = GameObject::Find("p")->GetComponent<Probe>();
+  auto* probe = SceneObject::Find("p")->Get<Probe>();
   int before = probe->counter;
   tw.Tap(50, 50);  // two frames: press, then release over the button
   EXPECT_EQ(probe->counter, before + 2 + 5);

@@ -37,24 +37,24 @@ TEST_F(WorldTest, LoadIsDeferredToTheEndOfTheFrameAndTheLastRequestWins) {
   TestWorld tw;
   tw.LoadScenes({{"A", Scene({Obj("one", "a")})}, {"B", Scene({Obj("two", "b")})}, {"C", Scene({Obj("three", "c")})}});
   tw.Frames(1);
-  SceneManager::LoadScene("B");
-  SceneManager::LoadScene(2);
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "A");
+  Scenes::Load("B");
+  Scenes::Load(2);
+  EXPECT_EQ(Scenes::Active().name, "A");
   tw.Frames(1);
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "C");
-  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 2);
-  EXPECT_EQ(GameObject::Find("one"), nullptr);
-  EXPECT_NE(GameObject::Find("three"), nullptr);
+  EXPECT_EQ(Scenes::Active().name, "C");
+  EXPECT_EQ(Scenes::Active().buildIndex, 2);
+  EXPECT_EQ(SceneObject::Find("one"), nullptr);
+  EXPECT_NE(SceneObject::Find("three"), nullptr);
 }
 
 TEST_F(WorldTest, UnknownSceneNamesAndIndicesAreIgnored) {
   TestWorld tw;
   tw.world().SetDebugLogging(true);
   tw.LoadScenes({{"A", Scene({Obj("one", "a")})}});
-  SceneManager::LoadScene("Nowhere");
-  SceneManager::LoadScene(7);
+  Scenes::Load("Nowhere");
+  Scenes::Load(7);
   tw.Frames(1);
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "A");
+  EXPECT_EQ(Scenes::Active().name, "A");
   ASSERT_GE(tw.world().log().size(), 2u);
   EXPECT_NE(tw.world().log()[0].text.find("Nowhere"), std::string::npos);
 }
@@ -64,42 +64,42 @@ TEST_F(WorldTest, SurvivorsKeepTheirWholeHierarchyAcrossLoads) {
   std::string a = R"({"objects": [{"name": "root", "children": [{"name": "child", "components": [{"type": "Probe", "label": "kid"}]}]},
                                    {"name": "plain"}]})";
   tw.LoadScenes({{"A", a}, {"B", Scene({Obj("b", "b")})}});
-  GameObject::DontDestroyOnLoad(GameObject::Find("child"));
-  SceneManager::LoadScene("B");
+  SceneObject::SurviveSceneLoads(SceneObject::Find("child"));
+  Scenes::Load("B");
   tw.Frames(1);
-  EXPECT_NE(GameObject::Find("root"), nullptr);
-  ASSERT_NE(GameObject::Find("child"), nullptr);
-  EXPECT_EQ(GameObject::Find("child")->parent(), GameObject::Find("root"));
-  EXPECT_EQ(GameObject::Find("plain"), nullptr);
+  EXPECT_NE(SceneObject::Find("root"), nullptr);
+  ASSERT_NE(SceneObject::Find("child"), nullptr);
+  EXPECT_EQ(SceneObject::Find("child")->parent(), SceneObject::Find("root"));
+  EXPECT_EQ(SceneObject::Find("plain"), nullptr);
 }
 
 TEST_F(WorldTest, DestroyWaitsForTheEndOfTheFrameOrTheDelayInGameTime) {
   TestWorld tw;
   tw.LoadScenes({{"A", Scene({Obj("now", "n"), Obj("later", "l")})}});
   tw.Frames(1);
-  auto* now = GameObject::Find("now");
-  GameObject::Destroy(now);
-  EXPECT_EQ(GameObject::Find("now"), now);  // still there during the frame
-  GameObject::Destroy(GameObject::Find("later"), 0.5f);
+  auto* now = SceneObject::Find("now");
+  SceneObject::Destroy(now);
+  EXPECT_EQ(SceneObject::Find("now"), now);  // still there during the frame
+  SceneObject::Destroy(SceneObject::Find("later"), 0.5f);
   tw.Frames(1);
-  EXPECT_EQ(GameObject::Find("now"), nullptr);
+  EXPECT_EQ(SceneObject::Find("now"), nullptr);
   tw.Frames(25);  // 26/60 s: not yet half a second
-  EXPECT_NE(GameObject::Find("later"), nullptr);
-  Time::SetTimeScale(0);
+  EXPECT_NE(SceneObject::Find("later"), nullptr);
+  Time::SetScale(0);
   tw.Frames(30);  // paused: game time stands still
-  EXPECT_NE(GameObject::Find("later"), nullptr);
-  Time::SetTimeScale(1);
+  EXPECT_NE(SceneObject::Find("later"), nullptr);
+  Time::SetScale(1);
   tw.Frames(5);
-  EXPECT_EQ(GameObject::Find("later"), nullptr);
+  EXPECT_EQ(SceneObject::Find("later"), nullptr);
 }
 
 TEST_F(WorldTest, ReferencesResolveByNameAndEmptyOnceTheTargetIsGone) {
   TestWorld tw;
   tw.LoadScenes({{"A", Scene({Obj("one", "a", R"(, "other": "two")"), Obj("two", "b")})}});
-  auto* probe = GameObject::Find("one")->GetComponent<Probe>();
+  auto* probe = SceneObject::Find("one")->Get<Probe>();
   ASSERT_TRUE(probe->other);
   EXPECT_EQ(probe->other->name(), "two");
-  GameObject::Destroy(GameObject::Find("two"));
+  SceneObject::Destroy(SceneObject::Find("two"));
   tw.Frames(1);
   EXPECT_FALSE(probe->other);
 }
@@ -109,7 +109,7 @@ TEST_F(WorldTest, InactiveObjectsWakeWhenActivated) {
   tw.LoadScenes({{"A", R"({"objects": [{"name": "off", "active": false, "components": [{"type": "Probe", "label": "o"}]}]})"}});
   tw.Frames(1);
   EXPECT_TRUE(Events().empty());
-  EXPECT_EQ(GameObject::Find("off"), nullptr);  // look-ups see active objects only
+  EXPECT_EQ(SceneObject::Find("off"), nullptr);  // look-ups see active objects only
   auto* obj = tw.world().objects().front().get();
   obj->SetActive(true);
   tw.Frames(1);
@@ -123,7 +123,7 @@ TEST_F(WorldTest, TemplatesAreCopiedWithTheirComponents) {
   tw.LoadScenes({{"A", R"({"objects": [], "templates": {"Cloud": {"name": "Cloud", "scale": [2, 2, 1],
                           "components": [{"type": "Probe", "label": "cloud"}]}}})"}});
   const auto& t = tw.world().buildList()[0].templates.at("Cloud");
-  GameObject* c = GameObject::Instantiate(t, {3, 4, 0});
+  SceneObject* c = SceneObject::Spawn(t, {3, 4, 0});
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->position(), (Vector3{3, 4, 0}));
   EXPECT_EQ(c->localScale(), (Vector3{2, 2, 1}));
@@ -134,7 +134,7 @@ TEST_F(WorldTest, ChildPositionsComposeWithTheParent) {
   TestWorld tw;
   tw.LoadScenes({{"A", R"({"objects": [{"name": "p", "position": [10, 0, 0], "scale": [2, 2, 1],
                           "children": [{"name": "c", "position": [1, 1, 0]}]}]})"}});
-  auto* c = GameObject::Find("c");
+  auto* c = SceneObject::Find("c");
   EXPECT_EQ(c->position(), (Vector3{12, 2, 0}));
   c->SetPosition({14, 4, 0});
   EXPECT_EQ(c->localPosition(), (Vector3{2, 2, 0}));

@@ -2,19 +2,19 @@
 
 namespace hj {
 
-KeyCode KeyFromSdl(SDL_Keycode key) {
+Key KeyFromSdl(SDL_Keycode key) {
   switch (key) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_p: return KeyCode::P;
-    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_p: return Key::P;
+    case SDLK_SPACE: return Key::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_RIGHT: return KeyCode::Right;
-    case SDLK_UP: return KeyCode::Up;
-    case SDLK_DOWN: return KeyCode::Down;
-    default: return KeyCode::None;
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    default: return Key::None;
   }
 }
 
@@ -51,8 +51,8 @@ void InputMapper::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (e.key.repeat) break;  // held keys report one down
-      KeyCode k = KeyFromSdl(e.key.keysym.sym);
-      if (k == KeyCode::None) break;
+      Key k = KeyFromSdl(e.key.keysym.sym);
+      if (k == Key::None) break;
       InputEvent ev;
       ev.kind = e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
       ev.key = static_cast<int>(k);

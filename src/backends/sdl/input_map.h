@@ -10,7 +10,7 @@ namespace hj {
 
 // The engine's key for an SDL key; None for keys the app does not use. The
 // platform back button counts as Escape.
-KeyCode KeyFromSdl(SDL_Keycode key);
+Key KeyFromSdl(SDL_Keycode key);
 
 // Turns SDL events into engine input: the left mouse button and the first
 // finger down both drive the one primary pointer, in drawable pixels.
