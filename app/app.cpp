@@ -12,6 +12,7 @@
 #include "backends/headless/headless_device.h"
 #include "backends/sdl/window_device.h"
 #include "core/game_controller.h"
+#include "core/shared_state_dump.h"
 #include "engine/dump.h"
 #include "engine/replay.h"
 #include "engine/scene_file.h"
@@ -156,7 +157,7 @@ int RunApp(const Options& o, std::ostream& err) {
   }
   if (!o.dump.empty()) {
     DumpSections sections;
-    sections["shared"] = [] { return GameController::DumpShared(); };
+    sections["shared"] = [] { return DumpSharedState(); };
     std::ofstream out(o.dump);
     if (!out) {
       err << "hijaiyah: --dump: " << o.dump << ": cannot be written\n";

@@ -36,6 +36,7 @@ class NullDevice : public Device {
 // A component with per-frame work, like the app's spinners and movers.
 class Spinner : public Component {
  public:
+  static void Describe(Describer<Spinner>& d) { d.Field("speed", &Spinner::speed); }
   float speed = 30;
   void EachFrame() override {
     auto r = owner()->rotation();
@@ -47,7 +48,7 @@ class Spinner : public Component {
 ComponentRegistry& Registry() {
   auto& r = ComponentRegistry::Instance();
   if (r.types().empty()) RegisterAllComponents(r);
-  if (!r.Find("Spinner")) r.Register<Spinner>("Spinner").Field("speed", &Spinner::speed);
+  if (!r.Find("Spinner")) r.Add<Spinner>("Spinner");
   return r;
 }
 

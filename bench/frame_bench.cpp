@@ -17,6 +17,7 @@
 #include "engine/scene_file.h"
 #include "engine/world.h"
 #include "platform/audio_source.h"
+#include "platform/drawable.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 // The demo scene's pictures, drawn in code (the tests' generator), so the
@@ -114,7 +115,7 @@ void TouchToFirstSample(benchmark::State& state) {
     return;
   }
   auto& reg = Components();
-  if (!reg.Find("PlayOnTouch")) reg.Register<PlayOnTouch>("PlayOnTouch");
+  if (!reg.Find("PlayOnTouch")) reg.Add<PlayOnTouch>("PlayOnTouch");
   TouchDevice device;
   std::string why;
   if (!device.OpenSound(why)) {

@@ -131,31 +131,6 @@ void GameController::ResetSharedState() {
   Singleton.reset();
 }
 
-nlohmann::json GameController::DumpShared() {
-  const SharedState& s = Shared();
-  return {
-      {"Singleton", Singleton != nullptr},
-      {"IsDebugMode", s.isDebugMode},
-      {"TestDeviceID", s.testDeviceID},
-      {"TagForUnderAgeOfConsent", s.tagForUnderAgeOfConsent},
-      {"IsFirstLoad", s.isFirstLoad},
-      {"ReloadTime", s.intReloadTime},
-      {"Language", s.strLanguage},
-      {"IsGameOver", s.isGameOver},
-      {"IsAnswered", s.isAnswered},
-      {"IsWinner", s.isWinner},
-      {"PictureIndex", s.idxPicture},
-      {"Reset", s.isReset},
-      {"GameColor", {s.gameColor.r, s.gameColor.g, s.gameColor.b, s.gameColor.a}},
-      {"IsReading", s.isReading},
-      {"Category", s.intCategory},
-      {"Index", s.intIndex},
-      {"SoundWin", s.soundWin},
-      {"SoundError", s.soundError},
-      {"ParentScene", s.parentScene},
-  };
-}
-
 // Creation and lookup -------------------------------------------------------------
 
 void GameController::OnCreate() {
@@ -405,13 +380,8 @@ void GameController::OpenURL(const std::string& launchURL) {
 
 void GameController::QuitApplication() { hj::App::Quit(); }
 
-// Registration ------------------------------------------------------------------------
-
-namespace hj {
-
-void RegisterCoreComponents(ComponentRegistry& registry) {
-  registry.Register<GameController>("GameController")
-      .Operation("GoHome", &GameController::GoHome)
+void GameController::Describe(hj::Describer<GameController>& d) {
+  d.Operation("GoHome", &GameController::GoHome)
       .Operation("ReloadScene", &GameController::ReloadScene)
       .Operation("LoadScene", &GameController::LoadScene)
       .Operation("LoadSceneSetParent", &GameController::LoadSceneSetParent)
@@ -427,5 +397,3 @@ void RegisterCoreComponents(ComponentRegistry& registry) {
       .Operation("SetNextIndex", &GameController::SetNextIndex)
       .Operation("SetPrevIndex", &GameController::SetPrevIndex);
 }
-
-}  // namespace hj

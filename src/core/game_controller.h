@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/audio_source.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
@@ -18,6 +16,7 @@ class GameController : public hj::Component {
   using StringList = std::vector<std::string>;
 
   GameController();
+  static void Describe(hj::Describer<GameController>& d);
 
   // The most recently created scene controller.
   static std::shared_ptr<GameController> Singleton;
@@ -60,8 +59,6 @@ class GameController : public hj::Component {
 
   // Puts every shared field back to its start-of-process value (tests).
   static void ResetSharedState();
-  // The shared state by property name, for the state dump.
-  static nlohmann::json DumpShared();
 
   // Creation step: becomes Singleton and counts the creation.
   void OnCreate() override;
@@ -147,7 +144,3 @@ class GameController : public hj::Component {
   std::string CurrentEntry(bool texts) const;
 };
 
-namespace hj {
-// Registers GameController with its bindable operations.
-void RegisterCoreComponents(ComponentRegistry& registry);
-}  // namespace hj

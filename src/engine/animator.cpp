@@ -1,4 +1,5 @@
 #include "platform/animator.h"
+#include "platform/registry.h"
 
 #include <algorithm>
 
@@ -75,6 +76,19 @@ void Animator::EachFrame() {
   if (progress_ < target) progress_ = std::min(target, progress_ + step);
   if (progress_ > target) progress_ = std::max(target, progress_ - step);
   Apply();
+}
+
+void Animator::Describe(Describer<Animator>& d) {
+  d.Field("parameter", &Animator::parameter)
+      .Field("initialValue", &Animator::initialValue)
+      .Field("hiddenOffset", &Animator::hiddenOffset)
+      .Field("fade", &Animator::fade)
+      .Field("duration", &Animator::duration)
+      .Field("toggleOnTouch", &Animator::toggleOnTouch)
+      .Operation("Toggle", &Animator::Toggle)
+      .Operation("SetValue", &Animator::SetValue)
+      .StateGetter("value", FieldKind::Bool, [](const Animator& a) { return a.GetFlag(a.parameter); })
+      .StateGetter("progress", FieldKind::Float, [](const Animator& a) { return a.progress(); });
 }
 
 }  // namespace hj

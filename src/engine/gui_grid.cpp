@@ -1,4 +1,5 @@
 #include "platform/gui_grid.h"
+#include "platform/registry.h"
 
 #include "engine/layout.h"
 #include "platform/screen.h"
@@ -29,6 +30,20 @@ void GuiButtonGrid::OnGuiPass() {
     }
   }
   Gui::EndGroup();
+}
+
+void GuiButtonGrid::Describe(Describer<GuiButtonGrid>& d) {
+  d.Field("skin", &GuiButtonGrid::skin)
+      .Field("style", &GuiButtonGrid::style)
+      .Field("pictures", &GuiButtonGrid::pictures)
+      .Field("columns", &GuiButtonGrid::columns)
+      .Field("anchor", &GuiButtonGrid::anchor)
+      .Field("position", &GuiButtonGrid::position)
+      .Field("size", &GuiButtonGrid::size)
+      .Field("cellSize", &GuiButtonGrid::cellSize)
+      .Field("rightToLeft", &GuiButtonGrid::rightToLeft)
+      .State("lastPressed", &GuiButtonGrid::lastPressed)
+      .State("pressCount", &GuiButtonGrid::pressCount);
 }
 
 }  // namespace hj

@@ -1,53 +1,11 @@
 #include "platform/physics.h"
+#include "platform/registry.h"
 
 #include <cmath>
 
 #include "engine/world.h"
-#include "platform/screen.h"
 
 namespace hj {
-
-float Camera::aspect() const {
-  int h = Display::Height();
-  return h > 0 ? static_cast<float>(Display::Width()) / static_cast<float>(h) : 1.0f;
-}
-
-Vector3 Camera::ScreenToWorld(Vector3 s) const {
-  const float w = static_cast<float>(Display::Width()), h = static_cast<float>(Display::Height());
-  Vector3 c = owner() ? owner()->position() : Vector3{};
-  float halfH = halfHeight, halfW = halfHeight * aspect();
-  float wx = c.x + (w > 0 ? (s.x / w * 2 - 1) : 0) * halfW;
-  float wy = c.y + (h > 0 ? (1 - s.y / h * 2) : 0) * halfH;
-  return {wx, wy, c.z + s.z};
-}
-
-Ray Camera::RayThroughScreen(Vector3 s) const {
-  Vector3 p = ScreenToWorld({s.x, s.y, 0});
-  return {p, {0, 0, 1}};
-}
-
-Vector3 Camera::WorldToScreen(Vector3 p) const {
-  const float w = static_cast<float>(Display::Width()), h = static_cast<float>(Display::Height());
-  Vector3 c = owner() ? owner()->position() : Vector3{};
-  float halfH = halfHeight, halfW = halfHeight * aspect();
-  float sx = ((p.x - c.x) / halfW + 1) / 2 * w;
-  float sy = (1 - (p.y - c.y) / halfH) / 2 * h;
-  return {sx, sy, p.z - c.z};
-}
-
-Camera* Camera::Main() {
-  World* w = World::Current();
-  if (!w) return nullptr;
-  Camera* first = nullptr;
-  for (const auto& o : w->objects()) {
-    if (o->destroyed() || !o->activeInTree()) continue;
-    if (auto* c = o->Get<Camera>(); c && c->enabled()) {
-      if (c->isMain) return c;
-      if (!first) first = c;
-    }
-  }
-  return first;
-}
 
 namespace {
 // A ray along +z (or -z) meets the plane z = planeZ at this distance; false
@@ -138,14 +96,16 @@ void Body2D::EachFixedStep() {
   }
 }
 
-void WorldPicture::OnCreate() {
-  if (sprite) material_.texture = sprite->texture();
+void CollisionBox::Describe(Describer<CollisionBox>& d) {
+  d.Field("center", &CollisionBox::center).Field("size", &CollisionBox::size);
 }
 
-void TexturedQuad::OnCreate() {
-  // A private copy, so painting never reaches the store's cached picture.
-  if (texture) texture = std::make_shared<Texture>(texture->path(), texture->data());
-  material_.texture = texture;
+void CollisionQuad::Describe(Describer<CollisionQuad>& d) {
+  d.Field("size", &CollisionQuad::size);
+}
+
+void Body2D::Describe(Describer<Body2D>& d) {
+  d.Field("velocity", &Body2D::velocity);
 }
 
 }  // namespace hj

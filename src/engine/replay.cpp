@@ -6,6 +6,7 @@
 
 #include "engine/layout.h"
 #include "engine/world.h"
+#include "platform/drawable.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 

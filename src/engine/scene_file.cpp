@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "engine/scene_file.h"
 
 #include <climits>
@@ -118,6 +119,9 @@ struct Checker {
       case ArgKind::Int:
         Expect(has && a.is_number_integer(), p + "/argument", "an int argument for " + op.name, a);
         return static_cast<int>(a.get<long long>());
+      case ArgKind::Float:
+        Expect(has && a.is_number(), p + "/argument", "a number argument for " + op.name, a);
+        return a.get<float>();
       case ArgKind::Bool:
         Expect(has && a.is_boolean(), p + "/argument", "a bool argument for " + op.name, a);
         return a.get<bool>();
@@ -150,17 +154,23 @@ struct Checker {
           for (const auto& [bk, bv] : b.items())
             if (bk != "target" && bk != "component" && bk != "operation" && bk != "argument")
               Fail(bp + "/" + bk, "unknown key of a binding");
-          for (const char* k : {"target", "component", "operation"})
-            if (!b.contains(k) || !b[k].is_string()) Fail(bp + "/" + k, "expected a string");
+          for (const char* k : {"target", "component"})
+            if (b.contains(k) && !b[k].is_string()) Fail(bp + "/" + k, "expected a string");
+          if (!b.contains("operation") || !b["operation"].is_string())
+            Fail(bp + "/operation", "expected a string");
           BindingDesc bd;
-          bd.target = b["target"].get<std::string>();
-          bd.component = b["component"].get<std::string>();
+          bd.pointer = bp;
+          bd.target = b.value("target", "");
+          bd.component = b.value("component", "");
           bd.operation = b["operation"].get<std::string>();
-          const ComponentType* target = registry.Find(bd.component);
-          if (!target) Fail(bp + "/component", "unknown component \"" + bd.component + "\"");
-          const OperationInfo* op = target->FindOperation(bd.operation);
-          if (!op) Fail(bp + "/operation", bd.component + " has no operation \"" + bd.operation + "\"");
-          bd.argument = CheckArgument(*op, b, bp);
+          bd.binding = b;
+          if (!bd.component.empty()) {
+            const ComponentType* target = registry.Find(bd.component);
+            if (!target) Fail(bp + "/component", "unknown component \"" + bd.component + "\"");
+            const OperationInfo* op = target->FindOperation(bd.operation);
+            if (!op) Fail(bp + "/operation", bd.component + " has no operation \"" + bd.operation + "\"");
+            bd.argument = CheckArgument(*op, b, bp);
+          }
           d.onPress.push_back(std::move(bd));
         }
         continue;
@@ -231,25 +241,25 @@ struct RefChecker {
   const std::map<std::string, Template>& templates;
   const ComponentRegistry& registry;
 
-  bool HasComponent(const ObjectDesc& o, const std::string& wanted) const {
-    const ComponentType* w = registry.Find(wanted);
-    for (const auto& c : o.components) {
-      if (c.type->name == wanted) return true;
-      if (w) {
-        auto probe = c.type->create();
-        if (w->isInstance(*probe)) return true;
-      }
-    }
+  // Whether the object has a component of the wanted type or one derived from it.
+  static bool HasComponent(const ObjectDesc& o, const ComponentType& wanted) {
+    for (const auto& c : o.components)
+      if (c.type == &wanted || wanted.accepts(*c.type)) return true;
+    return false;
+  }
+  static bool HasReferenced(const ObjectDesc& o, const FieldInfo& f) {
+    for (const auto& c : o.components)
+      if (f.acceptsType && f.acceptsType(*c.type)) return true;
     return false;
   }
 
-  void Check(const ObjectDesc& o, const std::map<std::string, const ObjectDesc*>& local) const {
+  void Check(ObjectDesc& o, const std::map<std::string, const ObjectDesc*>& local) const {
     auto find = [&](const std::string& n) -> const ObjectDesc* {
       if (auto it = local.find(n); it != local.end()) return it->second;
       if (auto it = names.find(n); it != names.end()) return it->second;
       return nullptr;
     };
-    for (const auto& c : o.components) {
+    for (auto& c : o.components) {
       for (const auto& [f, v] : c.fields) {
         if (!v.is_string()) continue;
         const std::string n = v.get<std::string>();
@@ -257,23 +267,41 @@ struct RefChecker {
         if (f->kind == FieldKind::ObjectRef || f->kind == FieldKind::ComponentRef) {
           const ObjectDesc* target = find(n);
           if (!target) check.Fail(p, "no object named \"" + n + "\" in this scene");
-          if (f->kind == FieldKind::ComponentRef && !f->componentType.empty() &&
-              !HasComponent(*target, f->componentType))
-            check.Fail(p, "object \"" + n + "\" has no " + f->componentType);
+          if (f->kind == FieldKind::ComponentRef && !HasReferenced(*target, *f)) {
+            std::string want = registry.NameOf(f->target);
+            check.Fail(p, "object \"" + n + "\" has no " + (want.empty() ? "component of the referenced kind" : want));
+          }
         } else if (f->kind == FieldKind::Template) {
           if (!templates.count(n)) check.Fail(p, "no template named \"" + n + "\" in this scene");
         }
       }
       for (std::size_t i = 0; i < c.onPress.size(); ++i) {
-        const auto& b = c.onPress[i];
-        std::string p = c.pointer + "/onPress/" + std::to_string(i) + "/target";
+        auto& b = c.onPress[i];
+        // Without a target the button's own object; without a component the
+        // one component there that has the operation.
+        if (b.target.empty()) b.target = o.name;
         const ObjectDesc* target = find(b.target);
-        if (!target) check.Fail(p, "no object named \"" + b.target + "\" in this scene");
-        if (!HasComponent(*target, b.component))
-          check.Fail(p, "object \"" + b.target + "\" has no " + b.component);
+        if (!target) check.Fail(b.pointer + "/target", "no object named \"" + b.target + "\" in this scene");
+        if (b.component.empty()) {
+          std::vector<const ComponentType*> with;
+          for (const auto& tc : target->components)
+            if (tc.type->FindOperation(b.operation) &&
+                std::find(with.begin(), with.end(), tc.type) == with.end())
+              with.push_back(tc.type);
+          if (with.empty())
+            check.Fail(b.pointer + "/operation", "object \"" + b.target + "\" has no component with an operation \"" +
+                                                     b.operation + "\"");
+          if (with.size() > 1)
+            check.Fail(b.pointer + "/component", "several components of \"" + b.target + "\" have \"" + b.operation +
+                                                     "\"; name the component");
+          b.component = with.front()->name;
+          b.argument = check.CheckArgument(*with.front()->FindOperation(b.operation), b.binding, b.pointer);
+        } else if (!HasComponent(*target, *registry.Find(b.component))) {
+          check.Fail(b.pointer + "/target", "object \"" + b.target + "\" has no " + b.component);
+        }
       }
     }
-    for (const auto& ch : o.children) Check(ch, local);
+    for (auto& ch : o.children) Check(ch, local);
   }
 };
 
@@ -309,11 +337,12 @@ SceneFile ParseScene(const json& doc, const std::string& name, const std::string
   std::map<std::string, const ObjectDesc*> names;
   for (const auto& o : scene.objects) CollectNames(o, names);
   RefChecker refs{check, names, scene.templates, registry};
-  for (const auto& o : scene.objects) refs.Check(o, {});
-  for (const auto& [_, t] : scene.templates) {
+  for (auto& o : scene.objects) refs.Check(o, {});
+  for (auto& [_, t] : scene.templates) {
     std::map<std::string, const ObjectDesc*> local;
-    CollectNames(t->root, local);
-    refs.Check(t->root, local);
+    auto& root = const_cast<ObjectTemplate&>(*t).root;  // still being built
+    CollectNames(root, local);
+    refs.Check(root, local);
   }
   return scene;
 }
@@ -438,6 +467,7 @@ const char* ArgKindName(ArgKind k) {
   switch (k) {
     case ArgKind::None: return "none";
     case ArgKind::Int: return "int";
+    case ArgKind::Float: return "float";
     case ArgKind::Bool: return "bool";
     case ArgKind::String: return "string";
   }
@@ -461,8 +491,10 @@ const ComponentType* ComponentRegistry::Find(const std::string& name) const {
   return it == types_.end() ? nullptr : &it->second;
 }
 
-std::string ComponentRegistry::NameOf(const Component& c) const {
-  auto it = typeNames_.find(typeid(c).name());
+std::string ComponentRegistry::NameOf(const Component& c) const { return NameOf(typeid(c)); }
+
+std::string ComponentRegistry::NameOf(std::type_index cls) const {
+  auto it = typeNames_.find(cls);
   return it == typeNames_.end() ? std::string() : it->second;
 }
 

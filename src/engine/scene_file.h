@@ -19,10 +19,12 @@ class SceneError : public std::runtime_error {
 };
 
 struct BindingDesc {
-  std::string target;     // object name
-  std::string component;  // registered type on it
+  std::string target;     // object name; the button's own object when not given
+  std::string component;  // registered type on it; found by the operation when not given
   std::string operation;
   OpArg argument;
+  std::string pointer;    // JSON path, for messages
+  nlohmann::json binding; // as written, to check the argument once the component is known
 };
 
 struct ComponentDesc {

@@ -148,6 +148,7 @@ class World {
   void DispatchRelease(float x, float y);
   void RunStarts();
   void ResumeRoutines();
+  void ClearRoutines();
   void GuiPlace(const Rect& r, Rect& screen, Rect& clip) const;
   void AfterStep(RoutineEntry& r, const Component& owner);
   void FinishFrame();

@@ -16,6 +16,7 @@ namespace hj {
 // texts too, and buttons under a hidden (or hiding) object take no clicks.
 class Animator : public Component {
  public:
+  static void Describe(Describer<Animator>& d);
   std::string parameter = "isHidden";
   bool initialValue = true;
   // Offset of the hidden state: reference pixels for interface elements,

@@ -8,6 +8,7 @@ namespace hj {
 // time and pause do not affect it).
 class AudioSource : public Component {
  public:
+  static void Describe(Describer<AudioSource>& d);
   AudioClipPtr clip;
   bool loop = false;
   bool playOnCreate = false;

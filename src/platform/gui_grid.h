@@ -13,6 +13,7 @@ namespace hj {
 // corner offset by position and size in 800 x 480 reference pixels.
 class GuiButtonGrid : public Component {
  public:
+  static void Describe(Describer<GuiButtonGrid>& d);
   GuiThemePtr skin;
   std::string style = "button";
   std::vector<std::string> pictures;  // texture paths, one button each

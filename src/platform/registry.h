@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <variant>
 #include <vector>
 
@@ -29,18 +30,23 @@ using FieldValue = std::variant<std::monostate, int, float, bool, std::string, V
                                 std::shared_ptr<SceneObject>, std::shared_ptr<Component>, SpritePtr,
                                 TexturePtr, AudioClipPtr, Template, GuiThemePtr, std::vector<std::string>>;
 
+struct ComponentType;
+
 struct FieldInfo {
   std::string name;
   FieldKind kind;
-  std::string componentType;  // for ComponentRef: the registered type it must be
+  // For ComponentRef: the class the target must be (or derive from).
+  std::type_index target = typeid(void);
+  std::function<bool(const ComponentType&)> acceptsType;
+  std::function<bool(const Component&)> accepts;
   bool settable = true;       // false: shown in the state dump only
   std::function<void(Component&, const FieldValue&)> set;
   std::function<FieldValue(const Component&)> get;
 };
 
-enum class ArgKind { None, Int, Bool, String };
+enum class ArgKind { None, Int, Float, Bool, String };
 const char* ArgKindName(ArgKind k);
-using OpArg = std::variant<std::monostate, int, bool, std::string>;
+using OpArg = std::variant<std::monostate, int, float, bool, std::string>;
 
 struct OperationInfo {
   std::string name;
@@ -50,8 +56,15 @@ struct OperationInfo {
 
 struct ComponentType {
   std::string name;
+  std::type_index cls = typeid(void);
   std::function<std::shared_ptr<Component>()> create;
   std::function<bool(const Component&)> isInstance;
+  // Whether a component of class `other` is one of this type (the same class
+  // or derived from it), decided without making an instance.
+  std::function<bool(const ComponentType& other)> accepts;
+  // Throws a null pointer of the class; lets `accepts` ask the language's own
+  // conversion rules about two classes.
+  std::function<void()> throwNull;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
   const FieldInfo* FindField(const std::string& n) const;
@@ -78,34 +91,53 @@ template <class C> struct FieldTraits<Ref<C>> { static constexpr FieldKind kind 
 
 template <class M> struct IsRef : std::false_type {};
 template <class C> struct IsRef<Ref<C>> : std::true_type { using Target = C; };
+
+template <class A> struct ArgTraits;
+template <> struct ArgTraits<int> { static constexpr ArgKind kind = ArgKind::Int; };
+template <> struct ArgTraits<float> { static constexpr ArgKind kind = ArgKind::Float; };
+template <> struct ArgTraits<bool> { static constexpr ArgKind kind = ArgKind::Bool; };
+template <> struct ArgTraits<std::string> { static constexpr ArgKind kind = ArgKind::String; };
+
+// True when a class thrown by `throwNull` converts to Target*.
+template <class Target>
+bool ThrowsA(const std::function<void()>& throwNull) {
+  if (!throwNull) return false;
+  try {
+    throwNull();
+  } catch (Target*) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
 }  // namespace detail
 
-class ComponentRegistry;
-
 // Describes one component class to the registry: its fields, by name and
-// type, and the operations that buttons may call.
+// type, and the operations that buttons may call. A class describes itself
+// in one function beside it:
+//   static void Describe(Describer<MyScript>& d) { d.Field("speed", &MyScript::speed).Operation("Go", &MyScript::Go); }
 template <class T>
-class TypeBuilder {
+class Describer {
  public:
-  explicit TypeBuilder(ComponentType& type, ComponentRegistry& registry) : type_(type), registry_(registry) {}
+  explicit Describer(ComponentType& type) : type_(type) {}
 
   // A public field, set from scene files and shown in the state dump.
   template <class M, class B>
-  TypeBuilder& Field(const std::string& name, M B::*member) {
+  Describer& Field(const std::string& name, M B::*member) {
     static_assert(std::is_base_of_v<B, T>);
     AddField(name, member, true);
     return *this;
   }
   // Internal state shown in the state dump only.
   template <class M, class B>
-  TypeBuilder& State(const std::string& name, M B::*member) {
+  Describer& State(const std::string& name, M B::*member) {
     static_assert(std::is_base_of_v<B, T>);
     AddField(name, member, false);
     return *this;
   }
   // Internal state computed by a getter, shown in the state dump only.
   template <class G>
-  TypeBuilder& StateGetter(const std::string& name, FieldKind kind, G getter) {
+  Describer& StateGetter(const std::string& name, FieldKind kind, G getter) {
     FieldInfo f;
     f.name = name;
     f.kind = kind;
@@ -115,31 +147,21 @@ class TypeBuilder {
     return *this;
   }
 
-  TypeBuilder& Operation(const std::string& name, void (T::*fn)()) {
-    type_.operations.push_back({name, ArgKind::None, [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
+  // An operation with no argument or one int, float, bool or string
+  // argument; the kind is read off the function.
+  template <class R, class B>
+  Describer& Operation(const std::string& name, R (B::*fn)()) {
+    static_assert(std::is_base_of_v<B, T>);
+    type_.operations.push_back(
+        {name, ArgKind::None, [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
-  TypeBuilder& Operation(const std::string& name, void (T::*fn)(int)) {
-    type_.operations.push_back({name, ArgKind::Int, [fn](Component& c, const OpArg& a) {
-                                  (static_cast<T&>(c).*fn)(std::get<int>(a));
-                                }});
-    return *this;
-  }
-  TypeBuilder& Operation(const std::string& name, void (T::*fn)(bool)) {
-    type_.operations.push_back({name, ArgKind::Bool, [fn](Component& c, const OpArg& a) {
-                                  (static_cast<T&>(c).*fn)(std::get<bool>(a));
-                                }});
-    return *this;
-  }
-  TypeBuilder& Operation(const std::string& name, void (T::*fn)(const std::string&)) {
-    type_.operations.push_back({name, ArgKind::String, [fn](Component& c, const OpArg& a) {
-                                  (static_cast<T&>(c).*fn)(std::get<std::string>(a));
-                                }});
-    return *this;
-  }
-  TypeBuilder& Operation(const std::string& name, void (T::*fn)(std::string)) {
-    type_.operations.push_back({name, ArgKind::String, [fn](Component& c, const OpArg& a) {
-                                  (static_cast<T&>(c).*fn)(std::get<std::string>(a));
+  template <class R, class B, class A>
+  Describer& Operation(const std::string& name, R (B::*fn)(A)) {
+    static_assert(std::is_base_of_v<B, T>);
+    using Arg = std::remove_cvref_t<A>;
+    type_.operations.push_back({name, detail::ArgTraits<Arg>::kind, [fn](Component& c, const OpArg& a) {
+                                  (static_cast<T&>(c).*fn)(std::get<Arg>(a));
                                 }});
     return *this;
   }
@@ -149,29 +171,37 @@ class TypeBuilder {
   void AddField(const std::string& name, M B::*member, bool settable);
 
   ComponentType& type_;
-  ComponentRegistry& registry_;
 };
 
 // Knows every component class by its class name.
 class ComponentRegistry {
  public:
+  // Registers T under its class name and lets it describe itself.
   template <class T>
-  TypeBuilder<T> Register(const std::string& name) {
+  ComponentType& Add(const std::string& name) {
     auto& t = types_[name];
     t = ComponentType{};
     t.name = name;
-    t.create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+    t.cls = typeid(T);
+    if constexpr (!std::is_abstract_v<T>)
+      t.create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
     t.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-    typeNames_[typeid(T).name()] = name;
-    return TypeBuilder<T>(t, *this);
+    t.throwNull = [] { throw static_cast<T*>(nullptr); };
+    t.accepts = [](const ComponentType& other) { return detail::ThrowsA<T>(other.throwNull); };
+    typeNames_[typeid(T)] = name;
+    if constexpr (requires(Describer<T>& d) { T::Describe(d); }) {
+      Describer<T> d(t);
+      T::Describe(d);
+    }
+    return t;
   }
   const ComponentType* Find(const std::string& name) const;
   // The registered name of a component's class; empty when unregistered.
   std::string NameOf(const Component& c) const;
+  std::string NameOf(std::type_index cls) const;
   template <class T>
   std::string NameOfType() const {
-    auto it = typeNames_.find(typeid(T).name());
-    return it == typeNames_.end() ? std::string() : it->second;
+    return NameOf(typeid(T));
   }
   const std::map<std::string, ComponentType>& types() const { return types_; }
 
@@ -180,12 +210,12 @@ class ComponentRegistry {
 
  private:
   std::map<std::string, ComponentType> types_;
-  std::map<std::string, std::string> typeNames_;
+  std::map<std::type_index, std::string> typeNames_;
 };
 
 template <class T>
 template <class M, class B>
-void TypeBuilder<T>::AddField(const std::string& name, M B::*member, bool settable) {
+void Describer<T>::AddField(const std::string& name, M B::*member, bool settable) {
   FieldInfo f;
   f.name = name;
   f.kind = detail::FieldTraits<M>::kind;
@@ -200,7 +230,10 @@ void TypeBuilder<T>::AddField(const std::string& name, M B::*member, bool settab
         return (static_cast<const T&>(c).*member).lock();
       };
     } else {
-      f.componentType = registry_.template NameOfType<Target>();
+      // Checked by class, whatever order the classes were registered in.
+      f.target = typeid(Target);
+      f.acceptsType = [](const ComponentType& t) { return detail::ThrowsA<Target>(t.throwNull); };
+      f.accepts = [](const Component& c) { return dynamic_cast<const Target*>(&c) != nullptr; };
       f.set = [member](Component& c, const FieldValue& v) {
         static_cast<T&>(c).*member =
             Ref<Target>(std::dynamic_pointer_cast<Target>(std::get<std::shared_ptr<Component>>(v)));

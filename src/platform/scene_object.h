@@ -12,6 +12,8 @@ namespace hj {
 class SceneObject;
 class World;
 struct ObjectTemplate;
+template <class T>
+class Describer;
 
 // A scene object's description that can be copied into the running scene.
 using Template = std::shared_ptr<const ObjectTemplate>;
@@ -23,8 +25,10 @@ class Ref {
  public:
   Ref() = default;
   Ref(const std::shared_ptr<T>& p) : ptr_(p) {}  // NOLINT: references are made from owners
+  // Only towards a base: a reference never claims more than its target is.
   template <class U>
-  Ref(const std::shared_ptr<U>& p) : ptr_(std::static_pointer_cast<T>(p)) {}  // NOLINT
+    requires std::is_convertible_v<U*, T*>
+  Ref(const std::shared_ptr<U>& p) : ptr_(p) {}  // NOLINT
   T* get() const { return alive() ? ptr_.lock().get() : nullptr; }
   T* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }

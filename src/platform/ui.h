@@ -17,6 +17,7 @@ namespace hj {
 // Children move with their parent element.
 class InterfaceRect : public Component {
  public:
+  static void Describe(Describer<InterfaceRect>& d);
   Vector2 anchor{0.5f, 0.5f};
   Vector2 position{0, 0};
   Vector2 size{100, 100};
@@ -26,6 +27,7 @@ class InterfaceRect : public Component {
 // A text element: set the text, show or hide it (hidden = disabled).
 class Text : public Component {
  public:
+  static void Describe(Describer<Text>& d);
   std::string text;
   float fontSize = 24;
   Color color{0.15f, 0.15f, 0.2f, 1};
@@ -46,6 +48,7 @@ class Text : public Component {
 // unstretched: the corners keep their size, the edges and middle stretch.
 class Image : public Component {
  public:
+  static void Describe(Describer<Image>& d);
   SpritePtr sprite;
   Color color{1, 1, 1, 1};
   bool keepAspect = true;
@@ -59,6 +62,7 @@ struct ButtonBinding;
 // Clicks on a release over the button it was pressed on.
 class Button : public Component {
  public:
+  static void Describe(Describer<Button>& d);
   bool touchable = true;
   ~Button() override;
   // Runs the bound operations, as a click does.

@@ -7,6 +7,7 @@
 
 #include "backends/sdl/canvas.h"
 #include "engine/layout.h"
+#include "platform/drawable.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "support/test_world.h"

@@ -4,6 +4,7 @@
 
 #include "engine/layout.h"
 #include "platform/animator.h"
+#include "platform/drawable.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "support/test_world.h"

@@ -3,6 +3,7 @@
 #include <functional>
 #include <regex>
 
+#include "core/shared_state_dump.h"
 #include "core_fixture.h"
 #include "settings.h"
 
@@ -35,7 +36,7 @@ TEST_F(SharedStateTest, StartsFromTheProcessDefaults) {
 }
 
 TEST_F(SharedStateTest, ResetRestoresEveryField) {
-  const nlohmann::json fresh = GameController::DumpShared();
+  const nlohmann::json fresh = DumpSharedState();
   {
     TestWorld tw;
     tw.LoadScenes(ThreeScenes());
@@ -54,10 +55,10 @@ TEST_F(SharedStateTest, ResetRestoresEveryField) {
   GameController::SetCategory(7);
   GameController::SetIndex(12);
   GameController::SetParentScene("MainScene");
-  ASSERT_NE(GameController::DumpShared(), fresh);
+  ASSERT_NE(DumpSharedState(), fresh);
 
   GameController::ResetSharedState();
-  EXPECT_EQ(GameController::DumpShared(), fresh);
+  EXPECT_EQ(DumpSharedState(), fresh);
   EXPECT_EQ(GameController::Singleton, nullptr);
   EXPECT_EQ(GameController::ReloadTime(), 0);
   EXPECT_TRUE(GameController::IsFirstLoad());
@@ -82,12 +83,12 @@ TEST_F(SharedStateTest, DumpNamesEveryFieldByItsProperty) {
       {"Index", 5},                  {"SoundWin", "Audio/SoundWin"},
       {"SoundError", "Audio/SoundError"},
       {"ParentScene", "HomeScene"}};
-  EXPECT_EQ(GameController::DumpShared(), expected);
+  EXPECT_EQ(DumpSharedState(), expected);
 
   TestWorld tw;
   tw.LoadScenes({{"HomeScene", ControllerScene()}});
-  EXPECT_EQ(GameController::DumpShared()["Singleton"], true);
-  EXPECT_EQ(GameController::DumpShared()["ReloadTime"], 1);
+  EXPECT_EQ(DumpSharedState()["Singleton"], true);
+  EXPECT_EQ(DumpSharedState()["ReloadTime"], 1);
 }
 
 TEST_F(SharedStateTest, ValuesSetThroughOneControllerAreSeenThroughEveryOther) {

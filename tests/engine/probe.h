@@ -33,6 +33,13 @@ class Probe : public Component {
   void EachFrame() override { ++counter; }
   void OnTouched() override { Events().push_back(label + ".touched"); }
   void OnDestroyed() override { Events().push_back(label + ".destroy"); }
+  static void Describe(Describer<Probe>& d) {
+    d.Field("label", &Probe::label)
+        .Field("other", &Probe::other)
+        .State("counter", &Probe::counter)
+        .Operation("Bump", &Probe::Bump)
+        .Operation("Add", &Probe::Add);
+  }
   void Bump() { ++counter; }
   void Add(int n) { counter += n; }
 
@@ -41,13 +48,7 @@ class Probe : public Component {
 };
 
 inline void RegisterProbe(ComponentRegistry& r) {
-  if (r.Find("Probe")) return;
-  r.Register<Probe>("Probe")
-      .Field("label", &Probe::label)
-      .Field("other", &Probe::other)
-      .State("counter", &Probe::counter)
-      .Operation("Bump", &Probe::Bump)
-      .Operation("Add", &Probe::Add);
+  if (!r.Find("Probe")) r.Add<Probe>("Probe");
 }
 
 }  // namespace hj::test

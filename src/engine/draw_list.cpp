@@ -1,44 +1,14 @@
-// Turns the scene into draw commands, and routes presses to interface
-// buttons and world colliders.
+// Turns the scene into draw commands, back to front.
 #include <algorithm>
 #include <cmath>
 
 #include "engine/layout.h"
 #include "engine/world.h"
+#include "platform/drawable.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 
 namespace hj {
-
-float UiScale(int w, int h) {
-  return std::min(static_cast<float>(w) / kReferenceWidth, static_cast<float>(h) / kReferenceHeight);
-}
-
-Rect FitInside(const Rect& r, float iw, float ih) {
-  if (iw <= 0 || ih <= 0) return r;
-  float k = std::min(r.width / iw, r.height / ih);
-  float w = iw * k, h = ih * k;
-  return {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
-}
-
-Rect UiRect(const SceneObject& obj, int w, int h) {
-  Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
-  const auto* rt = obj.Get<InterfaceRect>();
-  if (!rt) return screen;
-  Rect parent = screen;
-  for (const SceneObject* p = obj.parent(); p; p = p->parent())
-    if (p->Get<InterfaceRect>()) {
-      parent = UiRect(*p, w, h);
-      break;
-    }
-  if (rt->fill) return parent;
-  float s = UiScale(w, h);
-  Vector3 scale = obj.localScale();
-  float cx = parent.x + rt->anchor.x * parent.width + rt->position.x * s;
-  float cy = parent.y + rt->anchor.y * parent.height + rt->position.y * s;
-  float sw = rt->size.x * std::fabs(scale.x) * s, sh = rt->size.y * std::fabs(scale.y) * s;
-  return {cx - sw / 2, cy - sh / 2, sw, sh};
-}
 
 namespace {
 bool IsUi(const SceneObject& o) {
@@ -157,38 +127,6 @@ void World::BuildDrawList(DrawList& out) {
       out.commands.push_back(std::move(d));
     }
   }
-}
-
-void World::DispatchPress(float x, float y) {
-  const int w = device_.ScreenWidth(), h = device_.ScreenHeight();
-  // The topmost interface button takes the press.
-  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
-    SceneObject& o = **it;
-    if (o.destroyed_ || !o.activeInTree()) continue;
-    auto b = o.GetShared<Button>();
-    if (!b || !b->isLive() || !b->touchable) continue;
-    if (UiRect(o, w, h).Contains(x, y)) {
-      pressedButton_ = b;
-      return;
-    }
-  }
-  Camera* cam = Camera::Main();
-  if (!cam) return;
-  RayHit hit;
-  if (!Physics::CastRay(cam->RayThroughScreen({x, y, 0}), hit) || !hit.collider) return;
-  SceneObject* target = hit.collider->owner();
-  if (!target) return;
-  auto keep = target->shared();
-  auto comps = target->components();
-  for (auto& c : comps)
-    if (c->isLive() && c->started_) c->OnTouched();
-}
-
-void World::DispatchRelease(float x, float y) {
-  auto b = std::static_pointer_cast<Button>(pressedButton_.lock());
-  pressedButton_.reset();
-  if (!b || !b->owner() || !b->isLive()) return;
-  if (UiRect(*b->owner(), device_.ScreenWidth(), device_.ScreenHeight()).Contains(x, y)) b->Click();
 }
 
 }  // namespace hj

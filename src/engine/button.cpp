@@ -1,0 +1,25 @@
+#include "engine/button_binding.h"
+#include "platform/registry.h"
+#include "platform/ui.h"
+
+namespace hj {
+
+// -----------------------------------------------------------------------------
+Button::~Button() = default;
+
+void ButtonBinding::Set(Button& b, std::shared_ptr<ButtonBinding> binding) { b.binding_ = std::move(binding); }
+const ButtonBinding* ButtonBinding::Get(const Button& b) { return b.binding_.get(); }
+
+void Button::Click() {
+  if (!binding_ || !touchable) return;
+  auto keep = binding_;  // a call may load a scene or destroy this button
+  for (const auto& call : keep->calls)
+    if (auto t = call.target.lock(); t && t->owner() && call.operation)
+      call.operation->call(*t, call.argument);
+}
+
+void Button::Describe(Describer<Button>& d) {
+  d.Field("touchable", &Button::touchable).Operation("Click", &Button::Click);
+}
+
+}  // namespace hj
