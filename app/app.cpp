@@ -163,7 +163,8 @@ int RunApp(const Options& o, std::ostream& err) {
       err << "hijaiyah: --dump: " << o.dump << ": cannot be written\n";
       return 2;
     }
-    out << DumpState(world, sections).dump(2) << "\n";
+    // Names from scene files or replays need not be UTF-8; replace what is not.
+    out << DumpState(world, sections).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   }
   if (o.debug)
     for (const auto& l : world.log()) (l.error ? err : std::cout) << l.text << "\n";

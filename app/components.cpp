@@ -1,6 +1,14 @@
 // Every component class of the app, by the name scene files use.
 #include "app.h"
 #include "core/game_controller.h"
+#include "decorations/audio_player.h"
+// activities: board, item view, practice
+// activities: quiz, training
+// activities: joined forms, idghom, ghunnah
+// shell: navigation controls
+// shell: menu, quit, pause, music, screen
+// decorations
+// ads
 #include "engine/builtin_components.h"
 
 namespace hj {
@@ -8,6 +16,14 @@ namespace hj {
 void RegisterAllComponents(ComponentRegistry& r) {
   RegisterEngineComponents(r);
   r.Add<GameController>("GameController");
+  r.Add<AudioPlayer>("AudioPlayer");
+  // activities: board, item view, practice
+  // activities: quiz, training
+  // activities: joined forms, idghom, ghunnah
+  // shell: navigation controls
+  // shell: menu, quit, pause, music, screen
+  // decorations
+  // ads
 }
 
 }  // namespace hj

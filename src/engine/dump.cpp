@@ -1,5 +1,7 @@
 #include "engine/dump.h"
 
+#include "engine/button_binding.h"
+#include "engine/layout.h"
 #include "engine/world.h"
 #include "platform/audio_source.h"
 #include "platform/ui.h"
@@ -28,7 +30,7 @@ json ValueJson(const FieldValue& v) {
         else if constexpr (std::is_same_v<T, SpritePtr> || std::is_same_v<T, TexturePtr> ||
                            std::is_same_v<T, AudioClipPtr>)
           return x ? json(x->path()) : json(nullptr);
-        else if constexpr (std::is_same_v<T, Template>) return x ? json("template") : json(nullptr);
+        else if constexpr (std::is_same_v<T, Template>) return x ? json(x->name) : json(nullptr);
         else if constexpr (std::is_same_v<T, GuiThemePtr>) {
           if (!x) return nullptr;
           json names = json::array();
@@ -41,16 +43,30 @@ json ValueJson(const FieldValue& v) {
       },
       v);
 }
+
+json OpArgJson(const OpArg& a) {
+  return std::visit(
+      [](const auto& x) -> json {
+        if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::monostate>)
+          return nullptr;
+        else
+          return x;
+      },
+      a);
+}
 }  // namespace
 
 json DumpState(const World& world, const DumpSections& sections) {
   json out;
+  out["version"] = kDumpVersion;
   out["frame"] = world.frameCount();
   out["time"] = world.time();
   out["timeScale"] = world.timeScale();
   out["scene"] = {{"name", world.activeScene().name}, {"buildIndex", world.activeScene().buildIndex}};
   for (const auto& [name, fn] : sections) out[name] = fn();
   json objects = json::array();
+  const int sw = world.device().ScreenWidth();
+  const int sh = world.device().ScreenHeight();
   for (const auto& o : world.objects()) {
     if (o->destroyed()) continue;
     json jo;
@@ -75,6 +91,26 @@ json DumpState(const World& world, const DumpSections& sections) {
       comps.push_back(jc);
     }
     jo["components"] = comps;
+    const bool ui = o->Get<InterfaceRect>() || o->Get<Image>() || o->Get<Text>() || o->Get<Button>();
+    if (ui) {
+      Rect r = UiRect(*o, sw, sh);
+      jo["rect"] = {r.x, r.y, r.width, r.height};
+    }
+    if (auto* b = o->Get<Button>()) {
+      json jb;
+      jb["touchable"] = b->isLive() && b->touchable;
+      json calls = json::array();
+      if (const ButtonBinding* bind = ButtonBinding::Get(*b))
+        for (const auto& call : bind->calls) {
+          auto t = call.target.lock();
+          calls.push_back({{"target", t && t->owner() ? json(t->owner()->name()) : json(nullptr)},
+                           {"component", t ? json(t->typeName()) : json(nullptr)},
+                           {"operation", call.operation ? json(call.operation->name) : json(nullptr)},
+                           {"argument", OpArgJson(call.argument)}});
+        }
+      jb["bindings"] = calls;
+      jo["button"] = jb;
+    }
     if (auto* img = o->Get<Image>())
       jo["image"] = {{"sprite", img->sprite ? json(img->sprite->path()) : json(nullptr)}};
     if (auto* t = o->Get<Text>()) jo["text"] = {{"text", t->text}, {"visible", t->visible()}};

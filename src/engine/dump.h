@@ -9,6 +9,9 @@ namespace hj {
 
 class World;
 
+// The format of the dump; raised when a key changes meaning or goes.
+inline constexpr int kDumpVersion = 2;
+
 // Sections that the app adds to the dump (its shared state, the SDKs).
 using DumpSections = std::map<std::string, std::function<nlohmann::json()>>;
 

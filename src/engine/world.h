@@ -105,6 +105,7 @@ class World {
 
   // Services and records.
   Device& device() { return device_; }
+  const Device& device() const { return device_; }
   ResourceStore& store() { return store_; }
   ComponentRegistry& registry() { return registry_; }
   const ComponentRegistry& registry() const { return registry_; }
