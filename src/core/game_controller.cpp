@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/catalogue.h"
+#include "platform/process_state.h"
 #include "platform/application.h"
 #include "platform/scene_manager.h"
 #include "platform/screen.h"
@@ -130,6 +131,11 @@ void GameController::ResetSharedState() {
   Shared() = SharedState{};
   Singleton.reset();
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    hj::ProcessState::AddReset("GameController", [] { GameController::ResetSharedState(); });
+}  // namespace
 
 // Creation and lookup -------------------------------------------------------------
 

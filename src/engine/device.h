@@ -65,6 +65,9 @@ class Device {
   // Seconds of real time the frame that is starting covers.
   virtual double BeginFrame() = 0;
   virtual void Render(const DrawList& list) = 0;
+  // A monotonic clock in seconds, read at the call, for differences of wall
+  // time; never set back. The headless device advances it by one frame a frame.
+  virtual double WallSeconds() const;
   // Writes a PNG of the last rendered frame; false with a reason on failure.
   virtual bool SaveScreenshot(const std::string& file, std::string& error) = 0;
 

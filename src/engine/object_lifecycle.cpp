@@ -50,6 +50,10 @@ void World::Awaken(SceneObject& obj) {
   if (obj.destroyed_ || !obj.activeInTree()) return;
   // Index loop: a hook may add components to this object.
   for (std::size_t i = 0; i < obj.components_.size(); ++i) {
+    // A component that deactivated or destroyed its object on creation ends
+    // the creation of the rest (they wake when the object is active again,
+    // or never).
+    if (obj.destroyed_ || obj.destroyRequested_ || !obj.activeInTree()) return;
     auto c = obj.components_[i];
     if (c->destroyed_) continue;
     if (!c->awoken_) {
@@ -57,8 +61,9 @@ void World::Awaken(SceneObject& obj) {
       c->OnCreate();
       if (!c->started_) pendingStart_.push_back(c);
     }
-    if (c->enabled_ && obj.activeInTree() && !c->destroyed_) EnableComponent(*c);
+    if (c->enabled_ && obj.activeInTree() && !c->destroyed_ && !obj.destroyRequested_) EnableComponent(*c);
   }
+  if (obj.destroyRequested_ || !obj.activeInTree()) return;
   auto kids = obj.children_;
   for (auto* k : kids) Awaken(*k);
 }
@@ -100,7 +105,13 @@ void World::Destroy(SceneObject* obj, float delay) {
     delayed_.push_back({obj->weak_from_this(), time_ + delay});
     return;
   }
+  MarkDestroyRequested(*obj);
   destroyQueue_.push_back(obj);
+}
+
+void World::MarkDestroyRequested(SceneObject& obj) {
+  obj.destroyRequested_ = true;
+  for (auto* k : obj.children_) MarkDestroyRequested(*k);
 }
 
 void World::MarkSurvivor(SceneObject* obj) {

@@ -123,7 +123,11 @@ void World::DoLoad(int buildIndex) {
   for (auto* r : roots) DestroyNow(*r);
   std::erase_if(objects_, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed_; });
   destroyQueue_.clear();
-  delayed_.clear();
+  // Survivors keep their delayed destroys.
+  std::erase_if(delayed_, [](const DelayedDestroy& d) {
+    auto o = d.obj.lock();
+    return !o || o->destroyed();
+  });
   guiActiveButton_ = -1;
   pressedButton_.reset();
 

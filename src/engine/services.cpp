@@ -13,6 +13,7 @@
 #include "platform/scene_manager.h"
 #include "platform/screen.h"
 #include "platform/ui.h"
+#include "platform/wall_clock.h"
 
 namespace hj {
 
@@ -52,6 +53,11 @@ void SetScale(float s) {
 }
 long long frameNumber() { return W() ? W()->frameCount() : 0; }
 }  // namespace Time
+
+// Wall clock ---------------------------------------------------------------------
+namespace WallClock {
+double Seconds() { return W() ? W()->device().WallSeconds() : 0.0; }
+}  // namespace WallClock
 
 // Random -------------------------------------------------------------------------
 namespace Random {

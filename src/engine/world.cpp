@@ -6,6 +6,7 @@
 #include "engine/button_binding.h"
 #include "engine/routine_entry.h"
 #include "platform/audio_source.h"
+#include "platform/main_thread.h"
 #include "platform/ui.h"
 
 namespace hj {
@@ -83,7 +84,7 @@ void World::RunStarts() {
     pendingStart_.clear();
     for (auto& w : batch) {
       auto c = w.lock();
-      if (!c || c->destroyed_ || c->started_ || !c->owner_) continue;
+      if (!c || c->destroyed_ || c->started_ || !c->owner_ || c->owner_->destroyRequested_) continue;
       if (!c->enabled_ || !c->owner_->activeInTree()) {
         pendingStart_.push_back(c);  // starts once it becomes live
         continue;
@@ -115,6 +116,7 @@ void World::Frame() {
 
   RunStarts();
   ProcessInput();
+  MainThread::Drain();
 
   fixedAccumulator_ += deltaTime_;
   // Guard against a spiral after a long stall: at most 10 steps a frame.
@@ -123,7 +125,11 @@ void World::Frame() {
     fixedAccumulator_ -= kFixedStep;
     ++steps;
     RunStarts();
+    // Inside a fixed step a frame's duration is the step's.
+    const double frameDelta = deltaTime_;
+    deltaTime_ = kFixedStep;
     ForEachLiveComponent([](Component& c) { c.EachFixedStep(); });
+    deltaTime_ = frameDelta;
   }
   if (steps == 10) fixedAccumulator_ = 0;
 

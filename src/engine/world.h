@@ -144,6 +144,7 @@ class World {
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void DestroyNow(SceneObject& obj);
+  void MarkDestroyRequested(SceneObject& obj);
   void ProcessInput();
   void DispatchPress(float x, float y);
   void DispatchRelease(float x, float y);

@@ -172,6 +172,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   std::string tag_ = "Untagged";
   bool active_ = true;
   bool destroyed_ = false;
+  bool destroyRequested_ = false;  // destroyed at the end of this frame
   bool survivesLoads_ = false;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;

@@ -15,6 +15,7 @@
 #include "core/game_controller.h"
 #include "engine/scene_file.h"
 #include "engine/world.h"
+#include "platform/process_state.h"
 #include "support/test_world.h"
 
 namespace hj::test::core {
@@ -43,8 +44,8 @@ inline GameController* SceneController(World& w) {
 // Every test starts from the start-of-process shared state.
 class ControllerTest : public ::testing::Test {
  protected:
-  void SetUp() override { GameController::ResetSharedState(); }
-  void TearDown() override { GameController::ResetSharedState(); }
+  void SetUp() override { ProcessState::ResetAll(); }
+  void TearDown() override { ProcessState::ResetAll(); }
 };
 
 // Writes a mono 16-bit WAV of the given length in seconds.

@@ -47,6 +47,7 @@ class HeadlessDevice : public Device {
   ResourceDecoder& Decoder() override { return decoder_; }
 
   double clock() const { return clock_; }
+  double WallSeconds() const override { return clock_; }
   static constexpr double kFrame = 1.0 / 60.0;
   // The offscreen picture of the last frame.
   SoftwareCanvas& canvas() { return canvas_; }

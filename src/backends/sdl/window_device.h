@@ -36,6 +36,7 @@ class WindowDevice : public Device {
 
   void PollEvents(std::vector<InputEvent>& out) override;
   double BeginFrame() override;
+  double WallSeconds() const override { return Now(); }
   void Render(const DrawList& list) override;
   bool SaveScreenshot(const std::string& file, std::string& error) override;
 
