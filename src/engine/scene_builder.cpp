@@ -52,7 +52,8 @@ SceneObject* FindIn(const std::vector<Pending>& objs, const std::string& name) {
   return nullptr;
 }
 
-void ApplyFields(World& w, const std::vector<Pending>& local, const std::vector<Pending>& scene) {
+void ApplyFields(World& w, const std::vector<Pending>& local, const std::vector<Pending>& scene,
+                 const SceneFile* file) {
   auto find = [&](const std::string& n) -> SceneObject* {
     if (auto* o = FindIn(local, n)) return o;
     if (auto* o = FindIn(scene, n)) return o;
@@ -78,6 +79,11 @@ void ApplyFields(World& w, const std::vector<Pending>& local, const std::vector<
           f->set(c, target);
         } else if (f->kind == FieldKind::Template) {
           f->set(c, Template{});
+        } else if (f->kind == FieldKind::Skin && v.is_string()) {
+          const nlohmann::json* skin = nullptr;
+          if (file)
+            if (auto it = file->skins.find(v.get<std::string>()); it != file->skins.end()) skin = &it->second;
+          f->set(c, skin ? ConvertValue(*f, *skin) : FieldValue(GuiThemePtr{}));
         } else {
           f->set(c, ConvertValue(*f, v));
         }
@@ -137,7 +143,7 @@ void World::DoLoad(int buildIndex) {
   for (const auto& d : scene.objects) BuildObjects(*this, d, nullptr, created, registry_);
   for (const auto& p : created)
     if (!p.desc->active) p.obj->active_ = false;
-  ApplyFields(*this, created, created);
+  ApplyFields(*this, created, created, &scene);
   ApplyTemplates(&scene, created);
   loading_ = false;
   for (const auto& p : created)
@@ -162,10 +168,13 @@ SceneObject* World::Spawn(const ObjectTemplate& t, Vector3 position, Vector3 rot
   BuildObjects(*this, t.root, nullptr, created, registry_);
   for (const auto& p : created)
     if (!p.desc->active) p.obj->active_ = false;
-  ApplyFields(*this, created, {});
   const SceneFile* owner = nullptr;
   for (const auto& s : buildList_)
     if (s.file == t.file) owner = &s;
+  // A shared template takes names from the scene it is copied into.
+  if (!owner && activeScene_.buildIndex >= 0 && activeScene_.buildIndex < static_cast<int>(buildList_.size()))
+    owner = &buildList_[activeScene_.buildIndex];
+  ApplyFields(*this, created, {}, owner);
   ApplyTemplates(owner, created);
   loading_ = wasLoading;
   SceneObject* root = created.front().obj;

@@ -1,3 +1,4 @@
+#include <optional>
 #include <algorithm>
 #include "engine/scene_file.h"
 
@@ -72,7 +73,10 @@ struct Checker {
             Fail(p, "expected a path inside the resource store, got " + Short(v));
         }
         break;
-      case FieldKind::Skin: CheckSkin(v, p); break;
+      case FieldKind::Skin:
+        // Written in place, or the name of a skin shared by every scene.
+        if (!v.is_string()) CheckSkin(v, p);
+        break;
       case FieldKind::StringList: {
         bool ok = v.is_array();
         if (ok)
@@ -239,6 +243,7 @@ struct RefChecker {
   const Checker& check;
   const std::map<std::string, const ObjectDesc*>& names;
   const std::map<std::string, Template>& templates;
+  const std::map<std::string, json>& skins;
   const ComponentRegistry& registry;
 
   // Whether the object has a component of the wanted type or one derived from it.
@@ -272,7 +277,9 @@ struct RefChecker {
             check.Fail(p, "object \"" + n + "\" has no " + (want.empty() ? "component of the referenced kind" : want));
           }
         } else if (f->kind == FieldKind::Template) {
-          if (!templates.count(n)) check.Fail(p, "no template named \"" + n + "\" in this scene");
+          if (!templates.count(n)) check.Fail(p, "no template named \"" + n + "\" in this scene or the shared file");
+        } else if (f->kind == FieldKind::Skin) {
+          if (!skins.count(n)) check.Fail(p, "no skin named \"" + n + "\" in the shared file");
         }
       }
       for (std::size_t i = 0; i < c.onPress.size(); ++i) {
@@ -308,7 +315,7 @@ struct RefChecker {
 }  // namespace
 
 SceneFile ParseScene(const json& doc, const std::string& name, const std::string& file,
-                     const ComponentRegistry& registry) {
+                     const ComponentRegistry& registry, const SharedDefs* shared) {
   Checker check{file, registry};
   check.Expect(doc.is_object(), "", "a scene object {\"objects\": [...]}", doc);
   SceneFile scene;
@@ -334,11 +341,16 @@ SceneFile ParseScene(const json& doc, const std::string& name, const std::string
       check.Fail("/" + key, "unknown key of a scene (expected objects, templates)");
     }
   }
+  if (shared) {
+    for (const auto& [n, t] : shared->templates) scene.templates.emplace(n, t);  // a scene's own come first
+    scene.skins = shared->skins;
+  }
   std::map<std::string, const ObjectDesc*> names;
   for (const auto& o : scene.objects) CollectNames(o, names);
-  RefChecker refs{check, names, scene.templates, registry};
+  RefChecker refs{check, names, scene.templates, scene.skins, registry};
   for (auto& o : scene.objects) refs.Check(o, {});
   for (auto& [_, t] : scene.templates) {
+    if (t->file != file) continue;  // shared ones were checked with their file
     std::map<std::string, const ObjectDesc*> local;
     auto& root = const_cast<ObjectTemplate&>(*t).root;  // still being built
     CollectNames(root, local);
@@ -362,10 +374,46 @@ json ReadJson(const std::string& file) {
 }
 }  // namespace
 
-SceneFile LoadSceneFile(const std::string& file, const ComponentRegistry& registry) {
+SceneFile LoadSceneFile(const std::string& file, const ComponentRegistry& registry, const SharedDefs* shared) {
   json doc = ReadJson(file);
   std::string name = std::filesystem::path(file).stem().string();
-  return ParseScene(doc, name, file, registry);
+  return ParseScene(doc, name, file, registry, shared);
+}
+
+SharedDefs ParseShared(const json& doc, const std::string& file, const ComponentRegistry& registry) {
+  Checker check{file, registry};
+  check.Expect(doc.is_object(), "", "an object {\"templates\": {...}, \"skins\": {...}}", doc);
+  SharedDefs out;
+  out.file = file;
+  for (const auto& [key, value] : doc.items()) {
+    if (key == "templates") {
+      check.Expect(value.is_object(), "/templates", "an object of named templates", value);
+      for (const auto& [tname, tvalue] : value.items()) {
+        auto t = std::make_shared<ObjectTemplate>();
+        t->name = tname;
+        t->file = file;
+        t->root = check.ParseObject(tvalue, "/templates/" + tname);
+        out.templates[tname] = t;
+      }
+    } else if (key == "skins") {
+      check.Expect(value.is_object(), "/skins", "an object of named skins", value);
+      for (const auto& [sname, svalue] : value.items()) {
+        check.CheckSkin(svalue, "/skins/" + sname);
+        out.skins[sname] = svalue;
+      }
+    } else if (key != "comment") {
+      check.Fail("/" + key, "unknown key of the shared file (expected templates, skins)");
+    }
+  }
+  // Shared templates may name each other and the shared skins.
+  RefChecker refs{check, {}, out.templates, out.skins, registry};
+  for (auto& [_, t] : out.templates) {
+    std::map<std::string, const ObjectDesc*> local;
+    auto& root = const_cast<ObjectTemplate&>(*t).root;  // still being built
+    CollectNames(root, local);
+    refs.Check(root, local);
+  }
+  return out;
 }
 
 std::vector<SceneFile> LoadBuildList(const std::string& file, const ComponentRegistry& registry) {
@@ -375,6 +423,12 @@ std::vector<SceneFile> LoadBuildList(const std::string& file, const ComponentReg
   std::vector<SceneFile> out;
   std::set<std::string> seen;
   auto dir = std::filesystem::path(file).parent_path();
+  // Templates and skins that several scenes use live in one file beside the list.
+  std::optional<SharedDefs> shared;
+  if (std::filesystem::is_regular_file(dir / "shared.json")) {
+    const std::string sharedFile = (dir / "shared.json").string();
+    shared = ParseShared(ReadJson(sharedFile), sharedFile, registry);
+  }
   for (std::size_t i = 0; i < doc["scenes"].size(); ++i) {
     const auto& n = doc["scenes"][i];
     if (!n.is_string() || n.get<std::string>().empty())
@@ -384,7 +438,7 @@ std::vector<SceneFile> LoadBuildList(const std::string& file, const ComponentReg
       throw SceneError(file + ": /scenes/" + std::to_string(i) + ": expected a plain scene name, got \"" + name + "\"");
     if (!seen.insert(name).second)
       throw SceneError(file + ": /scenes/" + std::to_string(i) + ": scene \"" + name + "\" is listed twice");
-    out.push_back(LoadSceneFile((dir / (name + ".json")).string(), registry));
+    out.push_back(LoadSceneFile((dir / (name + ".json")).string(), registry, shared ? &*shared : nullptr));
   }
   if (out.empty()) throw SceneError(file + ": /scenes: the build list needs at least the home scene");
   return out;

@@ -50,22 +50,34 @@ struct ObjectTemplate {
   ObjectDesc root;
 };
 
+// Templates and GUI skins that several scene files use, by name, from one file.
+struct SharedDefs {
+  std::string file;
+  std::map<std::string, Template> templates;
+  std::map<std::string, nlohmann::json> skins;  // checked, converted when a field takes one
+};
+
 struct SceneFile {
   std::string name;
   std::string file;
   std::vector<ObjectDesc> objects;
-  std::map<std::string, Template> templates;
+  std::map<std::string, Template> templates;  // its own, then the shared ones
+  std::map<std::string, nlohmann::json> skins;  // the shared ones
 };
 
 // Parses and checks a scene: every component, field, operation and type,
 // and that every reference names an object (with the wanted component) or
 // template of the same file. Throws SceneError.
 SceneFile ParseScene(const nlohmann::json& doc, const std::string& name, const std::string& file,
-                     const ComponentRegistry& registry);
-SceneFile LoadSceneFile(const std::string& file, const ComponentRegistry& registry);
+                     const ComponentRegistry& registry, const SharedDefs* shared = nullptr);
+SceneFile LoadSceneFile(const std::string& file, const ComponentRegistry& registry,
+                        const SharedDefs* shared = nullptr);
+// The shared file ({"templates": {...}, "skins": {...}}); throws SceneError.
+SharedDefs ParseShared(const nlohmann::json& doc, const std::string& file, const ComponentRegistry& registry);
 
 // Reads a build list file ({"scenes": ["HomeScene", ...]}) and every scene
-// it names from the same folder. Throws SceneError.
+// it names from the same folder, with the folder's shared.json when there is
+// one. Throws SceneError.
 std::vector<SceneFile> LoadBuildList(const std::string& file, const ComponentRegistry& registry);
 
 // Converts a checked JSON value to a field value; resources are loaded from

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/gui_grid.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -107,6 +109,32 @@ TEST(SceneFileTest, EveryBundledSceneLoadsAndRuns) {
     tw.world().LoadSceneNow(static_cast<int>(i));
     tw.Frames(3);
     for (const auto& l : tw.world().log()) EXPECT_FALSE(l.error) << scenes[i].name << ": " << l.text;
+  }
+}
+
+TEST(SceneFileTest, TemplatesAndSkinsComeFromTheSharedFileByName) {
+  auto scenes = LoadBuildList(HJ_TEST_FIXTURES "/shared/build.json", Registry());
+  ASSERT_EQ(scenes.size(), 2u);
+  for (const auto& s : scenes) EXPECT_EQ(s.templates.count("Star"), 1u) << s.name;
+  EXPECT_EQ(scenes[1].templates.count("Own"), 1u);
+  TestWorld tw;
+  tw.world().SetBuildList(scenes);
+  tw.world().LoadSceneNow(0);
+  auto* grid = SceneObject::Find("Grid")->Get<GuiButtonGrid>();
+  ASSERT_TRUE(grid->skin);
+  EXPECT_EQ(grid->skin->GetLook("button").padding, 6);
+  SceneObject* star = SceneObject::Spawn(scenes[0].templates.at("Star"), {1, 2, 0});
+  ASSERT_NE(star, nullptr);
+  EXPECT_EQ(star->localScale(), (Vector3{2, 2, 1}));
+
+  SharedDefs shared = ParseShared(nlohmann::json::parse(R"({"skins": {"Board": {"styles": []}}})"), "shared.json", Registry());
+  try {
+    ParseScene(nlohmann::json::parse(R"({"objects": [{"name": "G", "components": [{"type": "GuiButtonGrid", "skin": "Nope"}]}]})"),
+               "S", "S.json", Registry(), &shared);
+    ADD_FAILURE() << "an unknown skin name was accepted";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("S.json: /objects/0/components/0/skin: no skin named \"Nope\""), std::string::npos)
+        << e.what();
   }
 }
 
