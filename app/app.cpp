@@ -35,7 +35,10 @@ fs::path ScenesDir() {
   return HJ_SOURCE_SCENES;
 }
 
+// A regular file only, and not one larger than a script could sensibly be.
 bool ReadFile(const std::string& file, std::string& out) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) > (64u << 20) || ec) return false;
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   std::ostringstream s;
@@ -56,8 +59,13 @@ int RunApp(const Options& o, std::ostream& err) {
     if (!o.scene.empty()) {
       bool isFile = o.scene.size() > 5 && o.scene.ends_with(".json");
       if (isFile) {
-        if (!fs::exists(o.scene)) {
+        std::error_code ec;
+        if (!fs::exists(o.scene, ec)) {
           err << "hijaiyah: --scene: " << o.scene << ": no such file\n";
+          return 2;
+        }
+        if (!fs::is_regular_file(o.scene, ec)) {
+          err << "hijaiyah: --scene: " << o.scene << ": not a regular file\n";
           return 2;
         }
         SceneFile extra = LoadSceneFile(o.scene, registry);
@@ -91,7 +99,7 @@ int RunApp(const Options& o, std::ostream& err) {
   if (!o.replay.empty()) {
     std::string text;
     if (!ReadFile(o.replay, text)) {
-      err << "hijaiyah: --replay: " << o.replay << ": cannot be read\n";
+      err << "hijaiyah: --replay: " << o.replay << ": not a readable file (at most 64 MiB)\n";
       return 2;
     }
     try {

@@ -1,5 +1,6 @@
 #include "engine/button_binding.h"
 #include "platform/registry.h"
+#include "platform/application.h"
 #include "platform/ui.h"
 
 namespace hj {
@@ -12,6 +13,17 @@ const ButtonBinding* ButtonBinding::Get(const Button& b) { return b.binding_.get
 
 void Button::Click() {
   if (!binding_ || !touchable) return;
+  if (clicking_) {
+    // A bound operation that clicks this button again (itself, or through
+    // another button) would never end.
+    Log::Debug("a click re-entered its own button, ignored");
+    return;
+  }
+  clicking_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{clicking_};
   auto keep = binding_;  // a call may load a scene or destroy this button
   for (const auto& call : keep->calls)
     if (auto t = call.target.lock(); t && t->owner() && call.operation)

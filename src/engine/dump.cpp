@@ -130,6 +130,7 @@ json DumpState(const World& world, const DumpSections& sections) {
   json log = json::array();
   for (const auto& l : world.log()) log.push_back({{"error", l.error}, {"text", l.text}});
   out["log"] = log;
+  out["logDropped"] = world.droppedLogLines();
   out["openedAddresses"] = world.openedAddresses();
   out["quitRequested"] = world.quitRequested();
   return out;

@@ -52,8 +52,8 @@ std::vector<ReplayEvent> ParseReplay(const std::string& text, const std::string&
     if (w.empty()) continue;
     ReplayEvent e;
     e.line = n;
-    if (!ParseInt(w[0], e.frame) || e.frame < 0)
-      fail("expected a frame number (0 or more) first, got \"" + w[0] + "\"");
+    if (!ParseInt(w[0], e.frame) || e.frame < 0 || e.frame > kMaxReplayFrame)
+      fail("expected a frame number from 0 to " + std::to_string(kMaxReplayFrame) + " first, got \"" + w[0] + "\"");
     if (w.size() < 2) fail("expected an event after the frame number");
     const std::string& ev = w[1];
     auto need = [&](std::size_t args, const char* form) {
@@ -107,17 +107,19 @@ void ReplayPlayer::Feed(World& world, long long frame) {
     ie.key = static_cast<int>(key);
     world.QueueInput(ie);
   };
-  for (auto it = deferred_.begin(); it != deferred_.end();) {
-    if (it->frame <= frame) {
-      if (it->kind == 0)
-        push(InputEvent::Kind::PointerUp, it->x, it->y);
-      else
-        push(InputEvent::Kind::KeyUp, 0, 0, it->key);
-      it = deferred_.erase(it);
+  // Releases due now, in the order they were made; one pass, so a frame of
+  // many taps stays linear.
+  std::vector<Deferred> later;
+  for (const auto& d : deferred_) {
+    if (d.frame > frame) {
+      later.push_back(d);
+    } else if (d.kind == 0) {
+      push(InputEvent::Kind::PointerUp, d.x, d.y);
     } else {
-      ++it;
+      push(InputEvent::Kind::KeyUp, 0, 0, d.key);
     }
   }
+  deferred_.swap(later);
   auto tap = [&](float x, float y) {
     push(InputEvent::Kind::PointerMove, x, y);
     push(InputEvent::Kind::PointerDown, x, y);

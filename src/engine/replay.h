@@ -9,6 +9,9 @@ namespace hj {
 
 class World;
 
+// The last frame a script may name: the same bound as --frames.
+inline constexpr long long kMaxReplayFrame = 100000000;
+
 // One line of a replay script: at frame N, an input event.
 struct ReplayEvent {
   enum class Kind { Tap, Press, Release, Move, Key, KeyDown, KeyUp, Click, GuiClick };

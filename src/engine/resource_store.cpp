@@ -17,15 +17,32 @@ std::string Lower(std::string_view s) {
 }  // namespace
 
 ResourceStore::ResourceStore(fs::path root, ResourceDecoder* decoder, std::size_t cacheBytes)
-    : root_(std::move(root)), decoder_(decoder), cacheBytes_(cacheBytes) {}
+    : root_(std::move(root)), decoder_(decoder), cacheBytes_(cacheBytes) {
+  std::error_code ec;
+  realRoot_ = fs::canonical(root_, ec);
+  if (ec) realRoot_.clear();
+}
+
+bool ResourceStore::Inside(const fs::path& p) const {
+  // Symbolic links are followed only while their target stays in the store.
+  if (realRoot_.empty()) return false;
+  std::error_code ec;
+  fs::path real = fs::canonical(p, ec);
+  if (ec) return false;  // a loop, a dangling link, a vanished file
+  auto r = realRoot_.begin(), q = real.begin();
+  for (; r != realRoot_.end(); ++r, ++q)
+    if (q == real.end() || *q != *r) return false;
+  return true;
+}
 
 const std::unordered_map<std::string, std::string>& ResourceStore::Listing(const fs::path& dir) const {
   auto it = listings_.find(dir);
   if (it != listings_.end()) return it->second;
   std::unordered_map<std::string, std::string> names;
   std::error_code ec;
-  for (fs::directory_iterator d(dir, ec), end; !ec && d != end; d.increment(ec))
-    names.emplace(Lower(d->path().filename().string()), d->path().filename().string());
+  if (Inside(dir))
+    for (fs::directory_iterator d(dir, ec), end; !ec && d != end; d.increment(ec))
+      names.emplace(Lower(d->path().filename().string()), d->path().filename().string());
   return listings_.emplace(dir, std::move(names)).first->second;
 }
 
@@ -47,7 +64,10 @@ std::optional<fs::path> ResourceStore::Resolve(std::string_view path, ResourceKi
       auto try_ext = [&](auto& exts) -> std::optional<fs::path> {
         for (const char* ext : exts) {
           auto f = names.find(Lower(segment) + ext);
-          if (f != names.end() && fs::is_regular_file(current / f->second)) return current / f->second;
+          std::error_code ec;
+          // Only a regular file inside the store: never a folder, a pipe or a device.
+          if (f != names.end() && fs::is_regular_file(current / f->second, ec) && Inside(current / f->second))
+            return current / f->second;
         }
         return std::nullopt;
       };
@@ -77,8 +97,13 @@ std::shared_ptr<const ImageData> ResourceStore::LoadImage(const std::string& pat
   if (!file || !decoder_) return nullptr;
   std::string key = file->string();
   if (auto it = images_.find(key); it != images_.end()) return it->second;
+  if (failed_.count(key)) return nullptr;  // tried once: not again every frame
   std::shared_ptr<const ImageData> img = decoder_->DecodeImage(key);
-  if (!img) return nullptr;
+  if (!img) {
+    failed_.insert(key);
+    if (onFailure_) onFailure_("picture not decoded, skipped: " + path);
+    return nullptr;
+  }
   images_[key] = img;
   Remember(key, img->rgba.size());
   return img;
@@ -104,8 +129,13 @@ AudioClipPtr ResourceStore::LoadAudioClip(const std::string& path) {
     if (c.path() == path) return it->second;
     return std::make_shared<AudioClip>(path, c.sampleRate(), c.channels(), c.samples());
   }
+  if (failed_.count(key)) return nullptr;
   auto clip = decoder_->DecodeAudio(file->string(), path);
-  if (!clip) return nullptr;
+  if (!clip) {
+    failed_.insert(key);
+    if (onFailure_) onFailure_("sound not decoded, skipped: " + path);
+    return nullptr;
+  }
   clips_[key] = clip;
   Remember(key, clip->samples().size() * sizeof(std::int16_t));
   return clip;

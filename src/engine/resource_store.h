@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <functional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/resources.h"
 
@@ -33,14 +35,18 @@ class ResourceStore {
   AudioClipPtr LoadAudioClip(const std::string& path);
 
   void SetDecoder(ResourceDecoder* d) { decoder_ = d; }
+  // Told once about each file that does not decode (the debug log).
+  void SetFailureReporter(std::function<void(const std::string&)> f) { onFailure_ = std::move(f); }
 
  private:
   std::shared_ptr<const ImageData> LoadImage(const std::string& path);
   // Actual entry names of a folder, keyed by their lower-case form.
   const std::unordered_map<std::string, std::string>& Listing(const std::filesystem::path& dir) const;
   void Remember(const std::string& key, std::size_t bytes);
+  bool Inside(const std::filesystem::path& p) const;
 
   std::filesystem::path root_;
+  std::filesystem::path realRoot_;  // with links resolved; empty when the root does not exist
   ResourceDecoder* decoder_;
   mutable std::map<std::filesystem::path, std::unordered_map<std::string, std::string>> listings_;
   std::size_t cacheBytes_;
@@ -48,6 +54,8 @@ class ResourceStore {
   std::unordered_map<std::string, std::shared_ptr<const ImageData>> images_;
   std::unordered_map<std::string, AudioClipPtr> clips_;
   std::list<std::pair<std::string, std::size_t>> lru_;  // newest at the front
+  std::unordered_set<std::string> failed_;
+  std::function<void(const std::string&)> onFailure_;
 };
 
 }  // namespace hj

@@ -1,6 +1,7 @@
 // Scene loading: a scene file (or a template) becomes objects, their fields
 // and bindings are set, then the creation hooks run and listeners hear of it.
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/button_binding.h"
 #include "engine/world.h"
@@ -46,17 +47,21 @@ void BuildObjects(World& w, const ObjectDesc& d, SceneObject* parent, std::vecto
   for (const auto& ch : d.children) BuildObjects(w, ch, obj, out, reg);
 }
 
-SceneObject* FindIn(const std::vector<Pending>& objs, const std::string& name) {
-  for (const auto& p : objs)
-    if (p.obj->name() == name) return p.obj;
-  return nullptr;
+// Names to objects, the first of a name winning, so references resolve in
+// time linear in the scene's size.
+std::unordered_map<std::string, SceneObject*> NameIndex(const std::vector<Pending>& objs) {
+  std::unordered_map<std::string, SceneObject*> out;
+  out.reserve(objs.size());
+  for (const auto& p : objs) out.emplace(p.obj->name(), p.obj);
+  return out;
 }
 
 void ApplyFields(World& w, const std::vector<Pending>& local, const std::vector<Pending>& scene,
                  const SceneFile* file) {
+  const auto localNames = NameIndex(local), sceneNames = NameIndex(scene);
   auto find = [&](const std::string& n) -> SceneObject* {
-    if (auto* o = FindIn(local, n)) return o;
-    if (auto* o = FindIn(scene, n)) return o;
+    if (auto it = localNames.find(n); it != localNames.end()) return it->second;
+    if (auto it = sceneNames.find(n); it != sceneNames.end()) return it->second;
     return w.FindObject(n);
   };
   for (const auto& p : local) {

@@ -48,8 +48,10 @@ struct Checker {
   void CheckValue(const FieldInfo& f, const json& v, const std::string& p) const {
     switch (f.kind) {
       case FieldKind::Int:
-        Expect(v.is_number_integer() && v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX, p,
-               "an int", v);
+        // An unsigned value above the signed range must not wrap to a negative one.
+        Expect(v.is_number_integer() && !(v.is_number_unsigned() && v.get<std::uint64_t>() > INT_MAX) &&
+                   v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX,
+               p, "an int from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX), v);
         break;
       case FieldKind::Float: Expect(v.is_number(), p, "a number", v); break;
       case FieldKind::Bool: Expect(v.is_boolean(), p, "true or false", v); break;
@@ -121,7 +123,9 @@ struct Checker {
         if (has) Fail(p + "/argument", op.name + " takes no argument");
         return std::monostate{};
       case ArgKind::Int:
-        Expect(has && a.is_number_integer(), p + "/argument", "an int argument for " + op.name, a);
+        Expect(has && a.is_number_integer() && !(a.is_number_unsigned() && a.get<std::uint64_t>() > INT_MAX) &&
+                   a.get<long long>() >= INT_MIN && a.get<long long>() <= INT_MAX,
+               p + "/argument", "an int argument for " + op.name, a);
         return static_cast<int>(a.get<long long>());
       case ArgKind::Float:
         Expect(has && a.is_number(), p + "/argument", "a number argument for " + op.name, a);
@@ -192,8 +196,10 @@ struct Checker {
     return {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : 0.0f};
   }
 
-  ObjectDesc ParseObject(const json& o, const std::string& p) const {
+  ObjectDesc ParseObject(const json& o, const std::string& p, int depth = 0) const {
     Expect(o.is_object(), p, "an object {\"name\": ...}", o);
+    if (depth >= kMaxSceneDepth)
+      Fail(p, "objects nest at most " + std::to_string(kMaxSceneDepth) + " levels deep");
     ObjectDesc d;
     d.pointer = p;
     for (const auto& [key, value] : o.items()) {
@@ -224,7 +230,7 @@ struct Checker {
       } else if (key == "children") {
         Expect(value.is_array(), kp, "a list of objects", value);
         for (std::size_t i = 0; i < value.size(); ++i)
-          d.children.push_back(ParseObject(value[i], kp + "/" + std::to_string(i)));
+          d.children.push_back(ParseObject(value[i], kp + "/" + std::to_string(i), depth + 1));
       } else {
         Fail(kp, "unknown key of an object (expected name, tag, active, position, scale, rotation, components, children)");
       }
@@ -361,6 +367,9 @@ SceneFile ParseScene(const json& doc, const std::string& name, const std::string
 
 namespace {
 json ReadJson(const std::string& file) {
+  std::error_code ec;
+  // A folder, a pipe or a device is never a scene: reading one could block or never end.
+  if (!std::filesystem::is_regular_file(file, ec)) throw SceneError(file + ": not a readable file");
   std::ifstream in(file);
   if (!in) throw SceneError(file + ": cannot be read");
   try {

@@ -11,6 +11,9 @@
 
 namespace hj {
 
+// How deep objects may nest in a scene file (children of children ...).
+inline constexpr int kMaxSceneDepth = 64;
+
 // A scene file that cannot be used: the message names the file, the JSON
 // path and what was expected.
 class SceneError : public std::runtime_error {

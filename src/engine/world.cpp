@@ -20,6 +20,7 @@ World* World::Current() { return gCurrent; }
 World::World(Device& device, std::filesystem::path resourceRoot, ComponentRegistry& registry)
     : device_(device), store_(std::move(resourceRoot), &device.Decoder()), registry_(registry) {
   gCurrent = this;
+  store_.SetFailureReporter([this](const std::string& line) { WriteDebug(line); });
 }
 
 World::~World() {
@@ -178,10 +179,18 @@ void World::FinishFrame() {
 
 // Log and addresses ----------------------------------------------------------
 
-void World::WriteLog(bool error, std::string line) { log_.push_back({error, std::move(line)}); }
+void World::KeepLog(LogLine line) {
+  if (log_.size() >= kMaxLogLines) {
+    log_.pop_front();
+    ++droppedLog_;
+  }
+  log_.push_back(std::move(line));
+}
+
+void World::WriteLog(bool error, std::string line) { KeepLog({error, std::move(line)}); }
 
 void World::WriteDebug(std::string line) {
-  if (debugLog_) log_.push_back({false, "[debug] " + std::move(line)});
+  if (debugLog_) KeepLog({false, "[debug] " + std::move(line)});
 }
 
 void World::OpenAddress(const std::string& url) {

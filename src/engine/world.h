@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -116,7 +117,10 @@ class World {
   void WriteLog(bool error, std::string line);
   void WriteDebug(std::string line);
   void SetDebugLogging(bool on) { debugLog_ = on; }
-  const std::vector<LogLine>& log() const { return log_; }
+  // The most recent lines (at most kMaxLogLines); older ones are counted.
+  const std::deque<LogLine>& log() const { return log_; }
+  long long droppedLogLines() const { return droppedLog_; }
+  static constexpr std::size_t kMaxLogLines = 2000;
   void OpenAddress(const std::string& url);
   const std::vector<std::string>& openedAddresses() const { return openedAddresses_; }
   void RequestQuit() { quitRequested_ = true; }
@@ -204,7 +208,9 @@ class World {
   std::vector<DrawCommand> guiCommands_;
 
   DrawList drawList_;
-  std::vector<LogLine> log_;
+  std::deque<LogLine> log_;
+  long long droppedLog_ = 0;
+  void KeepLog(LogLine line);
   bool debugLog_ = false;
   std::vector<std::string> openedAddresses_;
   bool quitRequested_ = false;

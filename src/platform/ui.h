@@ -71,6 +71,7 @@ class Button : public Component {
  private:
   friend struct ButtonBinding;
   std::shared_ptr<ButtonBinding> binding_;
+  bool clicking_ = false;
 };
 
 }  // namespace hj

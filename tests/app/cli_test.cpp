@@ -59,7 +59,7 @@ TEST(CommandLineTest, BadInputGetsOneLineAndExitCodeTwo) {
       {{"--headless", "--scene", "NoSuchScene"}, "no scene named \"NoSuchScene\""},
       {{"--headless", "--scene", broken}, "/objects/0/components/0/fontSize: expected a number"},
       {{"--headless", "--replay", badReplay}, ":2: unknown event \"wiggle\""},
-      {{"--headless", "--replay", "/nonexistent/replay.txt"}, "cannot be read"},
+      {{"--headless", "--replay", "/nonexistent/replay.txt"}, "not a readable file"},
       {{"--headless", "--resources", "/nonexistent/store"}, "not a folder"},
   };
   for (const auto& c : cases) {

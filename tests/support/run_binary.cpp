@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -47,6 +51,45 @@ RunResult RunHijaiyah(const std::vector<std::string>& args) {
     int status = 0;
     waitpid(pid, &status, 0);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&fa);
+  r.out = ReadText(outFile);
+  r.err = ReadText(errFile);
+  return r;
+}
+
+BoundedResult RunHijaiyahBounded(const std::vector<std::string>& args, double timeoutSeconds) {
+  std::string outFile = TempPath(".out"), errFile = TempPath(".err");
+  std::vector<std::string> all{HJ_BINARY};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  BoundedResult r;
+  pid_t pid;
+  auto start = std::chrono::steady_clock::now();
+  if (posix_spawn(&pid, HJ_BINARY, &fa, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    struct rusage usage {};
+    while (true) {
+      pid_t done = wait4(pid, &status, WNOHANG, &usage);
+      if (done == pid) break;
+      r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (r.seconds > timeoutSeconds) {
+        r.timedOut = true;
+        kill(pid, SIGKILL);
+        wait4(pid, &status, 0, &usage);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.peakKiB = usage.ru_maxrss;
   }
   posix_spawn_file_actions_destroy(&fa);
   r.out = ReadText(outFile);

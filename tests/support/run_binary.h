@@ -11,6 +11,14 @@ struct RunResult {
 
 // Runs the hijaiyah binary with these arguments (no shell), capturing output.
 RunResult RunHijaiyah(const std::vector<std::string>& args);
+
+struct BoundedResult : RunResult {
+  bool timedOut = false;
+  long peakKiB = 0;  // the child's peak resident memory
+  double seconds = 0;
+};
+// The same, killed after timeoutSeconds; reports time and peak memory.
+BoundedResult RunHijaiyahBounded(const std::vector<std::string>& args, double timeoutSeconds);
 // A fresh temporary file path with this suffix.
 std::string TempPath(const std::string& suffix);
 std::string ReadText(const std::string& file);

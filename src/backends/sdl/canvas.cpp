@@ -17,9 +17,15 @@ Uint8 To8(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0
 
 // Pixel edges of a float rectangle; rounding both edges keeps neighbours
 // seamless and makes the result independent of where the rectangle starts.
+// A coordinate kept far inside int range (and NaN made 0) before rounding.
+int Px(double v) {
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::lround(std::clamp(v, -1e8, 1e8)));
+}
+
 SDL_Rect Snap(const Rect& r) {
-  int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
-  int x1 = static_cast<int>(std::lround(r.x + r.width)), y1 = static_cast<int>(std::lround(r.y + r.height));
+  int x0 = Px(r.x), y0 = Px(r.y);
+  int x1 = Px(static_cast<double>(r.x) + r.width), y1 = Px(static_cast<double>(r.y) + r.height);
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
@@ -255,15 +261,16 @@ void SoftwareCanvas::DrawRect(const DrawCommand& c) {
 
 void SoftwareCanvas::DrawText(const DrawCommand& c) {
   if (c.text.empty() || c.color.a <= 0) return;
-  int px = static_cast<int>(std::lround(c.fontSize));
+  int px = Px(c.fontSize);
   if (px <= 0) return;
-  int wrapWidth = c.wrap && c.dst.width >= 1 ? static_cast<int>(c.dst.width) : 0;
+  int wrapWidth = c.wrap && c.dst.width >= 1 ? std::min(Px(c.dst.width), 1 << 16) : 0;
   const SDL_Color rgb{To8(c.color.r), To8(c.color.g), To8(c.color.b), 255};
-  TextKey key{c.text, px, c.bold, wrapWidth, c.align, (Uint32(rgb.r) << 16) | (Uint32(rgb.g) << 8) | rgb.b};
+  const std::string text = TextRenderer::Cut(c.text);
+  TextKey key{text, px, c.bold, wrapWidth, c.align, (Uint32(rgb.r) << 16) | (Uint32(rgb.g) << 8) | rgb.b};
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     TextEntry e;
-    if (auto s = text_.Render(c.text, px, c.bold, wrapWidth, c.align, rgb)) {
+    if (auto s = text_.Render(text, px, c.bold, wrapWidth, c.align, rgb)) {
       e.texture.reset(SDL_CreateTextureFromSurface(renderer_.get(), s.get()));
       e.w = s->w;
       e.h = s->h;

@@ -1,29 +1,32 @@
 #include "backends/sdl/sdl_decoder.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <cstring>
 
 namespace hj {
 
 std::shared_ptr<ImageData> SdlDecoder::DecodeImage(const std::string& file) {
-  SDL_Surface* raw = IMG_Load(file.c_str());
-  if (!raw) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
-  SDL_FreeSurface(raw);
-  if (!rgba) return nullptr;
+  // libpng's simplified reader keeps its messages to itself (no lines on
+  // stderr), and the size is read from the header before any pixel memory.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return nullptr;
+  const std::uint64_t w = image.width, h = image.height;
+  if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide || w * h * 4 > kMaxPictureBytes) {
+    png_image_free(&image);
+    return nullptr;
+  }
+  image.format = PNG_FORMAT_RGBA;
   auto img = std::make_shared<ImageData>();
-  img->width = rgba->w;
-  img->height = rgba->h;
-  img->rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(img->rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4,
-                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                static_cast<std::size_t>(rgba->w) * 4);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  img->width = static_cast<int>(w);
+  img->height = static_cast<int>(h);
+  img->rgba.resize(static_cast<std::size_t>(w * h * 4));
+  if (!png_image_finish_read(&image, nullptr, img->rgba.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return nullptr;
+  }
   return img;
 }
 

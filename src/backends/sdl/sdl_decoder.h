@@ -3,10 +3,13 @@
 
 namespace hj {
 
-// Decodes PNG pictures with SDL_image and WAV sounds with SDL; needs no
-// display and no audio device.
+// Decodes PNG pictures with libpng and WAV sounds with SDL; needs no
+// display and no audio device. A picture larger than the caps is refused
+// from its header, before any pixel memory is taken.
 class SdlDecoder : public ResourceDecoder {
  public:
+  static constexpr std::uint64_t kMaxPictureSide = 8192;
+  static constexpr std::uint64_t kMaxPictureBytes = 64ull << 20;
   std::shared_ptr<ImageData> DecodeImage(const std::string& file) override;
   std::shared_ptr<AudioClip> DecodeAudio(const std::string& file, const std::string& storePath) override;
 };

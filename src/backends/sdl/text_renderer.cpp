@@ -43,8 +43,17 @@ TTF_Font* TextRenderer::Font(int pixelSize, bool bold) {
   return f;
 }
 
-TextRenderer::SurfacePtr TextRenderer::Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+std::string TextRenderer::Cut(const std::string& text) {
+  if (text.size() <= kMaxTextBytes) return text;
+  // Cut at a character boundary: never inside a UTF-8 sequence.
+  std::size_t end = kMaxTextBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+TextRenderer::SurfacePtr TextRenderer::Render(const std::string& fullText, int pixelSize, bool bold, int wrapWidth,
                                               int align, SDL_Color color) {
+  const std::string text = Cut(fullText);
   if (text.empty() || pixelSize <= 0 || !available()) return nullptr;
   if (pixelSize > 1000) pixelSize = 1000;
   TTF_Font* font = Font(pixelSize, bold);

@@ -34,6 +34,12 @@ class TextRenderer {
   // text or when no font is available.
   SurfacePtr Render(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align, SDL_Color color);
 
+  // More text than any interface element can show is cut before it reaches
+  // the font library (whose wrapping recurses and grows with the square of
+  // the length).
+  static constexpr std::size_t kMaxTextBytes = 4096;
+  static std::string Cut(const std::string& text);
+
  private:
   struct FontDeleter {
     void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
