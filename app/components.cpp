@@ -3,6 +3,9 @@
 #include "core/game_controller.h"
 #include "decorations/audio_player.h"
 // activities: board, item view, practice
+#include "activities/main_script.h"
+#include "activities/play_script.h"
+#include "activities/practice_script.h"
 // activities: quiz, training
 // activities: joined forms, idghom, ghunnah
 // shell: navigation controls
@@ -18,6 +21,9 @@ void RegisterAllComponents(ComponentRegistry& r) {
   r.Add<GameController>("GameController");
   r.Add<AudioPlayer>("AudioPlayer");
   // activities: board, item view, practice
+  r.Add<MainScript>("MainScript");
+  r.Add<PlayScript>("PlayScript");
+  r.Add<PracticeScript>("PracticeScript");
   // activities: quiz, training
   // activities: joined forms, idghom, ghunnah
   // shell: navigation controls
