@@ -10,6 +10,12 @@
 // activities: joined forms, idghom, ghunnah
 // shell: navigation controls
 // shell: menu, quit, pause, music, screen
+#include "shell/game_music.h"
+#include "shell/game_music_on_off.h"
+#include "shell/menu_script.h"
+#include "shell/pauser.h"
+#include "shell/quit_controller.h"
+#include "shell/transform_resolution.h"
 // decorations
 // ads
 #include "engine/builtin_components.h"
@@ -28,6 +34,12 @@ void RegisterAllComponents(ComponentRegistry& r) {
   // activities: joined forms, idghom, ghunnah
   // shell: navigation controls
   // shell: menu, quit, pause, music, screen
+  r.Add<MenuScript>("MenuScript");
+  r.Add<QuitController>("QuitController");
+  r.Add<Pauser>("Pauser");
+  r.Add<GameMusic>("GameMusic");
+  r.Add<GameMusicOnOff>("GameMusicOnOff");
+  r.Add<TransformResolution>("TransformResolution");
   // decorations
   // ads
 }

@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/registry.h"
+#include "platform/scene_object.h"
+
+// Sits on the music object (tagged "GameMusic", with the audio source that
+// holds the music). The first one of a run survives every later scene load;
+// a later copy that a scene brings along removes itself, silently, so
+// exactly one plays. The music starts by its audio source's own setting;
+// afterwards only the speaker button stops and starts it.
+class GameMusic : public hj::Component {
+ public:
+  static void Describe(hj::Describer<GameMusic>& d);
+
+  // The music object that plays and survives scene loads; null when none
+  // exists.
+  static GameMusic* Instance();
+  // Forgets the surviving music object (tests start from a fresh process).
+  static void ResetInstance();
+
+  // Whether the music is on; the speaker button reads and writes it.
+  bool isPlaying = true;
+
+  void OnCreate() override;
+
+ private:
+  static hj::Ref<GameMusic> instance;
+};
