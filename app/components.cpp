@@ -5,6 +5,11 @@
 // activities: board, item view, practice
 // activities: quiz, training
 // activities: joined forms, idghom, ghunnah
+#include "activities/connect_script.h"
+#include "activities/set_index_controller5_3.h"
+#include "activities/set_index_controller5_4.h"
+#include "activities/sub_scene5_3_sample.h"
+#include "activities/sub_scene5_4_sample.h"
 // shell: navigation controls
 // shell: menu, quit, pause, music, screen
 // decorations
@@ -20,6 +25,11 @@ void RegisterAllComponents(ComponentRegistry& r) {
   // activities: board, item view, practice
   // activities: quiz, training
   // activities: joined forms, idghom, ghunnah
+  r.Add<ConnectScript>("ConnectScript");
+  r.Add<SubScene5_3_Sample>("SubScene5_3_Sample");
+  r.Add<SetIndexController5_3>("SetIndexController5_3");
+  r.Add<SubScene5_4_Sample>("SubScene5_4_Sample");
+  r.Add<SetIndexController5_4>("SetIndexController5_4");
   // shell: navigation controls
   // shell: menu, quit, pause, music, screen
   // decorations
