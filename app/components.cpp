@@ -8,6 +8,11 @@
 #include "activities/practice_script.h"
 // activities: quiz, training
 // activities: joined forms, idghom, ghunnah
+#include "activities/connect_script.h"
+#include "activities/set_index_controller5_3.h"
+#include "activities/set_index_controller5_4.h"
+#include "activities/sub_scene5_3_sample.h"
+#include "activities/sub_scene5_4_sample.h"
 // shell: navigation controls
 // shell: menu, quit, pause, music, screen
 #include "shell/game_music.h"
@@ -32,6 +37,11 @@ void RegisterAllComponents(ComponentRegistry& r) {
   r.Add<PracticeScript>("PracticeScript");
   // activities: quiz, training
   // activities: joined forms, idghom, ghunnah
+  r.Add<ConnectScript>("ConnectScript");
+  r.Add<SubScene5_3_Sample>("SubScene5_3_Sample");
+  r.Add<SetIndexController5_3>("SetIndexController5_3");
+  r.Add<SubScene5_4_Sample>("SubScene5_4_Sample");
+  r.Add<SetIndexController5_4>("SetIndexController5_4");
   // shell: navigation controls
   // shell: menu, quit, pause, music, screen
   r.Add<MenuScript>("MenuScript");

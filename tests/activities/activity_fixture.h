@@ -11,6 +11,7 @@
 #include "engine/scene_file.h"
 #include "engine/world.h"
 #include "platform/audio_source.h"
+#include "platform/process_state.h"
 #include "platform/ui.h"
 #include "support/test_world.h"
 
@@ -60,8 +61,8 @@ inline std::string ClipPath(const AudioSource& a) { return a.clip ? a.clip->path
 // Every test starts from the start-of-process shared state.
 class ActivityTest : public ::testing::Test {
  protected:
-  void SetUp() override { GameController::ResetSharedState(); }
-  void TearDown() override { GameController::ResetSharedState(); }
+  void SetUp() override { ProcessState::ResetAll(); }
+  void TearDown() override { ProcessState::ResetAll(); }
 };
 
 }  // namespace hj::test::activities
