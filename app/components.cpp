@@ -4,6 +4,9 @@
 #include "decorations/audio_player.h"
 // activities: board, item view, practice
 // activities: quiz, training
+#include "activities/quiz_script.h"
+#include "activities/training_controller.h"
+#include "activities/training_script.h"
 // activities: joined forms, idghom, ghunnah
 // shell: navigation controls
 // shell: menu, quit, pause, music, screen
@@ -19,6 +22,9 @@ void RegisterAllComponents(ComponentRegistry& r) {
   r.Add<AudioPlayer>("AudioPlayer");
   // activities: board, item view, practice
   // activities: quiz, training
+  r.Add<QuizScript>("QuizScript");
+  r.Add<TrainingScript>("TrainingScript");
+  r.Add<TrainingController>("TrainingController");
   // activities: joined forms, idghom, ghunnah
   // shell: navigation controls
   // shell: menu, quit, pause, music, screen
