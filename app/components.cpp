@@ -7,6 +7,9 @@
 #include "activities/play_script.h"
 #include "activities/practice_script.h"
 // activities: quiz, training
+#include "activities/quiz_script.h"
+#include "activities/training_controller.h"
+#include "activities/training_script.h"
 // activities: joined forms, idghom, ghunnah
 #include "activities/connect_script.h"
 #include "activities/set_index_controller5_3.h"
@@ -36,6 +39,9 @@ void RegisterAllComponents(ComponentRegistry& r) {
   r.Add<PlayScript>("PlayScript");
   r.Add<PracticeScript>("PracticeScript");
   // activities: quiz, training
+  r.Add<QuizScript>("QuizScript");
+  r.Add<TrainingScript>("TrainingScript");
+  r.Add<TrainingController>("TrainingController");
   // activities: joined forms, idghom, ghunnah
   r.Add<ConnectScript>("ConnectScript");
   r.Add<SubScene5_3_Sample>("SubScene5_3_Sample");

@@ -1,0 +1,131 @@
+#include "activities/training_script.h"
+
+#include <cctype>
+
+#include "platform/audio_source.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/registry.h"
+
+namespace {
+
+// Pictures are asked for under upper-case names; the store ignores case.
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string EntryAt(const std::vector<std::string>& list, int i) {
+  return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : std::string();
+}
+
+}  // namespace
+
+void TrainingScript::Describe(hj::Describer<TrainingScript>& d) {
+  d.Field("textScore", &TrainingScript::textScore)
+      .Field("textMessage1", &TrainingScript::textMessage1)
+      .Field("textMessage2", &TrainingScript::textMessage2)
+      .Field("textMessage3", &TrainingScript::textMessage3)
+      .Field("imgPicture1", &TrainingScript::imgPicture1)
+      .Field("imgPicture2", &TrainingScript::imgPicture2)
+      .Field("imgPicture3", &TrainingScript::imgPicture3)
+      .State("arrObjects", &TrainingScript::arrObjects)
+      .State("arrTextObjects", &TrainingScript::arrTextObjects)
+      .State("arrPictures", &TrainingScript::arrPictures)
+      .State("intScore", &TrainingScript::intScore)
+      .State("isPlaySpeaker", &TrainingScript::isPlaySpeaker)
+      .State("playIndex", &TrainingScript::playIndex)
+      .State("pictureCount", &TrainingScript::pictureCount)
+      .Operation("Button_Picture_Click", &TrainingScript::Button_Picture_Click);
+}
+
+void TrainingScript::OnCreate() { gameController = GameController::FindOrShared(); }
+
+void TrainingScript::OnStart() {
+  if (gameController) {
+    arrObjects = gameController->GetObjects();
+    arrTextObjects = gameController->getTextObjects();
+  }
+  ResetGame();
+}
+
+void TrainingScript::Button_Picture_Click(int id) {
+  GameController::SetIsAnswered(true);
+  GameController::SetPictureIndex(id);
+}
+
+void TrainingScript::EachFrame() {
+  if (hj::Input::KeyWentDown(hj::Key::Escape) && gameController) gameController->GoHome();
+
+  if (GameController::IsAnswered()) {
+    GameController::SetIsAnswered(false);
+    if (GameController::PictureIndex() != 0) {
+      intScore += 1;
+      // The new turn's texts are hidden: a reveal run still going would read
+      // them out. The sound already playing is left to finish.
+      isPlaySpeaker = false;
+      playIndex = 0;
+      ResetGame();
+    } else {
+      ShowTexts(true);
+      isPlaySpeaker = true;
+      playIndex = 0;
+    }
+  }
+
+  if (textScore) textScore->SetText("Dibaca: " + std::to_string(intScore));
+
+  if (isPlaySpeaker && !(gameController && gameController->IsPlayingSound())) {
+    if (playIndex < pictureCount && playIndex < static_cast<int>(arrIdx.size())) {
+      GameController::SetIndex(arrIdx[static_cast<std::size_t>(playIndex)]);
+      if (gameController) gameController->PlaySoundFile(gameController->GetAudioLocation());
+      playIndex += 1;
+    } else {
+      isPlaySpeaker = false;
+      playIndex = 0;
+    }
+  }
+}
+
+void TrainingScript::ResetGame() {
+  const int n = static_cast<int>(arrObjects.size());
+  arrPictures.assign(static_cast<std::size_t>(pictureCount > 0 ? pictureCount : 0), std::string());
+  arrIdx.assign(arrPictures.size(), 0);
+  // Without a catalogue (no controller at all) there is nothing to deal.
+  if (n == 0 || !gameController || pictureCount != 3) {
+    ShowTexts(false);
+    return;
+  }
+
+  // Draw k lands in slot 2 - k.
+  hj::Text* texts[3] = {textMessage3.get(), textMessage2.get(), textMessage1.get()};
+  for (int k = 0; k < 3; ++k) {
+    const int drawn = hj::Random::Range(n);
+    arrIdx[static_cast<std::size_t>(k)] = drawn;
+    arrPictures[static_cast<std::size_t>(2 - k)] = Upper(arrObjects[static_cast<std::size_t>(drawn)]);
+    if (texts[k]) texts[k]->SetText(EntryAt(arrTextObjects, drawn));
+  }
+
+  hj::SceneObject* places[3] = {imgPicture1.get(), imgPicture2.get(), imgPicture3.get()};
+  for (int i = 0; i < 3; ++i)
+    if (places[i])
+      if (auto* image = places[i]->Get<hj::Image>()) image->sprite = LoadSprite(i);
+
+  for (int k = 0; k < 3; ++k) {
+    GameController::SetIndex(arrIdx[static_cast<std::size_t>(k)]);
+    if (auto* place = places[2 - k])
+      if (auto* audio = place->Get<hj::AudioSource>()) audio->SetClip(gameController->LoadAudioClip());
+  }
+
+  ShowTexts(false);
+}
+
+hj::SpritePtr TrainingScript::LoadSprite(int idx) const {
+  if (!gameController || idx < 0 || idx >= static_cast<int>(arrPictures.size())) return nullptr;
+  return gameController->LoadSprite(gameController->getPicturePath(0) + arrPictures[static_cast<std::size_t>(idx)]);
+}
+
+void TrainingScript::ShowTexts(bool visible) {
+  for (auto* text : {textMessage1.get(), textMessage2.get(), textMessage3.get()})
+    if (text) text->SetVisible(visible);
+}
