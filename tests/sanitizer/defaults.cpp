@@ -1,0 +1,13 @@
+// Linked into every program of a sanitizer build (-DHJ_SANITIZE=ON): the
+// options, and the leaks of third-party libraries that are not ours to mend
+// (caches kept until exit by fontconfig, the GPU and sound drivers, D-Bus).
+// Every entry names a library; none names project code.
+extern "C" {
+const char* __asan_default_options() { return "detect_leaks=1:detect_stack_use_after_return=1"; }
+const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+const char* __lsan_default_suppressions() {
+  return
+#include "lsan.supp.inc"
+      ;
+}
+}
