@@ -6,6 +6,14 @@
 // activities: quiz, training
 // activities: joined forms, idghom, ghunnah
 // shell: navigation controls
+#include "shell/launcher_script.h"
+#include "shell/launcher_category.h"
+#include "shell/sub_script.h"
+#include "shell/back_script.h"
+#include "shell/break_script.h"
+#include "shell/set_index_controller.h"
+#include "shell/reset_game.h"
+#include "shell/set_text_script.h"
 // shell: menu, quit, pause, music, screen
 // decorations
 // ads
@@ -21,6 +29,14 @@ void RegisterAllComponents(ComponentRegistry& r) {
   // activities: quiz, training
   // activities: joined forms, idghom, ghunnah
   // shell: navigation controls
+  r.Add<LauncherScript>("LauncherScript");
+  r.Add<LauncherCategory>("LauncherCategory");
+  r.Add<SubScript>("SubScript");
+  r.Add<BackScript>("BackScript");
+  r.Add<BreakScript>("BreakScript");
+  r.Add<SetIndexController>("SetIndexController");
+  r.Add<ResetGame>("ResetGame");
+  r.Add<SetTextScript>("SetTextScript");
   // shell: menu, quit, pause, music, screen
   // decorations
   // ads
