@@ -17,6 +17,14 @@
 #include "activities/sub_scene5_3_sample.h"
 #include "activities/sub_scene5_4_sample.h"
 // shell: navigation controls
+#include "shell/launcher_script.h"
+#include "shell/launcher_category.h"
+#include "shell/sub_script.h"
+#include "shell/back_script.h"
+#include "shell/break_script.h"
+#include "shell/set_index_controller.h"
+#include "shell/reset_game.h"
+#include "shell/set_text_script.h"
 // shell: menu, quit, pause, music, screen
 #include "shell/game_music.h"
 #include "shell/game_music_on_off.h"
@@ -49,6 +57,14 @@ void RegisterAllComponents(ComponentRegistry& r) {
   r.Add<SubScene5_4_Sample>("SubScene5_4_Sample");
   r.Add<SetIndexController5_4>("SetIndexController5_4");
   // shell: navigation controls
+  r.Add<LauncherScript>("LauncherScript");
+  r.Add<LauncherCategory>("LauncherCategory");
+  r.Add<SubScript>("SubScript");
+  r.Add<BackScript>("BackScript");
+  r.Add<BreakScript>("BreakScript");
+  r.Add<SetIndexController>("SetIndexController");
+  r.Add<ResetGame>("ResetGame");
+  r.Add<SetTextScript>("SetTextScript");
   // shell: menu, quit, pause, music, screen
   r.Add<MenuScript>("MenuScript");
   r.Add<QuitController>("QuitController");

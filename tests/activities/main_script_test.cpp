@@ -267,8 +267,8 @@ TEST_F(ActivityTest, BoardBackGoesToTheRememberedParent) {
     const char* parent;
     const char* expected;
   };
-  for (const Case& c : {Case{"key", "PracticeScene", "PracticeScene"}, Case{"key", "", "StartScene"},
-                        Case{"button", "PracticeScene", "PracticeScene"}, Case{"button", "", "StartScene"}}) {
+  for (const Case& c : {Case{"key", "PracticeScene", "PracticeScene"}, Case{"key", "", "HomeScene"},
+                        Case{"button", "PracticeScene", "PracticeScene"}, Case{"button", "", "HomeScene"}}) {
     SCOPED_TRACE(std::string(c.how) + " with parent '" + c.parent + "'");
     GameController::SetParentScene(c.parent);
     BundledWorld bw("MainScene");

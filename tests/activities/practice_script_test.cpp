@@ -107,8 +107,8 @@ TEST_F(ActivityTest, PracticeBackGoesToTheRememberedParent) {
     const char* parent;
     const char* expected;
   };
-  for (const Case& c : {Case{"key", "MainScene", "MainScene"}, Case{"key", "", "StartScene"},
-                        Case{"button", "MainScene", "MainScene"}, Case{"button", "", "StartScene"}}) {
+  for (const Case& c : {Case{"key", "MainScene", "MainScene"}, Case{"key", "", "HomeScene"},
+                        Case{"button", "MainScene", "MainScene"}, Case{"button", "", "HomeScene"}}) {
     SCOPED_TRACE(std::string(c.how) + " with parent '" + c.parent + "'");
     GameController::SetParentScene(c.parent);
     BundledWorld bw("PracticeScene");
