@@ -5,6 +5,8 @@
 extern "C" {
 const char* __asan_default_options() { return "detect_leaks=1:detect_stack_use_after_return=1"; }
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+// The list of suppressions used is not printed: a program's stderr stays its own.
+const char* __lsan_default_options() { return "print_suppressions=0"; }
 const char* __lsan_default_suppressions() {
   return
 #include "lsan.supp.inc"

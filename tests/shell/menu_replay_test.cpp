@@ -32,12 +32,6 @@ json RunApp(const std::string& replay, int frames, const std::vector<std::string
   return json::parse(ReadText(dump));
 }
 
-bool Logged(const json& dump, const std::string& part) {
-  for (const auto& l : dump["log"])
-    if (l["text"].get<std::string>().find(part) != std::string::npos) return true;
-  return false;
-}
-
 struct Expect {
   std::string scene;
   int category = 0, index = 0;  // index -1: any (the quiz and training draw their own)
