@@ -33,6 +33,15 @@
 #include "shell/quit_controller.h"
 #include "shell/transform_resolution.h"
 // decorations
+#include "decorations/background_spawner.h"
+#include "decorations/up_down_spawner.h"
+#include "decorations/move_to_click_position.h"
+#include "decorations/object_mover.h"
+#include "decorations/destroy_by_time.h"
+#include "decorations/destroy_by_touch.h"
+#include "decorations/camera_follow.h"
+#include "decorations/painter.h"
+#include "decorations/change_color.h"
 // ads
 #include "engine/builtin_components.h"
 
@@ -73,6 +82,15 @@ void RegisterAllComponents(ComponentRegistry& r) {
   r.Add<GameMusicOnOff>("GameMusicOnOff");
   r.Add<TransformResolution>("TransformResolution");
   // decorations
+  r.Add<BackgroundSpawner>("BackgroundSpawner");
+  r.Add<UpDownSpawner>("UpDownSpawner");
+  r.Add<MoveToClickPosition>("MoveToClickPosition");
+  r.Add<ObjectMover>("ObjectMover");
+  r.Add<DestroyByTime>("DestroyByTime");
+  r.Add<DestroyByTouch>("DestroyByTouch");
+  r.Add<CameraFollow>("CameraFollow");
+  r.Add<Painter>("Painter");
+  r.Add<ChangeColor>("ChangeColor");
   // ads
 }
 

@@ -20,6 +20,8 @@ struct DrawCommand {
   Rect src;
   float rotation = 0;  // degrees, clockwise on screen
   bool flipX = false, flipY = false;
+  // Multiplies onto what is under it instead of covering it.
+  bool multiply = false;
   // Text: UTF-8, laid out inside dst.
   std::string text;
   float fontSize = 20;

@@ -66,11 +66,13 @@ void World::BuildDrawList(DrawList& out) {
       TexturePtr tex = it.r->material().texture;
       Vector2 size{1, 1};
       Color tint = it.r->material().color;
+      bool multiply = false;
       if (auto* sr = dynamic_cast<const WorldPicture*>(it.r)) {
         if (sr->sprite) tex = sr->sprite->texture();
         size = sr->size;
         if ((size.x == 0 || size.y == 0) && tex) size = {tex->width() / 100.0f, tex->height() / 100.0f};
         tint = sr->color;
+        multiply = sr->multiply;
       } else if (auto* mr = dynamic_cast<const TexturedQuad*>(it.r)) {
         size = mr->size;
       }
@@ -87,6 +89,7 @@ void World::BuildDrawList(DrawList& out) {
       d.rotation = -o.rotation().z;
       d.flipX = sc.x < 0;
       d.flipY = sc.y < 0;
+      d.multiply = multiply;
       out.commands.push_back(std::move(d));
     }
   }

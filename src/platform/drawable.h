@@ -27,16 +27,24 @@ class WorldPicture : public Drawable {
   SpritePtr sprite;
   Color color{1, 1, 1, 1};
   Vector2 size{0, 0};
+  // Multiplies the picture onto what is drawn under it: white leaves that as
+  // it is and dark lines stay dark, so line art can lie over paint.
+  bool multiply = false;
   void OnCreate() override;
 };
 
 // A textured quad of the given size; its texture is a writable copy, so
-// painting on it changes only this renderer.
+// painting on it changes only this renderer. Without a texture it gets a
+// blank one of blankWidth x blankHeight texels in blankColor, when both are
+// above 0: a surface to paint on.
 class TexturedQuad : public Drawable {
  public:
   static void Describe(Describer<TexturedQuad>& d);
   TexturePtr texture;
   Vector2 size{1, 1};
+  int blankWidth = 0;
+  int blankHeight = 0;
+  Color blankColor{1, 1, 1, 1};
   void OnCreate() override;
 };
 

@@ -293,6 +293,38 @@ TEST(Canvas, ClipsFlipsAndBlends) {
   EXPECT_NEAR(static_cast<int>(At(canvas.surface(), 100, 50) & 255), 128, 2);
 }
 
+// Line art multiplied over paint: white leaves the paint, black stays black,
+// transparent leaves it too, also where the picture is scaled.
+TEST(Canvas, MultipliedPicturesKeepWhatIsUnderTheirWhite) {
+  SoftwareCanvas canvas(120, 40);
+  auto art = std::make_shared<Texture>(3, 1, Color{1, 1, 1, 1});
+  art->SetPixel(1, 0, {0, 0, 0, 1});
+  art->SetPixel(2, 0, {1, 1, 1, 0});
+  art->Apply();
+  for (float scale : {1.0f, 40.0f}) {
+    DrawList l;
+    l.clearColor = {1, 0, 0, 1};
+    DrawCommand d;
+    d.kind = DrawCommand::Kind::Image;
+    d.texture = art;
+    d.dst = {0, 0, 3 * scale, scale};
+    d.multiply = true;
+    l.commands.push_back(d);
+    canvas.Draw(l);
+    const int mid = static_cast<int>(scale / 2);
+    // Scaled up, the picture is filtered: allow what the neighbours lend.
+    auto near = [&](int x, Uint32 want, const char* what) {
+      Uint32 got = At(canvas.surface(), x, mid);
+      for (int shift : {16, 8, 0})
+        EXPECT_NEAR(static_cast<int>((got >> shift) & 255), static_cast<int>((want >> shift) & 255), 6)
+            << what << ", scale " << scale;
+    };
+    near(mid, 0xFF0000u, "white");
+    near(static_cast<int>(scale) + mid, 0x000000u, "black");
+    near(2 * static_cast<int>(scale) + mid, 0xFF0000u, "transparent");
+  }
+}
+
 TEST(Canvas, DroppedPicturesLeaveTheCache) {
   SoftwareCanvas canvas(64, 64);
   DrawList l;

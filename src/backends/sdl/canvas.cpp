@@ -242,7 +242,7 @@ void SoftwareCanvas::DrawImage(const DrawCommand& c) {
   SDL_SetTextureAlphaMod(t, To8(c.color.a));
   // Opaque pictures are copied; blending them would give the same pixels.
   bool copy = pic.second && To8(c.color.a) == 255 && c.rotation == 0;
-  SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(t, c.multiply ? SDL_BLENDMODE_MUL : copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
   if (c.rotation == 0 && flip == 0)
     SDL_RenderCopy(renderer_.get(), t, whole ? nullptr : &src, &dst);
