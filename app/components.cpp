@@ -9,6 +9,9 @@
 // shell: menu, quit, pause, music, screen
 // decorations
 // ads
+#include "ads/ads_custom_script.h"
+#include "ads/ads_manager_script.h"
+#include "ads/gdpr_script.h"
 #include "engine/builtin_components.h"
 
 namespace hj {
@@ -24,6 +27,9 @@ void RegisterAllComponents(ComponentRegistry& r) {
   // shell: menu, quit, pause, music, screen
   // decorations
   // ads
+  r.Add<GDPRScript>("GDPRScript");
+  r.Add<AdsManagerScript>("AdsManagerScript");
+  r.Add<AdsCustomScript>("AdsCustomScript");
 }
 
 }  // namespace hj
