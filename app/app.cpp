@@ -18,6 +18,8 @@
 #include "engine/scene_file.h"
 #include "engine/world.h"
 #include "platform/random.h"
+#include "sdk/offline_ad_network.h"
+#include "sdk/offline_consent_service.h"
 
 namespace hj {
 namespace fs = std::filesystem;
@@ -141,6 +143,18 @@ int RunApp(const Options& o, std::ostream& err) {
   if (o.network) world.networkOverride = o.network;
   world.SetBuildList(std::move(scenes));
 
+  // The desktop has no ad network or consent service of its own: offline
+  // layers stand in, drawn over every scene (the consent form on top).
+  const bool testAds = o.ads == "test";
+  auto ads = std::make_shared<OfflineAdNetwork>(testAds ? OfflineAdNetwork::Fill::TestAds
+                                                        : OfflineAdNetwork::Fill::NoNetwork);
+  auto consent = std::make_shared<OfflineConsentService>(testAds ? OfflineConsentService::Mode::TestForm
+                                                                 : OfflineConsentService::Mode::NoService);
+  Ads::Install(ads);
+  Consent::Install(consent);
+  world.AddOverlay(ads);
+  world.AddOverlay(consent);
+
   Random::Seed(o.seed.value_or(0));
   if (o.category) GameController::SetCategory(*o.category);
   if (o.index) GameController::SetIndex(*o.index);
@@ -166,6 +180,9 @@ int RunApp(const Options& o, std::ostream& err) {
   if (!o.dump.empty()) {
     DumpSections sections;
     sections["shared"] = [] { return DumpSharedState(); };
+    const int w = device->ScreenWidth(), h = device->ScreenHeight();
+    sections["ads"] = [&] { return ads->Dump(w, h); };
+    sections["consent"] = [&] { return consent->Dump(w, h); };
     std::ofstream out(o.dump);
     if (!out) {
       err << "hijaiyah: --dump: " << o.dump << ": cannot be written\n";

@@ -9,7 +9,8 @@ namespace hj {
 const char* UsageText() {
   return "usage: hijaiyah [--headless] [--frames N] [--size WxH] [--fullscreen] [--scene NAME|FILE.json]\n"
          "                [--category N] [--index N] [--seed N] [--replay FILE] [--dump FILE]\n"
-         "                [--screenshot FILE] [--debug] [--editor] [--network on|off] [--resources DIR]\n";
+         "                [--screenshot FILE] [--debug] [--editor] [--network on|off] [--resources DIR]\n"
+         "                [--ads none|test]\n";
 }
 
 namespace {
@@ -95,6 +96,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         return std::nullopt;
       }
       o.network = s == "on";
+    } else if (a == "--ads") {
+      const char* v = value("none or test");
+      if (!v) return std::nullopt;
+      std::string s = v;
+      if (s != "none" && s != "test") {
+        error = "--ads: expected none or test, got \"" + s + "\"";
+        return std::nullopt;
+      }
+      o.ads = s;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {

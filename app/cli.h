@@ -16,6 +16,8 @@ struct Options {
   bool debug = false, editor = false;
   std::optional<bool> network;
   std::string resources;
+  // The desktop's offline ad and consent layers: "none" or "test".
+  std::string ads = "none";
   bool help = false;
 };
 

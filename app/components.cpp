@@ -43,6 +43,9 @@
 #include "decorations/painter.h"
 #include "decorations/change_color.h"
 // ads
+#include "ads/ads_custom_script.h"
+#include "ads/ads_manager_script.h"
+#include "ads/gdpr_script.h"
 #include "engine/builtin_components.h"
 
 namespace hj {
@@ -92,6 +95,9 @@ void RegisterAllComponents(ComponentRegistry& r) {
   r.Add<Painter>("Painter");
   r.Add<ChangeColor>("ChangeColor");
   // ads
+  r.Add<GDPRScript>("GDPRScript");
+  r.Add<AdsManagerScript>("AdsManagerScript");
+  r.Add<AdsCustomScript>("AdsCustomScript");
 }
 
 }  // namespace hj

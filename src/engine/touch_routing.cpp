@@ -1,5 +1,6 @@
-// Input of a frame: keys held and changed, and presses routed to the topmost
-// interface button or the nearest world collider.
+// Input of a frame: keys held and changed, and presses routed to an overlay
+// that takes them, else to the topmost interface button or the nearest world
+// collider.
 #include <algorithm>
 
 #include "engine/layout.h"
@@ -26,7 +27,26 @@ void World::ProcessInput() {
   keysUp_.clear();
   pointerDown_ = pointerUp_ = false;
   guiPressThisFrame_ = guiReleaseThisFrame_ = false;
+  const int w = device_.ScreenWidth(), h = device_.ScreenHeight();
+  // Held for the pass: an overlay's input may drop the last reference to it.
+  auto overlays = LiveOverlays();
+  Overlay* covering = nullptr;
+  for (auto it = overlays.rbegin(); it != overlays.rend() && !covering; ++it)
+    if ((*it)->Covers()) covering = it->get();
   for (const auto& e : frameEvents_) {
+    if (Overlay* o = OverlayFor(e, covering)) {
+      o->TakeInput(e, w, h);
+      if (e.kind == InputEvent::Kind::PointerDown || e.kind == InputEvent::Kind::PointerUp) {
+        pointer_ = {e.x, e.y};
+        // A press the scene had before the overlay came ends without a click.
+        if (e.kind == InputEvent::Kind::PointerUp && pointerHeld_) {
+          pointerHeld_ = false;
+          pressedButton_.reset();
+          guiActiveButton_ = -1;
+        }
+      }
+      continue;
+    }
     switch (e.kind) {
       case InputEvent::Kind::KeyDown: {
         auto k = static_cast<Key>(e.key);
@@ -68,6 +88,42 @@ void World::ProcessInput() {
         quitRequested_ = true;
         break;
     }
+  }
+}
+
+std::vector<std::shared_ptr<Overlay>> World::LiveOverlays() {
+  std::erase_if(overlays_, [](const std::weak_ptr<Overlay>& o) { return o.expired(); });
+  std::vector<std::shared_ptr<Overlay>> out;
+  for (const auto& o : overlays_)
+    if (auto p = o.lock()) out.push_back(std::move(p));
+  return out;
+}
+
+Overlay* World::OverlayFor(const InputEvent& e, Overlay* covering) {
+  switch (e.kind) {
+    case InputEvent::Kind::KeyDown:
+      return covering && static_cast<Key>(e.key) == Key::Escape ? covering : nullptr;
+    case InputEvent::Kind::PointerDown: {
+      if (covering) {
+        claimedPress_.reset();
+        return covering;
+      }
+      const int w = device_.ScreenWidth(), h = device_.ScreenHeight();
+      for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
+        if (auto o = it->lock(); o && o->Claims(e.x, e.y, w, h)) {
+          claimedPress_ = o;
+          return o.get();
+        }
+      return nullptr;
+    }
+    case InputEvent::Kind::PointerUp: {
+      auto claimed = claimedPress_.lock();
+      claimedPress_.reset();
+      if (covering) return covering;
+      return claimed.get();
+    }
+    default:
+      return nullptr;
   }
 }
 

@@ -153,6 +153,7 @@ void World::Frame() {
   drawList_.commands.clear();
   BuildDrawList(drawList_);
   drawList_.commands.insert(drawList_.commands.end(), guiCommands_.begin(), guiCommands_.end());
+  for (const auto& o : LiveOverlays()) o->Draw(drawList_.commands, device_.ScreenWidth(), device_.ScreenHeight());
   device_.Render(drawList_);
 
   FinishFrame();

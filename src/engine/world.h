@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/device.h"
+#include "engine/overlay.h"
 #include "engine/resource_store.h"
 #include "engine/scene_file.h"
 #include "platform/gui.h"
@@ -128,6 +129,10 @@ class World {
   bool editor = false;
   std::optional<bool> networkOverride;
 
+  // Overlays over every scene, in drawing order: the last added is on top
+  // and sees input first.
+  void AddOverlay(const std::shared_ptr<Overlay>& overlay) { overlays_.push_back(overlay); }
+
   const DrawList& lastDrawList() const { return drawList_; }
   // Per-frame work of the built-in systems, measured by the benchmarks.
   void BuildDrawList(DrawList& out);
@@ -152,6 +157,9 @@ class World {
   void ProcessInput();
   void DispatchPress(float x, float y);
   void DispatchRelease(float x, float y);
+  // The event's overlay, if one takes it; covering is decided per frame.
+  Overlay* OverlayFor(const InputEvent& e, Overlay* covering);
+  std::vector<std::shared_ptr<Overlay>> LiveOverlays();
   void RunStarts();
   void ResumeRoutines();
   void ClearRoutines();
@@ -192,6 +200,8 @@ class World {
   bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
   Vector2 pointer_;
   std::weak_ptr<Component> pressedButton_;
+  std::vector<std::weak_ptr<Overlay>> overlays_;
+  std::weak_ptr<Overlay> claimedPress_;  // the overlay whose press awaits its release
 
   // GUI pass.
   struct GuiGroup {

@@ -55,6 +55,7 @@ TEST(CommandLineTest, BadInputGetsOneLineAndExitCodeTwo) {
       {{"--headless", "--frames"}, "--frames needs a number"},
       {{"--headless", "--size", "12by7"}, "--size: expected WIDTHxHEIGHT"},
       {{"--headless", "--network", "maybe"}, "--network: expected on or off"},
+      {{"--headless", "--ads", "real"}, "--ads: expected none or test"},
       {{"--headless", "--category", "99999999999"}, "--category: expected a whole number"},
       {{"--headless", "--scene", "NoSuchScene"}, "no scene named \"NoSuchScene\""},
       {{"--headless", "--scene", broken}, "/objects/0/components/0/fontSize: expected a number"},
