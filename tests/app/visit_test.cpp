@@ -55,8 +55,9 @@ TEST(TypicalVisit, HomeToOneLetterAndBackHome) {
   EXPECT_EQ(s[6]["quitRequested"], false);
 }
 
-// Items of each category on the board, and the last one that lies wholly on
-// an 800 x 480 screen (the board shows four full rows).
+// Item buttons the board draws for each category at 800 x 480 (every item,
+// but of the 90 example words only the six rows that reach into the board),
+// and the last item that lies wholly on screen (four full rows).
 constexpr int kCount[12] = {30, 29, 29, 29, 29, 29, 29, 27, 27, 10, 10, 48};
 int LastOnScreen(int c) { return std::min(kCount[c], 32) - 1; }
 
