@@ -164,10 +164,31 @@ int RunApp(const Options& o, std::ostream& err) {
   long long frames = o.frames.value_or(o.headless ? std::max<long long>(1, replay.lastFrame() + 1)
                                                   : std::numeric_limits<long long>::max());
 
+  DumpSections sections;
+  sections["shared"] = [] { return DumpSharedState(); };
+  sections["ads"] = [&] { return ads->Dump(device->ScreenWidth(), device->ScreenHeight()); };
+  sections["consent"] = [&] { return consent->Dump(device->ScreenWidth(), device->ScreenHeight()); };
+  // A script's snapshots go into the dump, so one run can show every step
+  // of a long walk through the app. They are kept as compact text, within a
+  // budget, so a script cannot make the run hold an unbounded state.
+  constexpr std::size_t kSnapshotBudget = 128u << 20;
+  std::vector<std::string> snapshots;
+  std::size_t snapshotBytes = 0;
+  bool snapshotsStopped = false;
   world.LoadSceneNow(start);
   for (long long f = 0; f < frames && !world.quitRequested(); ++f) {
     replay.Feed(world, f);
     world.Frame();
+    if (o.dump.empty() || snapshotsStopped || !replay.SnapshotAfter(f)) continue;
+    std::string text = DumpState(world, sections).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (snapshotBytes + text.size() > kSnapshotBudget) {
+      snapshotsStopped = true;
+      world.WriteLog(true, "replay: snapshots stopped at frame " + std::to_string(f) + ", past " +
+                               std::to_string(kSnapshotBudget >> 20) + " MiB of them");
+      continue;
+    }
+    snapshotBytes += text.size();
+    snapshots.push_back(std::move(text));
   }
 
   if (!o.screenshot.empty()) {
@@ -178,18 +199,22 @@ int RunApp(const Options& o, std::ostream& err) {
     }
   }
   if (!o.dump.empty()) {
-    DumpSections sections;
-    sections["shared"] = [] { return DumpSharedState(); };
-    const int w = device->ScreenWidth(), h = device->ScreenHeight();
-    sections["ads"] = [&] { return ads->Dump(w, h); };
-    sections["consent"] = [&] { return consent->Dump(w, h); };
     std::ofstream out(o.dump);
     if (!out) {
       err << "hijaiyah: --dump: " << o.dump << ": cannot be written\n";
       return 2;
     }
     // Names from scene files or replays need not be UTF-8; replace what is not.
-    out << DumpState(world, sections).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    std::string state = DumpState(world, sections).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!snapshots.empty()) {
+      // The dump is an object: its closing brace gives way to one more key,
+      // written piece by piece rather than copied into one more string.
+      state.pop_back();
+      out << state << ",\n  \"snapshots\": [";
+      for (std::size_t i = 0; i < snapshots.size(); ++i) out << (i ? ",\n" : "\n") << snapshots[i];
+      state = "\n  ]\n}";
+    }
+    out << state << "\n";
   }
   if (o.debug)
     for (const auto& l : world.log()) (l.error ? err : std::cout) << l.text << "\n";

@@ -41,7 +41,7 @@ std::vector<ReplayEvent> ParseReplay(const std::string& text, const std::string&
   std::vector<ReplayEvent> out;
   std::istringstream in(text);
   std::string line;
-  int n = 0;
+  int n = 0, snapshots = 0;
   auto fail = [&](const std::string& why) {
     throw ReplayError(file + ":" + std::to_string(n) + ": " + why);
   };
@@ -83,13 +83,28 @@ std::vector<ReplayEvent> ParseReplay(const std::string& text, const std::string&
       if (!ParseInt(w[2], i) || i < 0 || i > 100000) fail("I must be a button number (0 or more)");
       e.kind = ReplayEvent::Kind::GuiClick;
       e.index = static_cast<int>(i);
+    } else if (ev == "snapshot") {
+      need(0, "snapshot");
+      if (++snapshots > kMaxReplaySnapshots)
+        fail("at most " + std::to_string(kMaxReplaySnapshots) + " snapshots in one script");
+      e.kind = ReplayEvent::Kind::Snapshot;
     } else {
-      fail("unknown event \"" + ev + "\" (known: tap, press, release, move, key, keydown, keyup, click, guiclick)");
+      fail("unknown event \"" + ev +
+           "\" (known: tap, press, release, move, key, keydown, keyup, click, guiclick, snapshot)");
     }
     out.push_back(std::move(e));
   }
   std::stable_sort(out.begin(), out.end(), [](const ReplayEvent& a, const ReplayEvent& b) { return a.frame < b.frame; });
   return out;
+}
+
+bool ReplayPlayer::SnapshotAfter(long long frame) const {
+  // Events are sorted by frame.
+  auto it = std::lower_bound(events_.begin(), events_.end(), frame,
+                             [](const ReplayEvent& e, long long f) { return e.frame < f; });
+  for (; it != events_.end() && it->frame == frame; ++it)
+    if (it->kind == ReplayEvent::Kind::Snapshot) return true;
+  return false;
 }
 
 long long ReplayPlayer::lastFrame() const {
@@ -170,6 +185,7 @@ void ReplayPlayer::Feed(World& world, long long frame) {
         tap(r.x + r.width / 2, r.y + r.height / 2);
         break;
       }
+      case ReplayEvent::Kind::Snapshot: break;  // taken by the app after the frame
     }
   }
 }

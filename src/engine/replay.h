@@ -11,10 +11,12 @@ class World;
 
 // The last frame a script may name: the same bound as --frames.
 inline constexpr long long kMaxReplayFrame = 100000000;
+// Each snapshot is a whole state dump held until the run ends.
+inline constexpr int kMaxReplaySnapshots = 1000;
 
 // One line of a replay script: at frame N, an input event.
 struct ReplayEvent {
-  enum class Kind { Tap, Press, Release, Move, Key, KeyDown, KeyUp, Click, GuiClick };
+  enum class Kind { Tap, Press, Release, Move, Key, KeyDown, KeyUp, Click, GuiClick, Snapshot };
   long long frame = 0;
   Kind kind = Kind::Tap;
   float x = 0, y = 0;
@@ -39,6 +41,9 @@ class ReplayPlayer {
   explicit ReplayPlayer(std::vector<ReplayEvent> events) : events_(std::move(events)) {}
   // Queues what is due before the frame with this number runs.
   void Feed(World& world, long long frame);
+  // Whether the script asks for the state once the frame with this number
+  // has run (a "snapshot" line).
+  bool SnapshotAfter(long long frame) const;
   long long lastFrame() const;
 
  private:

@@ -15,13 +15,21 @@ TEST(CommandLineTest, HeadlessRunWritesTheDumpWithSharedState) {
   EXPECT_EQ(j["frame"], 3);
   EXPECT_EQ(j["scene"]["buildIndex"], 0);
   EXPECT_EQ(j["shared"]["Category"], 2);
-  EXPECT_EQ(j["shared"]["Index"], 4);
+  EXPECT_EQ(j["shared"]["Index"], 0);  // the home menu starts on the first item
   EXPECT_EQ(j["shared"]["Language"], "id");
   EXPECT_EQ(j["shared"]["IsFirstLoad"], true);
   bool controller = false;
   for (const auto& o : j["objects"])
     if (o["tag"] == "GameController") controller = true;
   EXPECT_TRUE(controller);
+
+  // A scene that keeps the item shows the one given.
+  r = RunHijaiyah({"--headless", "--frames", "3", "--scene", "PlayScene", "--category", "2", "--index", "4", "--dump",
+                   dump});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  j = nlohmann::json::parse(ReadText(dump));
+  EXPECT_EQ(j["shared"]["Category"], 2);
+  EXPECT_EQ(j["shared"]["Index"], 4);
 }
 
 TEST(CommandLineTest, AFixtureSceneRunsByFileName) {

@@ -193,6 +193,26 @@ const Row kRows[] = {
        return Run(d, R"({"objects": [{"name": "G", "components": [{"type": "GuiButtonGrid", "columns": 18446744073709551615}]}]})");
      },
      2, "expected an int from"},
+    {"the most snapshots a script may ask, of a scene with long names",
+     [](const fs::path& d) {
+       std::string scene = R"({"objects": [)";
+       for (int i = 0; i < 50; ++i)
+         scene += std::string(i ? "," : "") + R"({"name": "N)" + std::to_string(i) + std::string(200000, 'x') + R"("})";
+       scene += "]}";
+       std::string r;
+       for (int i = 0; i < 1000; ++i) r += std::to_string(i) + " snapshot\n";
+       return Run(d, scene, {"--replay", Write(d / "r.txt", r)});
+     },
+     0, nullptr,
+     [](const nlohmann::json& j) {
+       // Each snapshot is 10 MB: they stop at the budget, and the log says so.
+       ASSERT_TRUE(j.contains("snapshots"));
+       EXPECT_GT(j["snapshots"].size(), 5u);
+       EXPECT_LT(j["snapshots"].size(), 20u);
+       bool said = false;
+       for (const auto& l : j["log"]) said = said || l["text"].get<std::string>().starts_with("replay: snapshots stopped");
+       EXPECT_TRUE(said);
+     }},
     {"a million clicks on nothing",
      [](const fs::path& d) {
        std::string r;

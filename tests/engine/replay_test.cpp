@@ -17,9 +17,10 @@ TEST(ReplayTest, ParsesEveryEventKind) {
       "6 keyup p\n"
       "7 click btnPlay\n"
       "8 guiclick 3\n"
+      "9 snapshot\n"
       "\n",
       "r.txt");
-  ASSERT_EQ(events.size(), 9u);
+  ASSERT_EQ(events.size(), 10u);
   EXPECT_EQ(events[0].kind, ReplayEvent::Kind::Tap);
   EXPECT_EQ(events[0].x, 10);
   EXPECT_EQ(events[1].x, 1.5f);
@@ -27,6 +28,11 @@ TEST(ReplayTest, ParsesEveryEventKind) {
   EXPECT_EQ(events[6].key, Key::P);
   EXPECT_EQ(events[7].object, "btnPlay");
   EXPECT_EQ(events[8].index, 3);
+  EXPECT_EQ(events[9].kind, ReplayEvent::Kind::Snapshot);
+  ReplayPlayer player(events);
+  EXPECT_TRUE(player.SnapshotAfter(9));
+  EXPECT_FALSE(player.SnapshotAfter(8));
+  EXPECT_EQ(player.lastFrame(), 10);  // the run reaches the snapshot's frame
 }
 
 TEST(ReplayTest, MalformedLinesAreRefusedWithTheirNumber) {
@@ -44,6 +50,7 @@ TEST(ReplayTest, MalformedLinesAreRefusedWithTheirNumber) {
       {"1 jump 3\n", "r.txt:1: unknown event \"jump\""},
       {"1 guiclick -1\n", "r.txt:1: I must be a button number"},
       {"1 click\n", "r.txt:1: expected \"FRAME click OBJECT\""},
+      {"1 snapshot now\n", "r.txt:1: expected \"FRAME snapshot\""},
   };
   for (const auto& c : cases) {
     try {
@@ -52,6 +59,21 @@ TEST(ReplayTest, MalformedLinesAreRefusedWithTheirNumber) {
     } catch (const ReplayError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
+  }
+}
+
+TEST(ReplayTest, SnapshotsAreBoundedPerScript) {
+  std::string text;
+  for (int i = 0; i < kMaxReplaySnapshots; ++i) text += std::to_string(i) + " snapshot\n";
+  EXPECT_EQ(ParseReplay(text, "r.txt").size(), static_cast<std::size_t>(kMaxReplaySnapshots));
+  text += "5 snapshot\n";
+  try {
+    ParseReplay(text, "r.txt");
+    ADD_FAILURE() << "accepted one snapshot too many";
+  } catch (const ReplayError& e) {
+    EXPECT_NE(std::string(e.what()).find(":" + std::to_string(kMaxReplaySnapshots + 1) + ": at most"),
+              std::string::npos)
+        << e.what();
   }
 }
 
