@@ -72,10 +72,10 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuRoundTrip, ::testing::ValuesIn(kMenus),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(MenuTaps, ByWindowPixelsAtTheReferenceSize) {
-  // At 800 x 480: the first home tile is centred at (210, 154), the home
+  // At 800 x 480: the first home tile is centred at (115, 172), the home
   // button of a menu at (50, 48).
-  Check(RunApp("2 tap 210 154\n", 8), {"LearnMenuScene", 0, 0, ""});
-  Check(RunApp("2 tap 210 154\n8 tap 50 48\n", 14), {"HomeScene", 0, 0, ""});
+  Check(RunApp("2 tap 115 172\n", 8), {"LearnMenuScene", 0, 0, ""});
+  Check(RunApp("2 tap 115 172\n8 tap 50 48\n", 14), {"HomeScene", 0, 0, ""});
   Check(RunApp("2 tap 20 240\n", 8), {"HomeScene", 0, 0, ""});  // beside every tile
 }
 
