@@ -101,5 +101,16 @@ TEST(HomeMusic, SwitchedOffStaysOffAcrossAVisitAndComesBackOn) {
   ExpectNoErrors(s.back());
 }
 
+// The colouring page: reached from its tile, painted by a drag, left by the
+// Back key and by its home button.
+TEST(HomeColouring, TileOpensThePageAndBothWaysLeadHome) {
+  auto s = Walk({"click ColouringTile", "key Escape", "click ColouringTile", "click HomeButton"});
+  ASSERT_EQ(s.size(), 5u);
+  ExpectAt(s[0], {"ColouringScene", 0, 0, ""});
+  ExpectAt(s[1], {"HomeScene", 0, 0, ""});
+  ExpectAt(s[2], {"ColouringScene", 0, 0, ""});
+  ExpectAt(s[3], {"HomeScene", 0, 0, ""});
+}
+
 }  // namespace
 }  // namespace hj::test
