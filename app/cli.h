@@ -16,6 +16,7 @@ struct Options {
   bool debug = false, editor = false;
   std::optional<bool> network;
   std::string resources;
+  std::string overlay;  // a teacher's own files, over the store's
   bool help = false;
 };
 

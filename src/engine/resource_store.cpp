@@ -29,11 +29,44 @@ const std::unordered_map<std::string, std::string>& ResourceStore::Listing(const
   return listings_.emplace(dir, std::move(names)).first->second;
 }
 
+void ResourceStore::SetOverlays(std::vector<fs::path> folders) { overlays_ = std::move(folders); }
+
+std::vector<ResourceStore::Candidate> ResourceStore::Candidates(std::string_view path, ResourceKind kind) const {
+  std::vector<Candidate> files;
+  for (const auto& folder : overlays_)
+    if (auto f = ResolveIn(folder, path, kind)) files.push_back({*f, true});
+  if (auto f = ResolveIn(root_, path, kind)) files.push_back({*f, false});
+  return files;
+}
+
 std::optional<fs::path> ResourceStore::Resolve(std::string_view path, ResourceKind kind) const {
+  auto files = Candidates(path, kind);
+  if (files.empty()) return std::nullopt;
+  return files.front().file;
+}
+
+bool ResourceStore::Undecodable(const fs::path& file, bool decoded) {
+  if (decoded) return false;
+  if (undecodable_.insert(file.string()).second && debugLog_)
+    debugLog_("overlay file " + file.string() + " does not decode; using the next one");
+  return true;
+}
+
+std::optional<fs::path> ResourceStore::ResolveIn(const fs::path& root, std::string_view path,
+                                                  ResourceKind kind) const {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
       path.find('\0') != std::string_view::npos)
     return std::nullopt;
-  fs::path current = root_;
+  fs::path current = root;
+  // A symbolic link may not lead out of the folder.
+  auto inside = [&root](const fs::path& file) -> std::optional<fs::path> {
+    std::error_code fileError, rootError;
+    fs::path real = fs::canonical(file, fileError), top = fs::canonical(root, rootError);
+    if (fileError || rootError) return std::nullopt;
+    auto [end, _] = std::mismatch(top.begin(), top.end(), real.begin(), real.end());
+    if (end != top.end()) return std::nullopt;
+    return file;
+  };
   std::size_t start = 0;
   while (true) {
     std::size_t slash = path.find('/', start);
@@ -42,12 +75,13 @@ std::optional<fs::path> ResourceStore::Resolve(std::string_view path, ResourceKi
     if (segment.empty() || segment == "." || segment == "..") return std::nullopt;
     const auto& names = Listing(current);
     if (last) {
-      static const char* const kPictureExt[] = {".png"};
+      static const char* const kPictureExt[] = {".png", ".jpg", ".jpeg"};
       static const char* const kSoundExt[] = {".wav", ".ogg"};
       auto try_ext = [&](auto& exts) -> std::optional<fs::path> {
         for (const char* ext : exts) {
           auto f = names.find(Lower(segment) + ext);
-          if (f != names.end() && fs::is_regular_file(current / f->second)) return current / f->second;
+          if (f == names.end() || !fs::is_regular_file(current / f->second)) continue;
+          if (auto file = inside(current / f->second)) return file;
         }
         return std::nullopt;
       };
@@ -73,15 +107,20 @@ void ResourceStore::Remember(const std::string& key, std::size_t bytes) {
 }
 
 std::shared_ptr<const ImageData> ResourceStore::LoadImage(const std::string& path) {
-  auto file = Resolve(path, ResourceKind::Texture);
-  if (!file || !decoder_) return nullptr;
-  std::string key = file->string();
-  if (auto it = images_.find(key); it != images_.end()) return it->second;
-  std::shared_ptr<const ImageData> img = decoder_->DecodeImage(key);
-  if (!img) return nullptr;
-  images_[key] = img;
-  Remember(key, img->rgba.size());
-  return img;
+  if (!decoder_) return nullptr;
+  for (const auto& [file, overlay] : Candidates(path, ResourceKind::Texture)) {
+    std::string key = file.string();
+    if (overlay && undecodable_.count(key)) continue;
+    if (auto it = images_.find(key); it != images_.end()) return it->second;
+    std::shared_ptr<const ImageData> img = decoder_->DecodeImage(key);
+    bool decoded = img && img->width > 0 && img->height > 0;
+    if (overlay && Undecodable(file, decoded)) continue;
+    if (!decoded) return nullptr;
+    images_[key] = img;
+    Remember(key, img->rgba.size());
+    return img;
+  }
+  return nullptr;
 }
 
 TexturePtr ResourceStore::LoadTexture(const std::string& path) {
@@ -95,20 +134,25 @@ SpritePtr ResourceStore::LoadSprite(const std::string& path) {
 }
 
 AudioClipPtr ResourceStore::LoadAudioClip(const std::string& path) {
-  auto file = Resolve(path, ResourceKind::AudioClip);
-  if (!file || !decoder_) return nullptr;
-  std::string key = "clip:" + file->string();
-  if (auto it = clips_.find(key); it != clips_.end()) {
-    // Same samples, but reported under the path this caller asked for.
-    const auto& c = *it->second;
-    if (c.path() == path) return it->second;
-    return std::make_shared<AudioClip>(path, c.sampleRate(), c.channels(), c.samples());
+  if (!decoder_) return nullptr;
+  for (const auto& [file, overlay] : Candidates(path, ResourceKind::AudioClip)) {
+    std::string key = "clip:" + file.string();
+    if (overlay && undecodable_.count(file.string())) continue;
+    if (auto it = clips_.find(key); it != clips_.end()) {
+      // Same samples, but reported under the path this caller asked for.
+      const auto& c = *it->second;
+      if (c.path() == path) return it->second;
+      return std::make_shared<AudioClip>(path, c.sampleRate(), c.channels(), c.samples());
+    }
+    auto clip = decoder_->DecodeAudio(file.string(), path);
+    bool decoded = clip && !clip->samples().empty();
+    if (overlay && Undecodable(file, decoded)) continue;
+    if (!clip) return nullptr;
+    clips_[key] = clip;
+    Remember(key, clip->samples().size() * sizeof(std::int16_t));
+    return clip;
   }
-  auto clip = decoder_->DecodeAudio(file->string(), path);
-  if (!clip) return nullptr;
-  clips_[key] = clip;
-  Remember(key, clip->samples().size() * sizeof(std::int16_t));
-  return clip;
+  return nullptr;
 }
 
 }  // namespace hj
