@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -35,6 +36,16 @@ fs::path ScenesDir() {
   fs::path local = ExeDir() / "scenes";
   if (fs::exists(local / "build.json")) return local;
   return HJ_SOURCE_SCENES;
+}
+
+// The per-user overlay folder, following the XDG base directories: under
+// $XDG_DATA_HOME when that is an absolute path, else under ~/.local/share.
+fs::path UserOverlayDir() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && *data && fs::path(data).is_absolute()) return fs::path(data) / "hijaiyah" / "overlay";
+  const char* home = std::getenv("HOME");
+  if (home && *home && fs::path(home).is_absolute()) return fs::path(home) / ".local" / "share" / "hijaiyah" / "overlay";
+  return {};
 }
 
 // A regular file only, and not one larger than a script could sensibly be.
@@ -117,6 +128,16 @@ int RunApp(const Options& o, std::ostream& err) {
     err << "hijaiyah: --resources: " << o.resources << ": not a folder\n";
     return 2;
   }
+  // A teacher's own recordings and pictures: the folder given, then the user's own.
+  std::vector<fs::path> overlays;
+  if (!o.overlay.empty()) {
+    if (!fs::is_directory(o.overlay)) {
+      err << "hijaiyah: --overlay: " << o.overlay << ": not a folder\n";
+      return 2;
+    }
+    overlays.push_back(o.overlay);
+  }
+  if (fs::path user = UserOverlayDir(); !user.empty() && fs::is_directory(user)) overlays.push_back(user);
 
   // Headless runs are reproducible: 800 x 480 unless told, no network
   // unless told. A window opens at 1280 x 720 points unless told.
@@ -138,6 +159,7 @@ int RunApp(const Options& o, std::ostream& err) {
     }
   }
   World world(*device, resources, registry);
+  world.store().SetOverlays(std::move(overlays));
   world.editor = o.editor;
   world.SetDebugLogging(o.debug);
   if (o.network) world.networkOverride = o.network;

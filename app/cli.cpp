@@ -10,7 +10,7 @@ const char* UsageText() {
   return "usage: hijaiyah [--headless] [--frames N] [--size WxH] [--fullscreen] [--scene NAME|FILE.json]\n"
          "                [--category N] [--index N] [--seed N] [--replay FILE] [--dump FILE]\n"
          "                [--screenshot FILE] [--debug] [--editor] [--network on|off] [--resources DIR]\n"
-         "                [--ads none|test]\n";
+         "                [--ads none|test] [--overlay DIR]\n";
 }
 
 namespace {
@@ -75,6 +75,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     } else if (a == "--category" || a == "--index" || a == "--seed") {
       if (!intValue(INT_MIN, INT_MAX, n)) return std::nullopt;
       (a == "--category" ? o.category : a == "--index" ? o.index : o.seed) = static_cast<int>(n);
+    } else if (a == "--overlay") {
+      const char* v = value("a folder");
+      if (!v) return std::nullopt;
+      if (!*v) {
+        error = a + ": the name is empty";
+        return std::nullopt;
+      }
+      o.overlay = v;
     } else if (a == "--replay" || a == "--dump" || a == "--screenshot" || a == "--resources") {
       const char* v = value(a == "--resources" ? "a folder" : "a file name");
       if (!v) return std::nullopt;

@@ -18,6 +18,7 @@ struct Options {
   std::string resources;
   // The desktop's offline ad and consent layers: "none" or "test".
   std::string ads = "none";
+  std::string overlay;  // a teacher's own files, over the store's
   bool help = false;
 };
 

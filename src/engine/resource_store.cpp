@@ -17,40 +17,56 @@ std::string Lower(std::string_view s) {
 }  // namespace
 
 ResourceStore::ResourceStore(fs::path root, ResourceDecoder* decoder, std::size_t cacheBytes)
-    : root_(std::move(root)), decoder_(decoder), cacheBytes_(cacheBytes) {
-  std::error_code ec;
-  realRoot_ = fs::canonical(root_, ec);
-  if (ec) realRoot_.clear();
-}
-
-bool ResourceStore::Inside(const fs::path& p) const {
-  // Symbolic links are followed only while their target stays in the store.
-  if (realRoot_.empty()) return false;
-  std::error_code ec;
-  fs::path real = fs::canonical(p, ec);
-  if (ec) return false;  // a loop, a dangling link, a vanished file
-  auto r = realRoot_.begin(), q = real.begin();
-  for (; r != realRoot_.end(); ++r, ++q)
-    if (q == real.end() || *q != *r) return false;
-  return true;
-}
+    : root_(std::move(root)), decoder_(decoder), cacheBytes_(cacheBytes) {}
 
 const std::unordered_map<std::string, std::string>& ResourceStore::Listing(const fs::path& dir) const {
   auto it = listings_.find(dir);
   if (it != listings_.end()) return it->second;
   std::unordered_map<std::string, std::string> names;
   std::error_code ec;
-  if (Inside(dir))
-    for (fs::directory_iterator d(dir, ec), end; !ec && d != end; d.increment(ec))
-      names.emplace(Lower(d->path().filename().string()), d->path().filename().string());
+  for (fs::directory_iterator d(dir, ec), end; !ec && d != end; d.increment(ec))
+    names.emplace(Lower(d->path().filename().string()), d->path().filename().string());
   return listings_.emplace(dir, std::move(names)).first->second;
 }
 
+void ResourceStore::SetOverlays(std::vector<fs::path> folders) { overlays_ = std::move(folders); }
+
+std::vector<ResourceStore::Candidate> ResourceStore::Candidates(std::string_view path, ResourceKind kind) const {
+  std::vector<Candidate> files;
+  for (const auto& folder : overlays_)
+    if (auto f = ResolveIn(folder, path, kind)) files.push_back({*f, true});
+  if (auto f = ResolveIn(root_, path, kind)) files.push_back({*f, false});
+  return files;
+}
+
 std::optional<fs::path> ResourceStore::Resolve(std::string_view path, ResourceKind kind) const {
+  auto files = Candidates(path, kind);
+  if (files.empty()) return std::nullopt;
+  return files.front().file;
+}
+
+bool ResourceStore::Undecodable(const fs::path& file, bool decoded) {
+  if (decoded) return false;
+  if (undecodable_.insert(file.string()).second && debugLog_)
+    debugLog_("overlay file " + file.string() + " does not decode; using the next one");
+  return true;
+}
+
+std::optional<fs::path> ResourceStore::ResolveIn(const fs::path& root, std::string_view path,
+                                                  ResourceKind kind) const {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
       path.find('\0') != std::string_view::npos)
     return std::nullopt;
-  fs::path current = root_;
+  fs::path current = root;
+  // A symbolic link may not lead out of the folder.
+  auto inside = [&root](const fs::path& file) -> std::optional<fs::path> {
+    std::error_code fileError, rootError;
+    fs::path real = fs::canonical(file, fileError), top = fs::canonical(root, rootError);
+    if (fileError || rootError) return std::nullopt;
+    auto [end, _] = std::mismatch(top.begin(), top.end(), real.begin(), real.end());
+    if (end != top.end()) return std::nullopt;
+    return file;
+  };
   std::size_t start = 0;
   while (true) {
     std::size_t slash = path.find('/', start);
@@ -64,10 +80,9 @@ std::optional<fs::path> ResourceStore::Resolve(std::string_view path, ResourceKi
       auto try_ext = [&](auto& exts) -> std::optional<fs::path> {
         for (const char* ext : exts) {
           auto f = names.find(Lower(segment) + ext);
-          std::error_code ec;
-          // Only a regular file inside the store: never a folder, a pipe or a device.
-          if (f != names.end() && fs::is_regular_file(current / f->second, ec) && Inside(current / f->second))
-            return current / f->second;
+          std::error_code ec;  // a loop or a vanished file is nothing, never an exception
+          if (f == names.end() || !fs::is_regular_file(current / f->second, ec)) continue;
+          if (auto file = inside(current / f->second)) return file;
         }
         return std::nullopt;
       };
@@ -93,20 +108,20 @@ void ResourceStore::Remember(const std::string& key, std::size_t bytes) {
 }
 
 std::shared_ptr<const ImageData> ResourceStore::LoadImage(const std::string& path) {
-  auto file = Resolve(path, ResourceKind::Texture);
-  if (!file || !decoder_) return nullptr;
-  std::string key = file->string();
-  if (auto it = images_.find(key); it != images_.end()) return it->second;
-  if (failed_.count(key)) return nullptr;  // tried once: not again every frame
-  std::shared_ptr<const ImageData> img = decoder_->DecodeImage(key);
-  if (!img) {
-    failed_.insert(key);
-    if (onFailure_) onFailure_("picture not decoded, skipped: " + path);
-    return nullptr;
+  if (!decoder_) return nullptr;
+  for (const auto& [file, overlay] : Candidates(path, ResourceKind::Texture)) {
+    std::string key = file.string();
+    if (overlay && undecodable_.count(key)) continue;
+    if (auto it = images_.find(key); it != images_.end()) return it->second;
+    std::shared_ptr<const ImageData> img = decoder_->DecodeImage(key);
+    bool decoded = img && img->width > 0 && img->height > 0;
+    if (overlay && Undecodable(file, decoded)) continue;
+    if (!decoded) return nullptr;
+    images_[key] = img;
+    Remember(key, img->rgba.size());
+    return img;
   }
-  images_[key] = img;
-  Remember(key, img->rgba.size());
-  return img;
+  return nullptr;
 }
 
 TexturePtr ResourceStore::LoadTexture(const std::string& path) {
@@ -120,25 +135,25 @@ SpritePtr ResourceStore::LoadSprite(const std::string& path) {
 }
 
 AudioClipPtr ResourceStore::LoadAudioClip(const std::string& path) {
-  auto file = Resolve(path, ResourceKind::AudioClip);
-  if (!file || !decoder_) return nullptr;
-  std::string key = "clip:" + file->string();
-  if (auto it = clips_.find(key); it != clips_.end()) {
-    // Same samples, but reported under the path this caller asked for.
-    const auto& c = *it->second;
-    if (c.path() == path) return it->second;
-    return std::make_shared<AudioClip>(path, c.sampleRate(), c.channels(), c.samples());
+  if (!decoder_) return nullptr;
+  for (const auto& [file, overlay] : Candidates(path, ResourceKind::AudioClip)) {
+    std::string key = "clip:" + file.string();
+    if (overlay && undecodable_.count(file.string())) continue;
+    if (auto it = clips_.find(key); it != clips_.end()) {
+      // Same samples, but reported under the path this caller asked for.
+      const auto& c = *it->second;
+      if (c.path() == path) return it->second;
+      return std::make_shared<AudioClip>(path, c.sampleRate(), c.channels(), c.samples());
+    }
+    auto clip = decoder_->DecodeAudio(file.string(), path);
+    bool decoded = clip && !clip->samples().empty();
+    if (overlay && Undecodable(file, decoded)) continue;
+    if (!clip) return nullptr;
+    clips_[key] = clip;
+    Remember(key, clip->samples().size() * sizeof(std::int16_t));
+    return clip;
   }
-  if (failed_.count(key)) return nullptr;
-  auto clip = decoder_->DecodeAudio(file->string(), path);
-  if (!clip) {
-    failed_.insert(key);
-    if (onFailure_) onFailure_("sound not decoded, skipped: " + path);
-    return nullptr;
-  }
-  clips_[key] = clip;
-  Remember(key, clip->samples().size() * sizeof(std::int16_t));
-  return clip;
+  return nullptr;
 }
 
 }  // namespace hj

@@ -1,14 +1,15 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <functional>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/resources.h"
 
@@ -21,13 +22,22 @@ enum class ResourceKind { Sprite, Texture, AudioClip };
 // The packaged store: "Folder/name" paths, no extension, letter case
 // ignored, confined to the root. Decoded pictures and clips are cached up to
 // a byte budget; callers get fresh Texture/Sprite wrappers around them.
+//
+// Overlay folders (a teacher's own recordings and pictures) are searched
+// first, in order, under the same rules: a file there replaces the store's
+// of the same path and name. One that does not decode is skipped, with one
+// debug line, and the next folder's file is used.
 class ResourceStore {
  public:
   explicit ResourceStore(std::filesystem::path root, ResourceDecoder* decoder = nullptr,
                          std::size_t cacheBytes = 96u << 20);
 
   const std::filesystem::path& root() const { return root_; }
-  // The file a path names for that kind, or nothing.
+  void SetOverlays(std::vector<std::filesystem::path> folders);
+  const std::vector<std::filesystem::path>& overlays() const { return overlays_; }
+  void SetDebugLog(std::function<void(const std::string&)> log) { debugLog_ = std::move(log); }
+
+  // The file a path names for that kind, or nothing: an overlay's first, then the store's.
   std::optional<std::filesystem::path> Resolve(std::string_view path, ResourceKind kind) const;
 
   SpritePtr LoadSprite(const std::string& path);
@@ -35,18 +45,27 @@ class ResourceStore {
   AudioClipPtr LoadAudioClip(const std::string& path);
 
   void SetDecoder(ResourceDecoder* d) { decoder_ = d; }
-  // Told once about each file that does not decode (the debug log).
-  void SetFailureReporter(std::function<void(const std::string&)> f) { onFailure_ = std::move(f); }
 
  private:
   std::shared_ptr<const ImageData> LoadImage(const std::string& path);
+  struct Candidate {
+    std::filesystem::path file;
+    bool overlay;
+  };
+  // The files a path names in each folder that holds one: overlays first, the store last.
+  std::vector<Candidate> Candidates(std::string_view path, ResourceKind kind) const;
+  std::optional<std::filesystem::path> ResolveIn(const std::filesystem::path& root, std::string_view path,
+                                                 ResourceKind kind) const;
+  // An overlay file that would not decode: said once, then passed over.
+  bool Undecodable(const std::filesystem::path& file, bool decoded);
   // Actual entry names of a folder, keyed by their lower-case form.
   const std::unordered_map<std::string, std::string>& Listing(const std::filesystem::path& dir) const;
   void Remember(const std::string& key, std::size_t bytes);
-  bool Inside(const std::filesystem::path& p) const;
 
   std::filesystem::path root_;
-  std::filesystem::path realRoot_;  // with links resolved; empty when the root does not exist
+  std::vector<std::filesystem::path> overlays_;
+  std::function<void(const std::string&)> debugLog_;
+  std::unordered_set<std::string> undecodable_;
   ResourceDecoder* decoder_;
   mutable std::map<std::filesystem::path, std::unordered_map<std::string, std::string>> listings_;
   std::size_t cacheBytes_;
@@ -54,8 +73,6 @@ class ResourceStore {
   std::unordered_map<std::string, std::shared_ptr<const ImageData>> images_;
   std::unordered_map<std::string, AudioClipPtr> clips_;
   std::list<std::pair<std::string, std::size_t>> lru_;  // newest at the front
-  std::unordered_set<std::string> failed_;
-  std::function<void(const std::string&)> onFailure_;
 };
 
 }  // namespace hj

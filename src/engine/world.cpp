@@ -20,7 +20,7 @@ World* World::Current() { return gCurrent; }
 World::World(Device& device, std::filesystem::path resourceRoot, ComponentRegistry& registry)
     : device_(device), store_(std::move(resourceRoot), &device.Decoder()), registry_(registry) {
   gCurrent = this;
-  store_.SetFailureReporter([this](const std::string& line) { WriteDebug(line); });
+  store_.SetDebugLog([this](const std::string& line) { WriteDebug(line); });
 }
 
 World::~World() {

@@ -87,12 +87,12 @@ std::string Read(const fs::path& file) {
 
 TEST(Spelling, BadRowsAreRefusedWithFileAndLine) {
   const std::pair<const char*, const char*> cases[] = {
-      {"fathah\tba\tبَ\nfathah\tbi\tب\n", "spelling.tsv:2: bi: letter"},
-      {"# comment\nvowels\tba\tبَ\n", "spelling.tsv:2: unknown set"},
-      {"fathah\tBa\tبَ\n", "spelling.tsv:1: name \"Ba\""},
-      {"fathah\tba\tبَ\nfathah\tba\tبَ\n", "spelling.tsv:2: duplicate fathah ba"},
-      {"fathah\tba\n", "spelling.tsv:1: expected"},
-      {"fathah\tta\tتَ\tت\n", "spelling.tsv:1: ta (spoken)"},
+      {"fathah\tba\tba\tبَ\nfathah\tbi\tbi\tب\n", "spelling.tsv:2: bi: letter"},
+      {"# comment\nvowels\tba\tba\tبَ\n", "spelling.tsv:2: unknown set"},
+      {"fathah\tBa\tba\tبَ\n", "spelling.tsv:1: name \"Ba\""},
+      {"fathah\tba\tba\tبَ\nfathah\tba\tba\tبَ\n", "spelling.tsv:2: duplicate fathah ba"},
+      {"fathah\tba\tبَ\n", "spelling.tsv:1: expected"},
+      {"fathah\tta\tta\tتَ\tت\n", "spelling.tsv:1: ta (spoken)"},
   };
   fs::path dir = TempDir("bad_rows");
   for (const auto& [table, message] : cases) {
@@ -109,7 +109,7 @@ TEST(Spelling, BadRowsAreRefusedWithFileAndLine) {
 }
 
 TEST(Plan, FoldersOfASetAndCollisions) {
-  std::vector<SpellingRow> rows = {{"sukun", "b", "أَبْ", "أَبْ", 1}, {"tasydid", "bb", "أَبَّ", "أَبَّ", 2}};
+  std::vector<SpellingRow> rows = {{"sukun", "b", "b", "أَبْ", "أَبْ", 1}, {"tasydid", "bb", "bb", "أَبَّ", "أَبَّ", 2}};
   auto plan = BuildPlan(rows);
   std::map<std::string, const Output*> byFile;
   for (const auto& o : plan) byFile[o.File()] = &o;
@@ -122,7 +122,7 @@ TEST(Plan, FoldersOfASetAndCollisions) {
   EXPECT_EQ(byFile.at("Pictures/sukun_green/b.png")->width, 256);
 
   // Two sets writing the same file of a shared folder.
-  std::vector<SpellingRow> clash = {{"fathah", "ba", "بَ", "بَ", 1}, {"kasroh", "ba", "بِ", "بِ", 2}};
+  std::vector<SpellingRow> clash = {{"fathah", "ba", "ba", "بَ", "بَ", 1}, {"kasroh", "ba", "bi", "بِ", "بِ", 2}};
   EXPECT_THROW(BuildPlan(clash), std::runtime_error);
 }
 
@@ -147,16 +147,63 @@ TEST(Sound, TrimAndLevelCutsTheSilenceAndSetsTheLoudness) {
   EXPECT_THROW(TrimAndLevel(std::vector<float>(1000, 0.0f), rate), std::runtime_error);
 }
 
+// The library opens once a process; every test here shares it.
+Voice& TheVoice() {
+  static Voice voice = Voice::Open();
+  return voice;
+}
+
 TEST(Voice, ReadsTheSameTextTheSameWayWhateverItReadBefore) {
   // The library's state drifts from one reading to the next; clips must not depend on
   // which worker read them or in what order.
-  Voice voice = Voice::Open();
+  Voice& voice = TheVoice();
   auto first = voice.Speak("بَ");
-  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(first.samples.empty());
   voice.Speak("اِضْرِبْ بِعَصَاكَ");
-  EXPECT_EQ(voice.Speak("بَ"), first);
-  EXPECT_EQ(voice.Speak("بَ"), first);
-  EXPECT_NE(voice.Speak("بِ"), first);
+  EXPECT_EQ(voice.Speak("بَ").samples, first.samples);
+  EXPECT_EQ(voice.Speak("بَ").samples, first.samples);
+  EXPECT_NE(voice.Speak("بِ").samples, first.samples);
+}
+
+TEST(Voice, BackVowelsAfterHeavyLettersOnly) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"X|'a", "X|'a."},                                  // خَ
+      {"q|'a:|f", "q|'a.:|f"},                            // قَافْ
+      {"Q|'a|i|n", "Q|'a.|i|n"},                          // غَيْنْ: the diphthong's first half
+      {"?|'a|R|R|a", "?|'a|R|R|a."},                      // أَرَّ: the doubled letter's vowel
+      {"?|'a|q:|a", "?|'a|q:|a."},                        // أَقَّ written with a length mark
+      {"X|'a|b|a|R|,a", "X|'a.|b|a|R|,a."},               // خَبَرَ: not the a after b
+      {"s[|'a.", "s[|'a."},                               // already heavy
+      {"X|'i", "X|'i"}, {"R|'u", "R|'u"},                 // kasroh and dhommah keep theirs
+      {"?|'a|R", "?|'a|R"},                               // the vowel before is not touched
+      {"q|'a|d t|'a", "q|'a.|d t|'a"},                    // words apart
+      {"l|a|R a|m", "l|a|R a|m"},                         // no reach across a word boundary
+      {"", ""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(BackVowelsAfterHeavyLetters(in), out) << in;
+  EXPECT_EQ(PhonemeInput("X|'a.|b|a|R|,a."), "[[X'a.baR,a.]]");
+}
+
+TEST(Voice, SpeaksTheHeavyLettersAsTaughtAndListsWhatItSaid) {
+  Voice& voice = TheVoice();
+  struct Case {
+    const char* arabic;
+    const char* said;
+  } cases[] = {
+      {"بَ", "b|'a"},                      // as written
+      {"خَ", "X|'a."},                     // from its phonemes
+      {"صَ", "s[|'a."},                    // the voice's own heavy vowel
+      {"إِنَّمَا", "?|'i|n|n|a|m|,a:"},     // shadda before the vowel: the vowel is kept
+      {"قُرَّبِّ", "q|'u|R|R|a.|b:|,i"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arabic);
+    Reading r = SpeakAsTaught(voice, SpeechText(c.arabic));
+    EXPECT_EQ(r.phonemes, c.said);
+    EXPECT_GT(r.samples.size(), 2000u);
+  }
+  // Read from phonemes, خَ sounds otherwise than as written.
+  EXPECT_NE(SpeakAsTaught(voice, "خَ").samples, voice.Speak("خَ").samples);
 }
 
 // ---- whole runs of the tool ------------------------------------------------------------
@@ -250,7 +297,7 @@ TEST(Tool, AChangedRowRemakesItsFilesAndADroppedRowLosesThem) {
   std::string before = Read(store / "Pictures/aiu_green/ba.png");
 
   // fathah ba gets a different text (both its pictures and its sound); sukun b goes.
-  table = std::regex_replace(table, std::regex("fathah\tba\t[^\n]*\n"), "fathah\tba\tبُ\n");
+  table = std::regex_replace(table, std::regex("fathah\tba\t[^\n]*\n"), "fathah\tba\tba\tبُ\n");
   table = std::regex_replace(table, std::regex("sukun\tb\t[^\n]*\n"), "");
   Write(data / "spelling.tsv", table);
   ToolRun r = RunTool({"--data", data.string(), "--out", store.string()});

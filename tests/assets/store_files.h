@@ -1,11 +1,13 @@
 #pragma once
 // Reading back what the store holds: PNG headers and WAV clips, straight from the files.
+#include <png.h>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,47 @@ inline Clip ReadClip(const std::filesystem::path& file) {
   sf_close(f);
   clip.ok = got == static_cast<sf_count_t>(clip.samples.size());
   return clip;
+}
+
+// A picture's pixels as straight RGBA, row by row.
+struct Picture {
+  bool ok = false;
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+};
+
+inline Picture ReadPicture(const std::filesystem::path& file) {
+  Picture p;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return p;
+  image.format = PNG_FORMAT_RGBA;
+  p.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, p.rgba.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return p;
+  }
+  p.width = static_cast<int>(image.width);
+  p.height = static_cast<int>(image.height);
+  p.ok = true;
+  return p;
+}
+
+// The fields of every line of resources/manifest.tsv, by store file.
+inline std::map<std::string, std::vector<std::string>> ReadManifest() {
+  std::map<std::string, std::vector<std::string>> lines;
+  std::ifstream in(StoreRoot() / "manifest.tsv");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+      fields.push_back(line.substr(start, tab - start));
+    fields.push_back(line.substr(start));
+    lines[fields[0]] = fields;
+  }
+  return lines;
 }
 
 // Store paths ("Folder/name", no extension) of every file with this extension.

@@ -21,11 +21,13 @@ struct Wanted {
   int width = 0, height = 0;  // 0: any size
 };
 
-// Item pictures are square; the example phrases are wide.
+// Item pictures are square; the letter example words a little wider, the example
+// phrases twice as wide.
 std::pair<int, int> CatalogueSize(const std::string& path) {
   if (path.rfind("Pictures/idghom_samples/", 0) == 0 || path.rfind("Pictures/ghunnah_samples/", 0) == 0) {
     return {512, 256};
   }
+  if (path.rfind("Pictures/hijaiyah_samples/", 0) == 0) return {320, 256};
   return {256, 256};
 }
 

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sndfile.h>
 #include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "backends/sdl/sdl_decoder.h"
 #include "engine/resource_store.h"
@@ -57,6 +65,123 @@ TEST_F(StoreTest, AnUndecodableFileGivesNothing) {
   EXPECT_EQ(store.LoadSprite("Pictures/aiu_green/ba"), nullptr);
   EXPECT_EQ(store.LoadAudioClip("Sounds/ba"), nullptr);
   EXPECT_EQ(store.LoadTexture("Pictures/none/ba"), nullptr);
+}
+
+// A tone of this length and rate, written as WAV or Ogg Vorbis by libsndfile.
+void WriteTone(const fs::path& file, double seconds, int rate, int format) {
+  fs::create_directories(file.parent_path());
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = 1;
+  info.format = format;
+  SNDFILE* f = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+  std::vector<float> samples(static_cast<std::size_t>(seconds * rate));
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.3f * std::sin(float(i) * 0.05f);
+  sf_writef_float(f, samples.data(), static_cast<sf_count_t>(samples.size()));
+  sf_close(f);
+}
+
+void WritePicture(const fs::path& file, int w, int h) {
+  fs::create_directories(file.parent_path());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
+  ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+  SDL_FreeSurface(s);
+}
+
+class StoreOverlayTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    overlay = root.string() + "_overlay";
+    fs::remove_all(overlay);
+    WriteTone(root / "Sounds" / "fathah" / "ba.wav", 0.3, 22050, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    WritePicture(root / "Pictures" / "aiu_green" / "bi.png", 256, 256);
+    store = std::make_unique<ResourceStore>(root, &decoder);
+    store->SetOverlays({overlay});
+    store->SetDebugLog([this](const std::string& line) { log.push_back(line); });
+  }
+  void TearDown() override {
+    fs::remove_all(overlay);
+    StoreTest::TearDown();
+  }
+  fs::path overlay;
+  SdlDecoder decoder;
+  std::unique_ptr<ResourceStore> store;
+  std::vector<std::string> log;
+};
+
+TEST_F(StoreOverlayTest, AnOverlayFileReplacesTheStoresAtAnyRateAsWavOrOgg) {
+  struct Case {
+    const char* file;  // in the overlay, spelled as a teacher might
+    int format, rate;
+  } cases[] = {
+      {"Sounds/Fathah/BA.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000},
+      {"Sounds/fathah/ba.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000},
+      {"Sounds/fathah/ba.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::remove_all(overlay);
+    WriteTone(fs::path(overlay) / c.file, 1.5, c.rate, c.format);
+    ResourceStore fresh(root, &decoder);
+    fresh.SetOverlays({overlay});
+    auto clip = fresh.LoadAudioClip("Sounds/fathah/ba");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->path(), "Sounds/fathah/ba");  // reported under the store path asked for
+    EXPECT_EQ(clip->sampleRate(), c.rate);
+    EXPECT_NEAR(double(clip->samples().size()) / clip->sampleRate(), 1.5, 0.05);
+  }
+  // Pictures too; and what the overlay does not hold still comes from the store.
+  fs::remove_all(overlay);
+  WritePicture(fs::path(overlay) / "Pictures" / "aiu_green" / "bi.png", 64, 32);
+  auto picture = store->LoadTexture("Pictures/aiu_green/bi");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->width(), 64);
+  EXPECT_NEAR(double(store->LoadAudioClip("Sounds/fathah/ba")->samples().size()) / 22050, 0.3, 0.01);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(StoreOverlayTest, AFileThatDoesNotDecodeFallsBackWithOneDebugLine) {
+  fs::create_directories(fs::path(overlay) / "Sounds" / "fathah");
+  fs::create_directories(fs::path(overlay) / "Pictures" / "aiu_green");
+  std::ofstream(fs::path(overlay) / "Sounds" / "fathah" / "ba.wav") << "RIFF, but not really";
+  std::ofstream(fs::path(overlay) / "Pictures" / "aiu_green" / "bi.png") << "not a picture";
+  for (int i = 0; i < 3; ++i) {
+    auto clip = store->LoadAudioClip("Sounds/fathah/ba");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->sampleRate(), 22050);  // the store's
+    auto picture = store->LoadTexture("Pictures/aiu_green/bi");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width(), 256);
+  }
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[0].find("ba.wav"), std::string::npos) << log[0];
+  EXPECT_NE(log[1].find("bi.png"), std::string::npos) << log[1];
+}
+
+TEST_F(StoreOverlayTest, NothingOutsideTheOverlayIsRead) {
+  // A recording beside the overlay, and links in the overlay leading to it and into it.
+  fs::path outside = root.string() + "_outside.wav";
+  WriteTone(outside, 2.0, 8000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  fs::create_directories(fs::path(overlay) / "Sounds" / "fathah");
+  fs::create_symlink(outside, fs::path(overlay) / "Sounds" / "fathah" / "ba.wav");
+  fs::create_directory_symlink(root / "Sounds", fs::path(overlay) / "Linked");
+  WriteTone(fs::path(overlay) / "Sounds" / "kasroh" / "bi.wav", 1.0, 16000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  fs::create_symlink(fs::path(overlay) / "Sounds" / "kasroh" / "bi.wav", fs::path(overlay) / "Sounds" / "fathah" / "bu.wav");
+
+  auto clip = store->LoadAudioClip("Sounds/fathah/ba");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->sampleRate(), 22050) << "followed a link out of the overlay";
+  EXPECT_FALSE(store->Resolve("Linked/fathah/ba", ResourceKind::AudioClip).has_value());
+  EXPECT_FALSE(store->Resolve("../" + fs::path(outside).filename().replace_extension().string(), ResourceKind::AudioClip));
+  EXPECT_FALSE(store->Resolve(fs::path(outside).replace_extension().string(), ResourceKind::AudioClip));
+  auto inside = store->LoadAudioClip("Sounds/fathah/bu");  // a link that stays inside is fine
+  ASSERT_NE(inside, nullptr);
+  EXPECT_EQ(inside->sampleRate(), 16000);
+  fs::remove(outside);
 }
 
 TEST(TextureTest, PixelWritesShowAfterApplyOnly) {

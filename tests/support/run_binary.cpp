@@ -34,7 +34,7 @@ std::string ReadText(const std::string& file) {
 
 void WriteText(const std::string& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
-RunResult RunHijaiyah(const std::vector<std::string>& args) {
+RunResult RunHijaiyah(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
   std::string outFile = TempPath(".out"), errFile = TempPath(".err");
   std::vector<std::string> all{HJ_BINARY};
   all.insert(all.end(), args.begin(), args.end());
@@ -45,9 +45,30 @@ RunResult RunHijaiyah(const std::vector<std::string>& args) {
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::map<std::string, std::string> vars;
+  for (char** e = environ; *e; ++e) {
+    std::string kv = *e;
+    auto eq = kv.find('=');
+    if (eq != std::string::npos) vars[kv.substr(0, eq)] = kv.substr(eq + 1);
+  }
+  std::string emptyData = TempPath(".data");
+  std::filesystem::create_directories(emptyData);
+  vars["XDG_DATA_HOME"] = emptyData;
+  for (const auto& [k, v] : env) {
+    if (v.empty()) {
+      vars.erase(k);
+    } else {
+      vars[k] = v;
+    }
+  }
+  std::vector<std::string> strings;
+  for (const auto& [k, v] : vars) strings.push_back(k + "=" + v);
+  std::vector<char*> envp;
+  for (auto& kv : strings) envp.push_back(kv.data());
+  envp.push_back(nullptr);
   pid_t pid;
   RunResult r;
-  if (posix_spawn(&pid, HJ_BINARY, &fa, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawn(&pid, HJ_BINARY, &fa, nullptr, argv.data(), envp.data()) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,11 @@ struct RunResult {
   std::string out, err;
 };
 
-// Runs the hijaiyah binary with these arguments (no shell), capturing output.
-RunResult RunHijaiyah(const std::vector<std::string>& args);
+// Runs the hijaiyah binary with these arguments (no shell), capturing output. The
+// environment is the test's, with XDG_DATA_HOME pointing at an empty folder so that no
+// per-user overlay of the machine leaks in; env sets (or, with an empty value, clears)
+// variables on top.
+RunResult RunHijaiyah(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {});
 
 struct BoundedResult : RunResult {
   bool timedOut = false;

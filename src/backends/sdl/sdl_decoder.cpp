@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 #include <png.h>
+#include <sndfile.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace hj {
 
@@ -30,7 +34,38 @@ std::shared_ptr<ImageData> SdlDecoder::DecodeImage(const std::string& file) {
   return img;
 }
 
+namespace {
+// Ogg Vorbis (a teacher's own recordings may come as .ogg): SDL reads only WAV without an
+// open sound device, libsndfile reads both. More than two channels are mixed down to one.
+std::shared_ptr<AudioClip> DecodeOgg(const std::string& file, const std::string& storePath) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
+  if (!f) return nullptr;
+  std::shared_ptr<AudioClip> clip;
+  if (info.channels > 0 && info.samplerate > 0 && info.frames > 0 && info.frames < (sf_count_t(1) << 28)) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames) * info.channels);
+    sf_count_t frames = sf_readf_short(f, samples.data(), info.frames);
+    samples.resize(static_cast<std::size_t>(std::max<sf_count_t>(frames, 0)) * info.channels);
+    int channels = info.channels;
+    if (channels > 2) {
+      std::vector<std::int16_t> mono(samples.size() / channels);
+      for (std::size_t i = 0; i < mono.size(); ++i) {
+        int sum = 0;
+        for (int c = 0; c < channels; ++c) sum += samples[i * channels + c];
+        mono[i] = static_cast<std::int16_t>(sum / channels);
+      }
+      samples = std::move(mono);
+      channels = 1;
+    }
+    if (!samples.empty()) clip = std::make_shared<AudioClip>(storePath, info.samplerate, channels, std::move(samples));
+  }
+  sf_close(f);
+  return clip;
+}
+}  // namespace
+
 std::shared_ptr<AudioClip> SdlDecoder::DecodeAudio(const std::string& file, const std::string& storePath) {
+  if (file.size() > 4 && SDL_strcasecmp(file.c_str() + file.size() - 4, ".ogg") == 0) return DecodeOgg(file, storePath);
   SDL_AudioSpec format;
   Uint8* buf = nullptr;
   Uint32 len = 0;

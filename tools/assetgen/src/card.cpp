@@ -6,6 +6,10 @@ namespace assetgen {
 
 namespace {
 
+// Clear space around every mark, in pixels of a 256-high card: about a pixel still where
+// the app shows the card at a third of its size.
+constexpr double kMarkGap = 4.0;
+
 // Starting font sizes, chosen so that a lone letter fills most of the card and a word
 // keeps the same stroke weight as its neighbours unless it is too long.
 double StartSize(CardStyle style) {
@@ -28,9 +32,17 @@ void RenderCard(TextRenderer& text, const Output& output, const std::string& fil
   style.px = StartSize(output.style);
   style.colour = output.variant == 0 ? palette::kInk : palette::kHighlight;
   // A thin stroke in the ink itself thickens the small vowel marks, which otherwise
-  // thin out first when the picture is shown small.
+  // thin out first when the picture is shown small. The letters are bold enough, and a
+  // stroke on them would close the gap between the two dots of ت or ي.
   style.outline = style.px * 0.018;
   style.outlineColour = style.colour;
+  style.outlineMarksOnly = true;
+  // Kasrah under the letter also when it carries shadda (رَبِّ), as primers print it.
+  style.features = "cv62=1";
+  // Every mark its own shape, clear of the hamzah, shadda or letter it sits on.
+  style.markGap = kMarkGap;
+  // Words of low letters only are set a little larger, to fill their card like the rest.
+  if (output.style == CardStyle::Word) style.minInkHeight = 0.6 * box.h;
   text.DrawFitted(*canvas, output.text, style, box);
   WritePng(canvas.surface.get(), file);
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -169,8 +170,10 @@ int Build(const Options& options) {
     std::fflush(stdout);
   }
 
-  // Each worker process builds its own renderer on first use; the voice it inherits.
+  // Each worker process builds its own renderer on first use; the voice it inherits. What
+  // each clip says comes back to this process for the manifest.
   std::unique_ptr<TextRenderer> renderer;
+  SharedTexts phonemes(static_cast<int>(todo.size()), 4096);
   auto work = [&](int k) {
     const Output& o = plan[static_cast<std::size_t>(todo[static_cast<std::size_t>(k)])];
     std::string file = options.out + "/" + o.File();
@@ -185,7 +188,9 @@ int Build(const Options& options) {
     }
     std::vector<float> samples;
     if (o.recipe == "speech") {
-      samples = TrimAndLevel(voice.Speak(o.speech), kSampleRate);
+      Reading reading = SpeakAsTaught(voice, o.speech);
+      phonemes.Set(k, reading.phonemes);
+      samples = TrimAndLevel(reading.samples, kSampleRate);
     } else {
       samples = Synthesize(o.recipe.substr(6), kSampleRate);
     }
@@ -213,12 +218,19 @@ int Build(const Options& options) {
     if (fs::remove(options.out + "/" + file, ec)) ++removed;
   }
 
+  std::map<std::size_t, std::string> said;  // plan index: the phonemes of a clip made now
+  for (std::size_t k = 0; k < todo.size(); ++k) said[static_cast<std::size_t>(todo[k])] = phonemes.Get(static_cast<int>(k));
   std::vector<ManifestEntry> entries;
   entries.reserve(plan.size());
   for (std::size_t i = 0; i < plan.size(); ++i) {
     const auto& o = plan[i];
+    std::string listing;
+    if (o.recipe == "speech") {
+      auto made = said.find(i);
+      listing = made != said.end() ? made->second : previous.at(o.File()).phonemes;
+    }
     entries.push_back({o.File(), o.kind == OutputKind::Picture ? "picture" : "sound", o.text,
-                       o.recipe == "speech" ? o.speech : "", inputs[i]});
+                       o.recipe == "speech" ? o.speech : "", listing, inputs[i]});
   }
   WriteManifest(manifestFile, entries);
 

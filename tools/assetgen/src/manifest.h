@@ -12,6 +12,7 @@ struct ManifestEntry {
   std::string kind;    // "picture" or "sound"
   std::string text;    // what it shows or was made from
   std::string spoken;  // what the voice read, for spoken clips
+  std::string phonemes;  // what it said, as the voice lists it (see Reading)
   std::string inputs;  // hash of the inputs
 };
 

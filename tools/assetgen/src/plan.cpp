@@ -49,7 +49,9 @@ const std::map<std::string, SetRule>& SetRules() {
       {"tasydid_sample", {{{"Pictures/tasydid_samples/", 0}}, {"Sounds/tasydid/"}, CardStyle::Word, 256, 256,
                           "sukun_tasydid"}},
       {"joined", {{{"Pictures/hijaiyah_connect/", 0}}, {}, CardStyle::Glyph, 256, 256, "joined_forms"}},
-      {"sample", {{{"Pictures/hijaiyah_samples/", 0}}, {"Sounds/connect/"}, CardStyle::Word, 256, 256, "samples"}},
+      // Letter example words are wider than tall: the longest (خَسَفَ, لَا تَحْزَنْ) would
+      // otherwise be shrunk to two thirds of the others' height to fit a square.
+      {"sample", {{{"Pictures/hijaiyah_samples/", 0}}, {"Sounds/connect/"}, CardStyle::Word, 320, 256, "samples"}},
       {"idghom_pair", {{{"Pictures/idghom/", 0}}, {}, CardStyle::Word, 256, 256, "idghom_ghunnah"}},
       {"idghom_phrase", {{{"Pictures/idghom_samples/", 0}}, {"Sounds/idghom/"}, CardStyle::Phrase, 512, 256,
                          "idghom_ghunnah"}},
@@ -108,6 +110,7 @@ std::vector<Output> BuildPlan(const std::vector<SpellingRow>& spelling) {
         o.style = rule.style;
         o.sheet = rule.sheet;
         o.section = pf.folder + "  (" + set + ")";
+        o.display = row.display;
         plan.push_back(std::move(o));
       }
     }
@@ -124,6 +127,7 @@ std::vector<Output> BuildPlan(const std::vector<SpellingRow>& spelling) {
         o.text = row.arabic;
         o.speech = SpeechText(row.speech);
         o.section = folder;
+        o.display = row.display;
         plan.push_back(std::move(o));
       }
     }

@@ -52,6 +52,30 @@ void WorkerLoop(Shared* shared, int count, const std::function<void(int)>& work)
 
 }  // namespace
 
+SharedTexts::SharedTexts(int count, std::size_t slotBytes)
+    : count_(static_cast<std::size_t>(std::max(count, 0))), slot_(slotBytes) {
+  std::size_t bytes = std::max<std::size_t>(1, count_ * slot_);
+  void* m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (m == MAP_FAILED) throw std::runtime_error("cannot map shared memory for the workers");
+  memory_ = static_cast<char*>(m);  // zero-filled: every slot starts empty
+}
+
+SharedTexts::~SharedTexts() { munmap(memory_, std::max<std::size_t>(1, count_ * slot_)); }
+
+void SharedTexts::Set(int i, const std::string& text) {
+  if (i < 0 || static_cast<std::size_t>(i) >= count_) throw std::runtime_error("no such shared slot");
+  if (text.size() >= slot_) throw std::runtime_error("a text of " + std::to_string(text.size()) + " bytes does not fit its slot");
+  char* p = memory_ + static_cast<std::size_t>(i) * slot_;
+  std::memcpy(p, text.data(), text.size());
+  p[text.size()] = '\0';
+}
+
+std::string SharedTexts::Get(int i) const {
+  if (i < 0 || static_cast<std::size_t>(i) >= count_) return {};
+  const char* p = memory_ + static_cast<std::size_t>(i) * slot_;
+  return std::string(p, strnlen(p, slot_));
+}
+
 int AvailableCpus() {
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));

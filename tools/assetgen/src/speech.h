@@ -9,9 +9,19 @@ namespace assetgen {
 // depends on what it read before, so each reading is done by a short-lived child
 // process that starts from the state the voice had when it was opened: the same text
 // gives the same samples whichever worker reads it and in whatever order.
+// What the voice said: the samples, and espeak-ng's phoneme listing of them as
+// `espeak-ng -q -x` prints it, but with '|' between the phonemes of a word (stress marks
+// stay in front of their vowel) and one space between words: "X|'a.|b|a|R|,a.".
+struct Reading {
+  std::vector<float> samples;
+  std::string phonemes;
+};
+
 class Voice {
  public:
   // Throws MissingDependency naming the package when the data or the Arabic voice is absent.
+  // Once a process: the library does not start again cleanly after it was closed (its
+  // readings then never finish), so a second call throws instead.
   static Voice Open();
   ~Voice();
   Voice(Voice&& other) noexcept : open_(other.open_), rate_(other.rate_), identity_(std::move(other.identity_)) {
@@ -24,15 +34,29 @@ class Voice {
   int SampleRate() const { return rate_; }
   // Version and voice data, for the inputs hash of every spoken clip.
   const std::string& Identity() const { return identity_; }
-  // Reads the text aloud; samples in [-1, 1], untrimmed.
-  std::vector<float> Speak(const std::string& text);
+  // Reads the text aloud as written: Arabic, or espeak-ng phonemes inside [[ ]]. Samples
+  // in [-1, 1], untrimmed.
+  Reading Speak(const std::string& text);
 
  private:
   Voice() = default;
-  std::vector<float> SpeakHere(const std::string& text);
+  Reading SpeakHere(const std::string& text);
   bool open_ = false;
   int rate_ = 0;
   std::string identity_;
 };
+
+// The voice's Arabic rules make the fathah heavy only after the letters ص ض ط ظ; after
+// خ غ ق ر it stays the front "a" of "ba", where a child is taught "kho", "gho", "qo",
+// "ro". This turns every a and a: right after those letters' phonemes (X, Q, q, R) into
+// the back a. and a.: of the other four. Other phonemes and the separators are kept.
+std::string BackVowelsAfterHeavyLetters(const std::string& phonemes);
+
+// The listing as input for the voice: "[[X'a.baR,a.]]".
+std::string PhonemeInput(const std::string& phonemes);
+
+// Reads an Arabic text as it is taught here: the voice's own reading, again from its
+// phonemes with the back vowel wherever the heavy letters need it.
+Reading SpeakAsTaught(Voice& voice, const std::string& arabic);
 
 }  // namespace assetgen

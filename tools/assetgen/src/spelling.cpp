@@ -184,8 +184,8 @@ std::vector<SpellingRow> LoadSpelling(const std::string& file) {
       return std::runtime_error(file + ":" + std::to_string(lineNo) + ": " + what);
     };
     auto f = SplitTabs(line);
-    if (f.size() < 3 || f.size() > 4) throw where("expected set, name, Arabic and optional speech");
-    SpellingRow row{f[0], f[1], f[2], f.size() == 4 ? f[3] : std::string(), lineNo};
+    if (f.size() < 4 || f.size() > 5) throw where("expected set, name, display text, Arabic and optional speech");
+    SpellingRow row{f[0], f[1], f[2], f[3], f.size() == 5 ? f[4] : std::string(), lineNo};
     if (std::find(sets.begin(), sets.end(), row.set) == sets.end()) throw where("unknown set \"" + row.set + "\"");
     if (!IsStoreName(row.name)) throw where("name \"" + row.name + "\" is not lower-case ASCII");
     if (!keys.insert({row.set, row.name}).second) throw where("duplicate " + row.set + " " + row.name);

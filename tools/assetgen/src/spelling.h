@@ -7,6 +7,7 @@ namespace assetgen {
 struct SpellingRow {
   std::string set;
   std::string name;
+  std::string display; // the transliteration the app shows beside it (may be empty)
   std::string arabic;  // as shown
   std::string speech;  // as spoken; never empty after loading
   int line = 0;

@@ -31,6 +31,17 @@ struct TextStyle {
   Rgba colour;
   double outline = 0;          // stroke width drawn behind the fill, 0 for none
   Rgba outlineColour;
+  bool outlineMarksOnly = false;   // stroke only the marks, not the letters and their dots
+  const char* features = nullptr;  // OpenType features, e.g. "cv62=1"
+  // When above 0: the least clear space, in pixels, between a vowel mark (or hamzah,
+  // shadda ...) and any other ink. The stroke above closes the font's own narrow gaps
+  // (fathah on hamzah, fathah on shadda), so marks that come closer are moved away from
+  // their letter until they keep this distance.
+  double markGap = 0;
+  // When above 0: text whose ink is shorter than this, in pixels, is set larger (up to a
+  // quarter above px) until it reaches it or fills the box, so a word of low letters only
+  // (صَعَدَ) does not look lost on its card beside words with tall ones.
+  double minInkHeight = 0;
 };
 
 // Shaped text (pango over cairo) from a private font set holding only our fonts, so the
@@ -42,8 +53,8 @@ class TextRenderer {
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
 
-  // Draws the text with its ink centred in the box, shrunk (never grown) to fit it.
-  // Returns the font size used.
+  // Draws the text with its ink (stroke and moved marks included) centred in the box,
+  // shrunk to fit it, grown only as far as minInkHeight asks. Returns the font size used.
   double DrawFitted(cairo_t* cr, const std::string& text, const TextStyle& style, Box box);
   // Draws the text with the top left of its logical box at (x, y); returns its width.
   double DrawAt(cairo_t* cr, const std::string& text, const TextStyle& style, double x, double y);
