@@ -4,10 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -59,7 +58,8 @@ std::string CannotWrite(const std::string& file) {
   std::error_code ec;
   if (fs::is_directory(file, ec)) return "is a folder";
   const bool existed = fs::exists(file, ec);
-  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // Not blocking: a pipe nobody reads is refused rather than waited on.
+  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) return std::strerror(errno);
   ::close(fd);
   if (!existed) ::unlink(file.c_str());
