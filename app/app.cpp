@@ -1,9 +1,12 @@
 #include "app.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -58,6 +61,21 @@ bool ReadFile(const std::string& file, std::string& out) {
   s << in.rdbuf();
   out = s.str();
   return true;
+}
+
+// Whether a file can be written there, asked before a run so that a long
+// run does not end in a refusal: the file is opened for appending (and
+// taken away again when it was not there). Empty when it can; else why not.
+std::string CannotWrite(const std::string& file) {
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) return "is a folder";
+  const bool existed = fs::exists(file, ec);
+  // Not blocking: a pipe nobody reads is refused rather than waited on.
+  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  if (!existed) ::unlink(file.c_str());
+  return {};
 }
 }  // namespace
 
@@ -124,9 +142,24 @@ int RunApp(const Options& o, std::ostream& err) {
   }
 
   fs::path resources = o.resources.empty() ? ExeDir() / "resources" : fs::path(o.resources);
-  if (!o.resources.empty() && !fs::is_directory(resources)) {
-    err << "hijaiyah: --resources: " << o.resources << ": not a folder\n";
-    return 2;
+  if (!o.resources.empty()) {
+    std::error_code ec;
+    if (!fs::is_directory(resources, ec)) {
+      err << "hijaiyah: --resources: " << o.resources << ": not a folder\n";
+      return 2;
+    }
+    // The store's list of files is written last: it stands for a whole store.
+    if (!fs::is_regular_file(resources / "manifest.tsv", ec)) {
+      err << "hijaiyah: --resources: " << o.resources << ": not a resource store (no manifest.tsv)\n";
+      return 2;
+    }
+  }
+  for (const auto& [option, file] : {std::pair{"--screenshot", &o.screenshot}, std::pair{"--dump", &o.dump}}) {
+    if (file->empty()) continue;
+    if (std::string why = CannotWrite(*file); !why.empty()) {
+      err << "hijaiyah: " << option << ": " << *file << ": cannot be written (" << why << ")\n";
+      return 2;
+    }
   }
   // A teacher's own recordings and pictures: the folder given, then the user's own.
   std::vector<fs::path> overlays;
@@ -151,6 +184,15 @@ int RunApp(const Options& o, std::ostream& err) {
     settings.width = o.width;
     settings.height = o.height;
     settings.fullscreen = o.fullscreen;
+    // How frames reach the screen: chosen by what the system offers unless told.
+    if (const char* p = std::getenv("HIJAIYAH_PRESENT"); p && *p) {
+      auto presenter = ParsePresenter(p);
+      if (!presenter) {
+        err << "hijaiyah: HIJAIYAH_PRESENT: expected auto, surface or gpu, got \"" << p << "\"\n";
+        return 2;
+      }
+      settings.presenter = *presenter;
+    }
     std::string why;
     device = WindowDevice::Open(settings, why);
     if (!device) {

@@ -7,10 +7,27 @@
 namespace hj {
 
 const char* UsageText() {
-  return "usage: hijaiyah [--headless] [--frames N] [--size WxH] [--fullscreen] [--scene NAME|FILE.json]\n"
-         "                [--category N] [--index N] [--seed N] [--replay FILE] [--dump FILE]\n"
-         "                [--screenshot FILE] [--debug] [--editor] [--network on|off] [--resources DIR]\n"
-         "                [--ads none|test] [--overlay DIR]\n";
+  return "usage: hijaiyah [OPTION]...\n"
+         "Opens the app in a window at the scene of build index 0.\n"
+         "  --headless              no window, no sound; frames of exactly 1/60 s; one frame unless told\n"
+         "  --frames N              end after N frames (a window otherwise runs until it is closed)\n"
+         "  --size WxH              window size in points, headless picture in pixels (1280x720, 800x480)\n"
+         "  --fullscreen            fill the screen\n"
+         "  --scene NAME|FILE.json  start in this scene of the build list, or in a scene file\n"
+         "  --category N            the current category at start\n"
+         "  --index N               the current item of the category at start\n"
+         "  --seed N                seed of the random generator (default 0)\n"
+         "  --replay FILE           input events, one a line: FRAME EVENT ARGS (see README.md)\n"
+         "  --dump FILE             the app's state as JSON after the last frame\n"
+         "  --screenshot FILE       a PNG of the last frame\n"
+         "  --debug                 print the engine's log, debug lines included, at the end\n"
+         "  --editor                run as inside the editor (development warnings on)\n"
+         "  --network on|off        network reachable or not (default: the system says; headless: off)\n"
+         "  --resources DIR         the resource store to read (a folder with manifest.tsv)\n"
+         "  --overlay DIR           a teacher's own recordings and pictures, in place of the store's\n"
+         "  --ads none|test         the offline ad layer: none (default) or test ads and consent form\n"
+         "  -h, --help              this text\n"
+         "Environment: HIJAIYAH_PRESENT=auto|surface|gpu picks how frames reach the window (auto).\n";
 }
 
 namespace {

@@ -125,6 +125,13 @@ fs::path WriteDemoArt(const fs::path& root) {
     return ring || eye || smile || frame ? Rgba{0.1f, 0.1f, 0.1f, 1} : Rgba{1, 1, 1, 1};
   });
   WriteWav(root / "Audio/SoundWin.wav", 0.5f, 660);
+  // What marks a folder as a resource store: its list of files, last.
+  std::ofstream manifest(root / "manifest.tsv");
+  manifest << "# file\tkind\tmade from\tspoken\tinputs\n";
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file() && e.path().filename() != "manifest.tsv")
+      manifest << fs::relative(e.path(), root).generic_string() << "\t" << (e.path().extension() == ".wav" ? "sound" : "picture")
+               << "\ttest art\t\t-\n";
   return root;
 }
 

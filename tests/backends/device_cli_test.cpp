@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "support/run_binary.h"
@@ -42,6 +43,27 @@ TEST(DeviceCli, NoDisplayPointsToHeadless) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+// Without a sound card the window still opens, and stderr has one line of
+// ours, none of the sound libraries' own (whichever SDL tries).
+TEST(DeviceCli, NoSoundCardIsOneLineOfOurs) {
+  for (const char* driver : {"alsa", "pulseaudio", "dsp"}) {
+    RunResult r = RunHijaiyahInXvfb({"--frames", "3"}, std::string("SDL_AUDIODRIVER=") + driver);
+    if (r.exitCode == kNoXServer) GTEST_SKIP() << "no X server: " << r.err;
+    ASSERT_EQ(r.exitCode, 0) << driver << ": " << r.err;
+    if (r.err.empty()) continue;  // this driver found a device
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << driver << ": " << r.err;
+    EXPECT_EQ(r.err.rfind("hijaiyah: no sound device (", 0), 0u) << driver << ": " << r.err;
+  }
+}
+
+TEST(DeviceCli, AnUnknownPresenterIsRefused) {
+  RunResult r = RunHijaiyahInXvfb({"--frames", "1"}, "HIJAIYAH_PRESENT=fast");
+  if (r.exitCode == kNoXServer) GTEST_SKIP() << "no X server: " << r.err;
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("HIJAIYAH_PRESENT: expected auto, surface or gpu"), std::string::npos) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 

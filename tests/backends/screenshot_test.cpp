@@ -1,11 +1,11 @@
 // The demo scene drawn headless and in a window (under Xvfb) must give the
-// same picture; each picture must also show what the scene holds.
+// same picture; each picture must also show what the scene holds. Through
+// the window's surface the window shows the canvas's own bytes; through the
+// GPU renderer the canvas's frame is a texture shown 1:1, read back from
+// the renderer, and may differ by a rounding step per channel.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,14 +19,17 @@ namespace hj::test {
 namespace {
 namespace fs = std::filesystem;
 
-// Allowed difference between the two modes, per channel of every pixel.
-constexpr int kTolerance = 2;
-
 struct Size {
   int w, h;
 };
 
-class DemoScreenshot : public ::testing::TestWithParam<Size> {
+struct Way {
+  const char* presenter;  // HIJAIYAH_PRESENT
+  int tolerance;          // allowed difference per channel of every pixel
+};
+constexpr Way kSurface{"surface", 0}, kGpu{"gpu", 2};
+
+class DemoScreenshot : public ::testing::TestWithParam<std::tuple<Size, Way>> {
  protected:
   static void SetUpTestSuite() {
     dir_ = fs::temp_directory_path() / ("hj_shots_" + std::to_string(::getpid()));
@@ -37,34 +40,6 @@ class DemoScreenshot : public ::testing::TestWithParam<Size> {
   static fs::path dir_, art_;
 };
 fs::path DemoScreenshot::dir_, DemoScreenshot::art_;
-
-extern "C" char** environ;
-
-// Runs the binary in a window on a private X server (xvfb-run, found on
-// PATH; no shell). Exit code 127 when xvfb-run cannot be started.
-RunResult RunInXvfb(const std::vector<std::string>& args) {
-  std::vector<std::string> all = {"xvfb-run", "-a", "-s", "-screen 0 2560x1600x24", HJ_BINARY};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::string errFile = TempPath(".err");
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  RunResult r;
-  r.exitCode = 127;
-  pid_t pid;
-  if (posix_spawnp(&pid, "xvfb-run", &fa, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&fa);
-  r.err = ReadText(errFile);
-  return r;
-}
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
 
@@ -115,8 +90,23 @@ void ExpectDemoContent(const SDL_Surface* s, Size size) {
   EXPECT_GT(home[2], home[0] + 80);
 }
 
+// The largest difference of a channel, and how many pixels differ at all.
+std::pair<int, long> Difference(const SDL_Surface* a, const SDL_Surface* b) {
+  int worst = 0;
+  long differing = 0;
+  for (int y = 0; y < a->h; ++y)
+    for (int x = 0; x < a->w; ++x) {
+      const auto* p = Px(a, x, y);
+      const auto* q = Px(b, x, y);
+      int d = std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])});
+      worst = std::max(worst, d);
+      if (d > 0) ++differing;
+    }
+  return {worst, differing};
+}
+
 TEST_P(DemoScreenshot, HeadlessAndWindowAgree) {
-  const Size size = GetParam();
+  const auto [size, way] = GetParam();
   const std::string tag = std::to_string(size.w) + "x" + std::to_string(size.h);
   const fs::path headless = dir_ / ("headless_" + tag + ".png"), window = dir_ / ("window_" + tag + ".png");
   // One frame: a window's frames last real time, so later frames would move
@@ -135,42 +125,66 @@ TEST_P(DemoScreenshot, HeadlessAndWindowAgree) {
 
   std::vector<std::string> w = {"--screenshot", window.string()};
   w.insert(w.end(), common.begin(), common.end());
-  // Parallel tests may race for a server number: a failed start is retried.
-  RunResult wr;
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    wr = RunInXvfb(w);
-    if (wr.exitCode == 0 || wr.err.find("Xvfb failed to start") == std::string::npos) break;
-    usleep(200000 * (attempt + 1) + 50000 * (getpid() % 4));
-  }
-  if (wr.exitCode != 0 && (wr.exitCode == 127 || wr.err.find("no display") != std::string::npos ||
-                           wr.err.find("xvfb-run") != std::string::npos))
-    GTEST_SKIP() << "no X server for the window half: " << wr.err;
+  RunResult wr = RunHijaiyahInXvfb(w, std::string("HIJAIYAH_PRESENT=") + way.presenter);
+  if (wr.exitCode == kNoXServer) GTEST_SKIP() << "no X server for the window half: " << wr.err;
   ASSERT_EQ(wr.exitCode, 0) << wr.err;
+  EXPECT_EQ(wr.err.find("cannot present"), std::string::npos) << wr.err;  // the way asked for was taken
   auto ws = Load(window);
   ASSERT_TRUE(ws);
   ASSERT_EQ(ws->w, size.w);
   ASSERT_EQ(ws->h, size.h);
   ExpectDemoContent(ws.get(), size);
 
-  int worst = 0;
-  long differing = 0;
-  for (int y = 0; y < size.h; ++y)
-    for (int x = 0; x < size.w; ++x) {
-      const auto* a = Px(hs.get(), x, y);
-      const auto* b = Px(ws.get(), x, y);
-      int d = std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
-      worst = std::max(worst, d);
-      if (d > 0) ++differing;
-    }
-  EXPECT_LE(worst, kTolerance) << differing << " pixels differ";
+  auto [worst, differing] = Difference(hs.get(), ws.get());
+  EXPECT_LE(worst, way.tolerance) << differing << " pixels differ";
   RecordProperty("worst_channel_difference", worst);
   RecordProperty("differing_pixels", static_cast<int>(differing));
 }
 
+// Many frames in which the panel slides in and stops: the window shows its
+// frames in changed rectangles only, and still ends with the headless
+// picture. (Nothing in this scene moves by the clock once the slide ends.)
+class PartsScreenshot : public ::testing::TestWithParam<Way> {};
+
+TEST_P(PartsScreenshot, AWindowUpdatedInPartsEndsWithTheHeadlessPicture) {
+  const Way way = GetParam();
+  const std::string replay = TempPath(".txt");
+  WriteText(replay, "# the panel slides in over 0.3 s\n2 click HomeButton\n");
+  const std::string headless = TempPath(".png"), window = TempPath(".png");
+  const std::vector<std::string> common = {"--scene", std::string(HJ_TEST_FIXTURES) + "/backends/StillDemoScene.json",
+                                           "--size", "800x480", "--frames", "45", "--replay", replay};
+  std::vector<std::string> h = {"--headless", "--screenshot", headless};
+  h.insert(h.end(), common.begin(), common.end());
+  RunResult hr = RunHijaiyah(h);
+  ASSERT_EQ(hr.exitCode, 0) << hr.err;
+  std::vector<std::string> w = {"--screenshot", window};
+  w.insert(w.end(), common.begin(), common.end());
+  RunResult wr = RunHijaiyahInXvfb(w, std::string("HIJAIYAH_PRESENT=") + way.presenter);
+  if (wr.exitCode == kNoXServer) GTEST_SKIP() << "no X server: " << wr.err;
+  ASSERT_EQ(wr.exitCode, 0) << wr.err;
+  EXPECT_EQ(wr.err.find("cannot present"), std::string::npos) << wr.err;
+  auto hs = Load(headless), ws = Load(window);
+  ASSERT_TRUE(hs && ws);
+  ASSERT_EQ(ws->w, hs->w);
+  ASSERT_EQ(ws->h, hs->h);
+  // The panel is in: its white face covers the middle of the screen.
+  const auto* middle = Px(hs.get(), 400, 250);
+  EXPECT_GT(middle[0] + middle[1] + middle[2], 720);
+  auto [worst, differing] = Difference(hs.get(), ws.get());
+  EXPECT_LE(worst, way.tolerance) << differing << " pixels differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PartsScreenshot, ::testing::Values(kSurface, kGpu),
+                         [](const auto& info) { return std::string(info.param.presenter); });
+
 INSTANTIATE_TEST_SUITE_P(Sizes, DemoScreenshot,
-                         ::testing::Values(Size{800, 480}, Size{1280, 720}, Size{1024, 768}, Size{2340, 1080}),
+                         ::testing::Combine(::testing::Values(Size{800, 480}, Size{1280, 720}, Size{1024, 768},
+                                                              Size{2340, 1080}),
+                                            ::testing::Values(kSurface, kGpu)),
                          [](const auto& info) {
-                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                           const Size size = std::get<0>(info.param);
+                           return std::to_string(size.w) + "x" + std::to_string(size.h) + "_" +
+                                  std::get<1>(info.param).presenter;
                          });
 
 }  // namespace

@@ -118,4 +118,49 @@ BoundedResult RunHijaiyahBounded(const std::vector<std::string>& args, double ti
   return r;
 }
 
+namespace {
+RunResult RunInXvfbOnce(const std::vector<std::string>& args, const std::string& extraEnv) {
+  std::vector<std::string> all = {"xvfb-run", "-a", "-s", "-screen 0 2560x1600x24", HJ_BINARY};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envText;
+  for (char** e = environ; *e; ++e) envText.push_back(*e);
+  if (!extraEnv.empty()) envText.push_back(extraEnv);
+  std::vector<char*> env;
+  for (auto& e : envText) env.push_back(e.data());
+  env.push_back(nullptr);
+  std::string errFile = TempPath(".err");
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  RunResult r;
+  r.exitCode = 127;
+  pid_t pid;
+  if (posix_spawnp(&pid, "xvfb-run", &fa, nullptr, argv.data(), env.data()) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&fa);
+  r.err = ReadText(errFile);
+  return r;
+}
+}  // namespace
+
+RunResult RunHijaiyahInXvfb(const std::vector<std::string>& args, const std::string& extraEnv) {
+  RunResult r;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    r = RunInXvfbOnce(args, extraEnv);
+    if (r.exitCode == 0 || r.err.find("Xvfb failed to start") == std::string::npos) break;
+    usleep(200000 * (attempt + 1) + 50000 * (getpid() % 4));
+  }
+  if (r.exitCode != 0 && (r.exitCode == 127 || r.err.find("no display") != std::string::npos ||
+                          r.err.find("xvfb-run") != std::string::npos))
+    r.exitCode = kNoXServer;
+  return r;
+}
+
 }  // namespace hj::test

@@ -23,6 +23,12 @@ struct BoundedResult : RunResult {
 };
 // The same, killed after timeoutSeconds; reports time and peak memory.
 BoundedResult RunHijaiyahBounded(const std::vector<std::string>& args, double timeoutSeconds);
+// Runs the binary in a window on a private X server (xvfb-run on PATH, no
+// shell, a retry when parallel tests race for a server number), with one
+// more environment variable ("NAME=value", or empty). exitCode is
+// kNoXServer when no X server could be had.
+constexpr int kNoXServer = -100;
+RunResult RunHijaiyahInXvfb(const std::vector<std::string>& args, const std::string& extraEnv = "");
 // A fresh temporary file path with this suffix.
 std::string TempPath(const std::string& suffix);
 std::string ReadText(const std::string& file);

@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace hj {
@@ -71,54 +73,116 @@ std::vector<Tap> Filter(int src, int dst) {
   return taps;
 }
 
-// Resamples straight-alpha RGBA into a new ARGB8888 surface, filtering in
-// premultiplied space so transparent pixels do not darken the edges.
-SDL_Surface* Resample(const ImageData& img, int dw, int dh) {
-  const int sw = img.width, sh = img.height;
-  std::vector<float> pre(static_cast<std::size_t>(sw) * sh * 4);
-  for (std::size_t i = 0; i < pre.size(); i += 4) {
-    float a = img.rgba[i + 3] / 255.0f;
-    pre[i] = img.rgba[i] / 255.0f * a;
-    pre[i + 1] = img.rgba[i + 1] / 255.0f * a;
-    pre[i + 2] = img.rgba[i + 2] / 255.0f * a;
-    pre[i + 3] = a;
-  }
-  auto fx = Filter(sw, dw), fy = Filter(sh, dh);
+// Resamples a part of straight-alpha RGBA (within the picture) into a new
+// ARGB8888 surface, filtering in premultiplied space so transparent pixels
+// do not darken the edges. Only the part is read: the pieces of a framed
+// picture do not bleed into each other.
+SDL_Surface* Resample(const ImageData& img, const SDL_Rect& part, int dw, int dh) {
+  const int sh = part.h;
+  static const auto unit = [] {
+    std::array<float, 256> t{};
+    for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = static_cast<float>(v) / 255.0f;
+    return t;
+  }();
+  auto fx = Filter(part.w, dw), fy = Filter(sh, dh);
+  // Across: premultiplied as it is read, one row of the part at a time.
   std::vector<float> rows(static_cast<std::size_t>(dw) * sh * 4);
-  for (int y = 0; y < sh; ++y)
+  for (int y = 0; y < sh; ++y) {
+    const std::uint8_t* src = &img.rgba[((static_cast<std::size_t>(part.y) + y) * img.width + part.x) * 4];
+    float* out = &rows[static_cast<std::size_t>(y) * dw * 4];
     for (int x = 0; x < dw; ++x) {
       const Tap& t = fx[static_cast<std::size_t>(x)];
       float acc[4] = {0, 0, 0, 0};
-      for (std::size_t k = 0; k < t.weights.size(); ++k) {
-        const float* p = &pre[(static_cast<std::size_t>(y) * sw + t.first + k) * 4];
-        for (int c = 0; c < 4; ++c) acc[c] += p[c] * t.weights[k];
+      const std::uint8_t* p = src + static_cast<std::size_t>(t.first) * 4;
+      for (std::size_t k = 0; k < t.weights.size(); ++k, p += 4) {
+        const float a = unit[p[3]], w = t.weights[k];
+        acc[0] += unit[p[0]] * a * w;
+        acc[1] += unit[p[1]] * a * w;
+        acc[2] += unit[p[2]] * a * w;
+        acc[3] += a * w;
       }
-      std::copy(acc, acc + 4, &rows[(static_cast<std::size_t>(y) * dw + x) * 4]);
+      std::copy(acc, acc + 4, out + static_cast<std::size_t>(x) * 4);
     }
+  }
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return nullptr;
+  // Down: whole rows weighted and summed, then back to straight alpha.
+  std::vector<float> acc(static_cast<std::size_t>(dw) * 4);
   for (int y = 0; y < dh; ++y) {
     const Tap& t = fy[static_cast<std::size_t>(y)];
+    std::fill(acc.begin(), acc.end(), 0.0f);
+    for (std::size_t k = 0; k < t.weights.size(); ++k) {
+      const float* row = &rows[(t.first + k) * static_cast<std::size_t>(dw) * 4];
+      const float w = t.weights[k];
+      for (std::size_t i = 0; i < acc.size(); ++i) acc[i] += row[i] * w;
+    }
     auto* line = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<std::size_t>(y) * out->pitch);
     for (int x = 0; x < dw; ++x) {
-      float acc[4] = {0, 0, 0, 0};
-      for (std::size_t k = 0; k < t.weights.size(); ++k) {
-        const float* p = &rows[((t.first + k) * static_cast<std::size_t>(dw) + x) * 4];
-        for (int c = 0; c < 4; ++c) acc[c] += p[c] * t.weights[k];
-      }
-      float a = acc[3];
+      const float* c = &acc[static_cast<std::size_t>(x) * 4];
+      float a = c[3];
       Uint32 r = 0, g = 0, b = 0;
       if (a > 1e-6f) {
-        r = To8(acc[0] / a);
-        g = To8(acc[1] / a);
-        b = To8(acc[2] / a);
+        r = To8(c[0] / a);
+        g = To8(c[1] / a);
+        b = To8(c[2] / a);
       }
       line[x] = (static_cast<Uint32>(To8(a)) << 24) | (r << 16) | (g << 8) | b;
     }
   }
   return out;
 }
+
+long Area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
+
+SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect i{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&a, &b, &i)) return {0, 0, 0, 0};
+  return i;
+}
+
+// The box a rectangle turned about its centre covers, with a pixel to
+// spare on each side for the rotator's rounding.
+SDL_Rect TurnedBox(const SDL_Rect& r, double degrees) {
+  const double a = degrees * std::numbers::pi / 180.0, c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+  const double w = r.w * c + r.h * s, h = r.w * s + r.h * c;
+  const double cx = r.x + r.w / 2.0, cy = r.y + r.h / 2.0;
+  const int x0 = static_cast<int>(std::floor(cx - w / 2)) - 2, y0 = static_cast<int>(std::floor(cy - h / 2)) - 2;
+  const int x1 = static_cast<int>(std::ceil(cx + w / 2)) + 2, y1 = static_cast<int>(std::ceil(cy + h / 2)) + 2;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
 }  // namespace
+
+void MergeRects(std::vector<SDL_Rect>& rects) {
+  std::erase_if(rects, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
+  // Two areas become one when the one costs little more to paint than the
+  // two: painting an area again is harmless, so overlap is allowed.
+  constexpr long kSlack = 64 * 64;
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t i = 0; i < rects.size() && !joined; ++i)
+      for (std::size_t j = i + 1; j < rects.size() && !joined; ++j) {
+        SDL_Rect u = Union(rects[i], rects[j]);
+        if (Area(u) <= Area(rects[i]) + Area(rects[j]) + kSlack) {
+          rects[i] = u;
+          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+          joined = true;
+        }
+      }
+  }
+  // Many scattered areas: one box is cheaper to present than many.
+  constexpr std::size_t kMostRects = 16;
+  if (rects.size() > kMostRects) {
+    SDL_Rect u = rects[0];
+    for (const auto& r : rects) u = Union(u, r);
+    rects.assign(1, u);
+  }
+}
 
 SoftwareCanvas::SoftwareCanvas(int width, int height) { MakeTarget(width, height); }
 
@@ -131,6 +195,7 @@ SoftwareCanvas::~SoftwareCanvas() {
 }
 
 void SoftwareCanvas::MakeTarget(int width, int height) {
+  last_.clear();
   pictures_.clear();
   scaled_.clear();
   texts_.clear();
@@ -149,6 +214,7 @@ void SoftwareCanvas::MakeTarget(int width, int height) {
 void SoftwareCanvas::Resize(int width, int height) {
   if (surface_ && surface_->w == width && surface_->h == height) return;
   MakeTarget(width, height);
+  paintAll_ = true;
 }
 
 std::pair<SDL_Texture*, bool> SoftwareCanvas::PictureFor(const std::shared_ptr<const ImageData>& data) {
@@ -175,15 +241,15 @@ std::pair<SDL_Texture*, bool> SoftwareCanvas::PictureFor(const std::shared_ptr<c
   return {t, p.opaque};
 }
 
-std::pair<SDL_Texture*, bool> SoftwareCanvas::ScaledFor(const std::shared_ptr<const ImageData>& data, int w,
-                                                         int h) {
-  ScaledKey key{data.get(), w, h};
+std::pair<SDL_Texture*, bool> SoftwareCanvas::ScaledFor(const std::shared_ptr<const ImageData>& data,
+                                                         const SDL_Rect& src, int w, int h) {
+  ScaledKey key{data.get(), src.x, src.y, src.w, src.h, w, h};
   auto it = scaled_.find(key);
   if (it != scaled_.end() && !it->second.data.expired()) {
     it->second.idle = 0;
     return {it->second.texture.get(), it->second.opaque};
   }
-  std::unique_ptr<SDL_Surface, SurfaceDeleter> s(Resample(*data, w, h));
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> s(Resample(*data, src, w, h));
   if (!s) return {nullptr, false};
   bool opaque = true;
   for (int y = 0; y < s->h && opaque; ++y) {
@@ -201,110 +267,185 @@ std::pair<SDL_Texture*, bool> SoftwareCanvas::ScaledFor(const std::shared_ptr<co
   return {t, opaque};
 }
 
-bool SoftwareCanvas::SetClip(const Rect& clip) {
-  SDL_Rect c = Snap({std::max(clip.x, -1e7f), std::max(clip.y, -1e7f), std::min(clip.width, 2e7f),
-                     std::min(clip.height, 2e7f)});
-  SDL_Rect full{0, 0, surface_->w, surface_->h};
-  SDL_Rect inter;
-  if (!SDL_IntersectRect(&c, &full, &inter)) return false;
-  if (SDL_RectEquals(&inter, &full))
-    SDL_RenderSetClipRect(renderer_.get(), nullptr);
-  else
-    SDL_RenderSetClipRect(renderer_.get(), &inter);
-  return true;
+bool SoftwareCanvas::Painting::operator==(const Painting& o) const {
+  if (visible != o.visible) return false;
+  if (!visible) return true;  // neither paints anything
+  auto same = [](const SDL_Rect& a, const SDL_Rect& b) { return SDL_RectEquals(&a, &b) == SDL_TRUE; };
+  if (kind != o.kind || !same(dst, o.dst) || !same(clip, o.clip) || !std::equal(rgba, rgba + 4, o.rgba)) return false;
+  switch (kind) {
+    case DrawCommand::Kind::Image:
+      return data == o.data && same(src, o.src) && rotation == o.rotation && flip == o.flip &&
+             multiply == o.multiply;
+    case DrawCommand::Kind::Text:
+      return text == o.text && px == o.px && wrapWidth == o.wrapWidth && align == o.align && bold == o.bold;
+    case DrawCommand::Kind::Rect: return true;
+  }
+  return false;
 }
 
-void SoftwareCanvas::DrawImage(const DrawCommand& c) {
-  if (!c.texture) return;
-  const auto& data = c.texture->data();
-  if (!data || data->width <= 0 || data->height <= 0 ||
-      data->rgba.size() < static_cast<std::size_t>(data->width) * data->height * 4)
-    return;
-  SDL_Rect dst = Snap(c.dst);
-  if (dst.w <= 0 || dst.h <= 0 || c.color.a <= 0) return;
-  // Far beyond the screen: nothing to see, and no huge scaled copy.
-  if (dst.w > 4 * surface_->w + 4096 || dst.h > 4 * surface_->h + 4096) return;
-  if (!SetClip(c.clip)) return;
-  bool whole = c.src.width <= 0 || c.src.height <= 0;
-  std::pair<SDL_Texture*, bool> pic{nullptr, false};
-  SDL_Rect src{};
-  if (!whole) {
-    pic = PictureFor(data);
-    src = Snap(c.src);
-  } else if (dst.w == data->width && dst.h == data->height) {
-    pic = PictureFor(data);
-  } else {
-    pic = ScaledFor(data, dst.w, dst.h);
+SoftwareCanvas::Painting SoftwareCanvas::Prepare(const DrawCommand& c) {
+  Painting p;
+  p.kind = c.kind;
+  if (c.color.a <= 0) return p;
+  p.rgba[0] = To8(c.color.r);
+  p.rgba[1] = To8(c.color.g);
+  p.rgba[2] = To8(c.color.b);
+  p.rgba[3] = To8(c.color.a);
+  const SDL_Rect full{0, 0, surface_->w, surface_->h};
+  SDL_Rect clip = Snap({std::max(c.clip.x, -1e7f), std::max(c.clip.y, -1e7f), std::min(c.clip.width, 2e7f),
+                        std::min(c.clip.height, 2e7f)});
+  p.clip = Intersection(clip, full);
+  if (p.clip.w <= 0 || p.clip.h <= 0) return p;
+  p.dst = Snap(c.dst);
+  SDL_Rect reach = p.dst;
+  switch (c.kind) {
+    case DrawCommand::Kind::Rect:
+      if (p.dst.w <= 0 || p.dst.h <= 0) return p;
+      break;
+    case DrawCommand::Kind::Image: {
+      if (!c.texture) return p;
+      const auto& data = c.texture->data();
+      if (!data || data->width <= 0 || data->height <= 0 ||
+          data->rgba.size() < static_cast<std::size_t>(data->width) * data->height * 4)
+        return p;
+      if (p.dst.w <= 0 || p.dst.h <= 0) return p;
+      // Far beyond the screen: nothing to see, and no huge scaled copy.
+      if (p.dst.w > 4 * surface_->w + 4096 || p.dst.h > 4 * surface_->h + 4096) return p;
+      const SDL_Rect picture{0, 0, data->width, data->height};
+      p.src = c.src.width <= 0 || c.src.height <= 0 ? picture : Intersection(Snap(c.src), picture);
+      if (p.src.w <= 0 || p.src.h <= 0) return p;
+      p.data = data;
+      p.rotation = c.rotation;
+      p.multiply = c.multiply;
+      p.flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+      if (p.rotation != 0) reach = TurnedBox(p.dst, p.rotation);
+      // Pictures on screen stay cached while they are listed, drawn again or not.
+      if (auto it = pictures_.find(data.get()); it != pictures_.end()) it->second.idle = 0;
+      if (auto it = scaled_.find({data.get(), p.src.x, p.src.y, p.src.w, p.src.h, p.dst.w, p.dst.h});
+          it != scaled_.end())
+        it->second.idle = 0;
+      break;
+    }
+    case DrawCommand::Kind::Text: {
+      if (c.text.empty()) return p;
+      p.px = Px(c.fontSize);
+      if (p.px <= 0) return p;
+      p.wrapWidth = c.wrap && c.dst.width >= 1 ? std::min(Px(c.dst.width), 1 << 16) : 0;
+      p.text = TextRenderer::Cut(c.text);
+      p.align = c.align;
+      p.bold = c.bold;
+      const SDL_Color rgb{p.rgba[0], p.rgba[1], p.rgba[2], 255};
+      TextKey key{p.text, p.px, p.bold, p.wrapWidth, p.align, (Uint32(rgb.r) << 16) | (Uint32(rgb.g) << 8) | rgb.b};
+      auto it = texts_.find(key);
+      if (it == texts_.end()) {
+        TextEntry e;
+        if (auto s = text_.Render(p.text, p.px, p.bold, p.wrapWidth, p.align, rgb)) {
+          e.texture.reset(SDL_CreateTextureFromSurface(renderer_.get(), s.get()));
+          e.w = s->w;
+          e.h = s->h;
+          if (e.texture) SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+        }
+        it = texts_.emplace(key, std::move(e)).first;
+      }
+      TextEntry& e = it->second;
+      e.idle = 0;
+      if (!e.texture) return p;
+      p.textTexture = e.texture.get();
+      const SDL_Rect& box = p.dst;
+      int x = c.align < 0 ? box.x : c.align > 0 ? box.x + box.w - e.w : box.x + (box.w - e.w) / 2;
+      int y = box.y + (box.h - e.h) / 2;
+      reach = {x, y, e.w, e.h};
+      break;
+    }
   }
+  p.bounds = Intersection(reach, p.clip);
+  p.visible = p.bounds.w > 0 && p.bounds.h > 0;
+  return p;
+}
+
+void SoftwareCanvas::PaintImage(const Painting& p) {
+  // Only unscaled copies reach SDL: a scaled copy samples differently when
+  // clipped, so every resized picture (or part) is resampled once here.
+  const bool exact = p.src.w == p.dst.w && p.src.h == p.dst.h;
+  std::pair<SDL_Texture*, bool> pic = exact ? PictureFor(p.data) : ScaledFor(p.data, p.src, p.dst.w, p.dst.h);
   SDL_Texture* t = pic.first;
   if (!t) return;
-  SDL_SetTextureColorMod(t, To8(c.color.r), To8(c.color.g), To8(c.color.b));
-  SDL_SetTextureAlphaMod(t, To8(c.color.a));
+  SDL_SetTextureColorMod(t, p.rgba[0], p.rgba[1], p.rgba[2]);
+  SDL_SetTextureAlphaMod(t, p.rgba[3]);
   // Opaque pictures are copied; blending them would give the same pixels.
-  bool copy = pic.second && To8(c.color.a) == 255 && c.rotation == 0;
-  SDL_SetTextureBlendMode(t, c.multiply ? SDL_BLENDMODE_MUL : copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
-  if (c.rotation == 0 && flip == 0)
-    SDL_RenderCopy(renderer_.get(), t, whole ? nullptr : &src, &dst);
+  bool copy = pic.second && p.rgba[3] == 255 && p.rotation == 0;
+  SDL_SetTextureBlendMode(t, p.multiply ? SDL_BLENDMODE_MUL : copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const SDL_Rect* src = exact ? &p.src : nullptr;
+  if (p.rotation == 0 && p.flip == 0)
+    SDL_RenderCopy(renderer_.get(), t, src, &p.dst);
   else
-    SDL_RenderCopyEx(renderer_.get(), t, whole ? nullptr : &src, &dst, c.rotation, nullptr,
-                     static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyEx(renderer_.get(), t, src, &p.dst, p.rotation, nullptr, static_cast<SDL_RendererFlip>(p.flip));
 }
 
-void SoftwareCanvas::DrawRect(const DrawCommand& c) {
-  SDL_Rect dst = Snap(c.dst);
-  if (dst.w <= 0 || dst.h <= 0 || c.color.a <= 0 || !SetClip(c.clip)) return;
-  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_.get(), To8(c.color.r), To8(c.color.g), To8(c.color.b), To8(c.color.a));
-  SDL_RenderFillRect(renderer_.get(), &dst);
-}
-
-void SoftwareCanvas::DrawText(const DrawCommand& c) {
-  if (c.text.empty() || c.color.a <= 0) return;
-  int px = Px(c.fontSize);
-  if (px <= 0) return;
-  int wrapWidth = c.wrap && c.dst.width >= 1 ? std::min(Px(c.dst.width), 1 << 16) : 0;
-  const SDL_Color rgb{To8(c.color.r), To8(c.color.g), To8(c.color.b), 255};
-  const std::string text = TextRenderer::Cut(c.text);
-  TextKey key{text, px, c.bold, wrapWidth, c.align, (Uint32(rgb.r) << 16) | (Uint32(rgb.g) << 8) | rgb.b};
-  auto it = texts_.find(key);
-  if (it == texts_.end()) {
-    TextEntry e;
-    if (auto s = text_.Render(text, px, c.bold, wrapWidth, c.align, rgb)) {
-      e.texture.reset(SDL_CreateTextureFromSurface(renderer_.get(), s.get()));
-      e.w = s->w;
-      e.h = s->h;
-      if (e.texture) SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+void SoftwareCanvas::Paint(const Painting& p, const SDL_Rect& area) {
+  if (!p.visible || !SDL_HasIntersection(&p.bounds, &area)) return;
+  SDL_Rect clip = Intersection(p.clip, area);
+  SDL_RenderSetClipRect(renderer_.get(), &clip);
+  switch (p.kind) {
+    case DrawCommand::Kind::Image: PaintImage(p); break;
+    case DrawCommand::Kind::Rect:
+      SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_.get(), p.rgba[0], p.rgba[1], p.rgba[2], p.rgba[3]);
+      SDL_RenderFillRect(renderer_.get(), &p.dst);
+      break;
+    case DrawCommand::Kind::Text: {
+      int w = 0, h = 0;
+      SDL_QueryTexture(p.textTexture, nullptr, nullptr, &w, &h);
+      // Laid out in its box as when it was prepared.
+      const SDL_Rect& box = p.dst;
+      SDL_Rect dst{0, 0, w, h};
+      dst.x = p.align < 0 ? box.x : p.align > 0 ? box.x + box.w - w : box.x + (box.w - w) / 2;
+      dst.y = box.y + (box.h - h) / 2;
+      SDL_SetTextureAlphaMod(p.textTexture, p.rgba[3]);
+      SDL_RenderCopy(renderer_.get(), p.textTexture, nullptr, &dst);
+      break;
     }
-    it = texts_.emplace(key, std::move(e)).first;
   }
-  TextEntry& e = it->second;
-  e.idle = 0;
-  if (!e.texture || !SetClip(c.clip)) return;
-  SDL_Rect box = Snap(c.dst);
-  int x = c.align < 0 ? box.x : c.align > 0 ? box.x + box.w - e.w : box.x + (box.w - e.w) / 2;
-  int y = box.y + (box.h - e.h) / 2;
-  SDL_Rect dst{x, y, e.w, e.h};
-  SDL_SetTextureAlphaMod(e.texture.get(), To8(c.color.a));
-  SDL_RenderCopy(renderer_.get(), e.texture.get(), nullptr, &dst);
+}
+
+void SoftwareCanvas::PaintArea(const SDL_Rect& area, const Color& clear) {
+  SDL_RenderSetClipRect(renderer_.get(), &area);
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_.get(), To8(clear.r), To8(clear.g), To8(clear.b), 255);
+  SDL_RenderFillRect(renderer_.get(), &area);
+  for (const auto& p : next_) Paint(p, area);
 }
 
 void SoftwareCanvas::Draw(const DrawList& list) {
+  changed_.clear();
   if (!renderer_) return;
-  SDL_RenderSetClipRect(renderer_.get(), nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_.get(), To8(list.clearColor.r), To8(list.clearColor.g), To8(list.clearColor.b),
-                         255);
-  SDL_RenderClear(renderer_.get());
-  for (const auto& c : list.commands) {
-    switch (c.kind) {
-      case DrawCommand::Kind::Image: DrawImage(c); break;
-      case DrawCommand::Kind::Rect: DrawRect(c); break;
-      case DrawCommand::Kind::Text: DrawText(c); break;
+  next_.clear();
+  next_.reserve(list.commands.size());
+  for (const auto& c : list.commands) next_.push_back(Prepare(c));
+
+  const SDL_Rect full{0, 0, surface_->w, surface_->h};
+  const Uint8 clear[3] = {To8(list.clearColor.r), To8(list.clearColor.g), To8(list.clearColor.b)};
+  bool all = paintAll_ || !drawn_ || !std::equal(clear, clear + 3, lastClear_);
+  if (!all) {
+    const std::size_t n = std::max(last_.size(), next_.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i < last_.size() && i < next_.size() && last_[i] == next_[i]) continue;
+      if (i < last_.size() && last_[i].visible) changed_.push_back(last_[i].bounds);
+      if (i < next_.size() && next_[i].visible) changed_.push_back(next_[i].bounds);
     }
+    MergeRects(changed_);
+    long area = 0;
+    for (const auto& r : changed_) area += Area(r);
+    all = area * 2 > Area(full);  // most of the screen: one pass is as cheap
   }
+  if (all) changed_.assign(1, full);
+  for (const auto& r : changed_) PaintArea(r, list.clearColor);
   SDL_RenderSetClipRect(renderer_.get(), nullptr);
   SDL_RenderFlush(renderer_.get());
+  std::copy(clear, clear + 3, lastClear_);
+  last_.swap(next_);
+  next_.clear();
+  paintAll_ = false;
   drawn_ = true;
   Prune();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "backends/sdl/text_renderer.h"
 #include "engine/device.h"
@@ -15,6 +16,14 @@ namespace hj {
 // Draws a DrawList into an offscreen ARGB surface with SDL's software
 // renderer. Both devices draw through this one class, so a window and a
 // headless run of the same frame give the same pixels.
+//
+// Only what changed is painted again: each command is reduced to what
+// decides its pixels and the rectangle it may touch; a command that differs
+// from the one at its place in the last list marks its old and its new
+// rectangle, and only those areas are cleared and redrawn (every command
+// that reaches into them, clipped to them). Every drawing step here gives
+// the same pixels however it is clipped, so a partial redraw is byte for
+// byte the full one.
 class SoftwareCanvas {
  public:
   SoftwareCanvas(int width, int height);
@@ -28,6 +37,12 @@ class SoftwareCanvas {
   int height() const { return surface_ ? surface_->h : 0; }
 
   void Draw(const DrawList& list);
+  // The rectangles the last Draw painted (pixels of the surface, within
+  // it); empty when the picture did not change. The whole surface after a
+  // resize, a new clear colour or Invalidate.
+  const std::vector<SDL_Rect>& changed() const { return changed_; }
+  // The next Draw paints everything.
+  void Invalidate() { paintAll_ = true; }
   // The pixels of the last Draw (ARGB8888).
   SDL_Surface* surface() const { return surface_.get(); }
   // Whether any frame has been drawn since creation.
@@ -69,17 +84,41 @@ class SoftwareCanvas {
     int idle = 0;
   };
   using TextKey = std::tuple<std::string, int, bool, int, int, Uint32>;
-  using ScaledKey = std::tuple<const ImageData*, int, int>;
+  // Picture, part of it (x, y, w, h) and the size it is resampled to.
+  using ScaledKey = std::tuple<const ImageData*, int, int, int, int, int, int>;
+
+  // A command reduced to what decides its pixels: equal paintings paint
+  // equal pixels. Computed for every command of every list.
+  struct Painting {
+    DrawCommand::Kind kind = DrawCommand::Kind::Rect;
+    bool visible = false;
+    SDL_Rect dst{}, clip{}, bounds{};  // bounds: what it may touch, within clip and surface
+    Uint8 rgba[4] = {0, 0, 0, 0};
+    // Image.
+    std::shared_ptr<const ImageData> data;  // held, so an address is never reused while compared
+    SDL_Rect src{};                         // within the picture; the whole of it when none was given
+    float rotation = 0;
+    int flip = 0;
+    bool multiply = false;  // darkens what lies beneath (an outline over paint)
+    // Text.
+    std::string text;
+    int px = 0, wrapWidth = 0, align = 0;
+    bool bold = false;
+    SDL_Texture* textTexture = nullptr;  // valid for the frame it was prepared in
+    bool operator==(const Painting& o) const;
+  };
 
   void MakeTarget(int width, int height);
   // The texture, and whether every pixel of it is opaque (then it is
   // copied without blending).
   std::pair<SDL_Texture*, bool> PictureFor(const std::shared_ptr<const ImageData>& data);
-  std::pair<SDL_Texture*, bool> ScaledFor(const std::shared_ptr<const ImageData>& data, int w, int h);
-  bool SetClip(const Rect& clip);
-  void DrawImage(const DrawCommand& c);
-  void DrawRect(const DrawCommand& c);
-  void DrawText(const DrawCommand& c);
+  std::pair<SDL_Texture*, bool> ScaledFor(const std::shared_ptr<const ImageData>& data, const SDL_Rect& src, int w,
+                                          int h);
+  Painting Prepare(const DrawCommand& c);
+  // Clears one area and paints every command that reaches into it.
+  void PaintArea(const SDL_Rect& area, const Color& clear);
+  void Paint(const Painting& p, const SDL_Rect& area);
+  void PaintImage(const Painting& p);
   void Prune();
 
   std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;
@@ -89,7 +128,15 @@ class SoftwareCanvas {
   std::map<TextKey, TextEntry> texts_;
   TextRenderer text_;
   bool drawn_ = false;
+  bool paintAll_ = true;
+  Uint8 lastClear_[3] = {0, 0, 0};
+  std::vector<Painting> last_, next_;
+  std::vector<SDL_Rect> changed_;
 };
+
+// Joins rectangles that overlap or nearly touch into fewer, larger ones
+// (the union covers every input); empty ones go.
+void MergeRects(std::vector<SDL_Rect>& rects);
 
 // Writes a surface as an opaque PNG; false with a reason on failure.
 bool SaveSurfacePng(SDL_Surface* surface, const std::string& file, std::string& error);

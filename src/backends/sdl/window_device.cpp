@@ -1,13 +1,85 @@
 #include "backends/sdl/window_device.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <iostream>
+
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace hj {
 
 namespace {
 constexpr double kTargetFrame = 1.0 / 60.0;
+
+#if defined(__linux__) && !defined(__ANDROID__)
+// A GPU the display can draw through: a render node we may open, and on X11
+// a server that offers direct rendering (a virtual server such as Xvfb does
+// not, and OpenGL there is a software rasteriser).
+bool RenderNodeUsable() {
+  for (int i = 128; i < 136; ++i) {
+    std::string node = "/dev/dri/renderD" + std::to_string(i);
+    int fd = ::open(node.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) {
+      ::close(fd);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool XServerRendersDirectly(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;  // not X11
+  // SDL loaded Xlib itself; ask the loaded copy rather than link our own.
+  void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!x11) return false;
+  auto query = reinterpret_cast<decltype(&XQueryExtension)>(::dlsym(x11, "XQueryExtension"));
+  int op = 0, ev = 0, er = 0;
+  bool direct = query && (query(info.info.x11.display, "DRI3", &op, &ev, &er) ||
+                          query(info.info.x11.display, "DRI2", &op, &ev, &er));
+  ::dlclose(x11);
+  return direct;
+}
+
+bool HasGpu(SDL_Window* window) {
+  const char* software = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (software && *software && SDL_strcmp(software, "0") != 0) return false;
+  return RenderNodeUsable() && XServerRendersDirectly(window);
+}
+#else
+bool HasGpu(SDL_Window*) { return true; }  // phones, tablets and other desktops draw through one
+#endif
+
+// The same byte layout as the canvas's ARGB8888, but for alpha (which an
+// opaque window ignores): rows are copied as they are.
+bool SameLayout(const SDL_PixelFormat* f) {
+  return f->BytesPerPixel == 4 && f->Rmask == 0x00ff0000u && f->Gmask == 0x0000ff00u && f->Bmask == 0x000000ffu;
+}
 }  // namespace
+
+std::optional<Presenter> ParsePresenter(const std::string& name) {
+  if (name == "auto") return Presenter::Auto;
+  if (name == "surface") return Presenter::Surface;
+  if (name == "gpu") return Presenter::Gpu;
+  return std::nullopt;
+}
+
+const char* PresenterName(Presenter p) {
+  switch (p) {
+    case Presenter::Auto: return "auto";
+    case Presenter::Surface: return "surface";
+    case Presenter::Gpu: return "gpu";
+  }
+  return "auto";
+}
 
 WindowDevice::WindowDevice() : canvas_(1, 1) {}
 
@@ -18,6 +90,9 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const Settings& s, std::string&
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // the frame is shown 1:1
+  // The window surface is the window's own memory, not a texture of a
+  // renderer SDL would start behind it (OpenGL, a software one here).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 #if defined(__linux__) && !defined(__ANDROID__)
   // Without a desktop session SDL would probe its way to an invisible
   // window (and the probes print their own noise): say so at once.
@@ -48,19 +123,47 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const Settings& s, std::string&
     error = std::string("no display available (") + SDL_GetError() + ")";
     return nullptr;
   }
-  d->renderer_.reset(SDL_CreateRenderer(d->window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-  if (!d->renderer_) d->renderer_.reset(SDL_CreateRenderer(d->window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!d->renderer_) {
-    error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
+  Presenter want = s.presenter == Presenter::Auto ? (HasGpu(d->window_.get()) ? Presenter::Gpu : Presenter::Surface)
+                                                  : s.presenter;
+  // Either way round, the other presenter is the fallback.
+  std::string why;
+  bool started = false;
+  for (Presenter p : {want, want == Presenter::Gpu ? Presenter::Surface : Presenter::Gpu}) {
+    if (p == Presenter::Gpu) {
+      started = d->StartGpu(why);
+    } else {
+      d->windowSurface_ = SDL_GetWindowSurface(d->window_.get());
+      started = d->windowSurface_ != nullptr;
+      if (!started) why = SDL_GetError();
+    }
+    if (started) {
+      d->presenter_ = p;
+      break;
+    }
+    if (s.presenter != Presenter::Auto)  // asked for by name: say why it is not used
+      std::cerr << "hijaiyah: cannot present through the " << (p == Presenter::Gpu ? "GPU renderer" : "window surface")
+                << " (" << why << "); trying the other way\n";
+  }
+  if (!started) {
+    error = "cannot draw in the window (" + why + ")";
     return nullptr;
   }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(d->renderer_.get(), &info) == 0) d->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   d->UpdateSizes();
 
   if (!d->mixer_.Open(d->soundError_))
     std::cerr << "hijaiyah: no sound device (" << d->soundError_ << "); sounds keep time but are silent\n";
   return d;
+}
+
+bool WindowDevice::StartGpu(std::string& error) {
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!renderer_) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  return true;
 }
 
 WindowDevice::~WindowDevice() {
@@ -77,12 +180,23 @@ double WindowDevice::Now() const {
 void WindowDevice::UpdateSizes() {
   int ww = 0, wh = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window_.get(), &ww, &wh);
-  if (SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph) != 0 || pw <= 0 || ph <= 0) {
+  if (presenter_ == Presenter::Surface) {
+    // A resize leaves the old surface behind; this makes the new one.
+    windowSurface_ = SDL_GetWindowSurface(window_.get());
+    if (windowSurface_) {
+      pw = windowSurface_->w;
+      ph = windowSurface_->h;
+    }
+  } else if (SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph) != 0) {
+    pw = ph = 0;
+  }
+  if (pw <= 0 || ph <= 0) {
     pw = ww;
     ph = wh;
   }
   pixelW_ = std::max(1, pw);
   pixelH_ = std::max(1, ph);
+  stale_ = true;
   input_.SetSizes(ww, wh, pixelW_, pixelH_);
   float ddpi = 0;
   int display = SDL_GetWindowDisplayIndex(window_.get());
@@ -95,9 +209,13 @@ void WindowDevice::UpdateSizes() {
 void WindowDevice::PollEvents(std::vector<InputEvent>& out) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_WINDOWEVENT &&
-        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED))
-      UpdateSizes();
+    if (e.type == SDL_WINDOWEVENT) {
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+        UpdateSizes();
+      else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+               e.window.event == SDL_WINDOWEVENT_SHOWN)
+        stale_ = true;  // the system lost what we showed: show it again
+    }
     input_.Translate(e, out);
   }
 }
@@ -106,13 +224,24 @@ double WindowDevice::BeginFrame() {
   double now = Now();
   if (lastFrame_ < 0) {
     lastFrame_ = now;
+    due_ = now + kTargetFrame;
     return kTargetFrame;
   }
-  // Without vsync, pace to about 60 frames a second.
-  if (!vsync_ && now - lastFrame_ < kTargetFrame) {
-    SDL_Delay(static_cast<Uint32>((kTargetFrame - (now - lastFrame_)) * 1000.0));
+  // Frames start on a 60 Hz grid (a frame presented with vsync has waited
+  // for the display already). After a frame that changed nothing the wait
+  // is a wait for input, which starts the next frame at once; otherwise a
+  // sleep.
+  if (now > due_ + kTargetFrame) due_ = now;  // far behind: no rush to catch up
+  double left = due_ - now;
+  if (left > (presentedVsync_ ? 0.002 : 0.0)) {
+    int ms = static_cast<int>(std::ceil(left * 1000.0));
+    if (idle_)
+      SDL_WaitEventTimeout(nullptr, ms);
+    else
+      SDL_Delay(static_cast<Uint32>(ms));
     now = Now();
   }
+  if (now + 0.002 >= due_) due_ += kTargetFrame;  // woken early by input: the grid stays
   double dt = std::clamp(now - lastFrame_, 0.0, 0.1);  // a stall is not a jump
   lastFrame_ = now;
   opener_.Reap();
@@ -124,28 +253,95 @@ void WindowDevice::Render(const DrawList& list) {
   canvas_.Resize(pixelW_, pixelH_);
   canvas_.Draw(list);
   SDL_Surface* s = canvas_.surface();
+  presentedVsync_ = false;
   if (!s) return;
+  const std::vector<SDL_Rect>* rects = &canvas_.changed();
+  const std::vector<SDL_Rect> all{{0, 0, s->w, s->h}};
+  if (stale_) rects = &all;
+  idle_ = rects->empty();
+  if (idle_) return;
+  stale_ = false;
+  if (presenter_ == Presenter::Surface)
+    PresentSurface(*rects);
+  else
+    PresentGpu(*rects);
+}
+
+void WindowDevice::PresentSurface(const std::vector<SDL_Rect>& rects) {
+  SDL_Surface* s = canvas_.surface();
+  SDL_Surface* ws = windowSurface_;
+  if (!ws) {
+    stale_ = true;
+    return;
+  }
+  const SDL_Rect bounds{0, 0, std::min(ws->w, s->w), std::min(ws->h, s->h)};
+  const bool rows = SameLayout(ws->format);
+  if (!rows) SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  shown_.clear();
+  if (SDL_MUSTLOCK(ws) && SDL_LockSurface(ws) != 0) return;
+  for (const SDL_Rect& r : rects) {
+    SDL_Rect c;
+    if (!SDL_IntersectRect(&r, &bounds, &c)) continue;
+    if (rows) {
+      for (int y = c.y; y < c.y + c.h; ++y)
+        std::memcpy(static_cast<Uint8*>(ws->pixels) + static_cast<std::size_t>(y) * ws->pitch + c.x * 4,
+                    static_cast<const Uint8*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch + c.x * 4,
+                    static_cast<std::size_t>(c.w) * 4);
+    } else {
+      SDL_Rect to = c;
+      SDL_BlitSurface(s, &c, ws, &to);
+    }
+    shown_.push_back(c);
+  }
+  if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
+  if (shown_.empty()) return;
+  if (SDL_UpdateWindowSurfaceRects(window_.get(), shown_.data(), static_cast<int>(shown_.size())) == 0)
+    ++presented_;
+  else
+    stale_ = true;
+}
+
+void WindowDevice::PresentGpu(const std::vector<SDL_Rect>& rects) {
+  SDL_Surface* s = canvas_.surface();
+  const std::vector<SDL_Rect> all{{0, 0, s->w, s->h}};
+  const std::vector<SDL_Rect>* parts = &rects;
   if (!frame_ || frameW_ != s->w || frameH_ != s->h) {
     frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h));
     frameW_ = s->w;
     frameH_ = s->h;
     if (frame_) SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
+    parts = &all;
   }
   if (!frame_) return;
-  SDL_UpdateTexture(frame_.get(), nullptr, s->pixels, s->pitch);
+  for (const SDL_Rect& r : *parts)
+    SDL_UpdateTexture(frame_.get(), &r, static_cast<const Uint8*>(s->pixels) + static_cast<std::size_t>(r.y) * s->pitch + r.x * 4,
+                      s->pitch);
+  // The back buffer holds nothing after a present: the whole frame goes.
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
   SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, nullptr);
   SDL_RenderPresent(renderer_.get());
+  presentedVsync_ = vsync_;
+  ++presented_;
 }
 
 bool WindowDevice::SaveScreenshot(const std::string& file, std::string& error) {
-  if (!frame_ || !canvas_.drawn()) {
+  if (!canvas_.drawn()) {
     error = "no frame has been drawn";
     return false;
   }
-  // Draw the last frame again and read it back from the window's renderer,
-  // so the picture is what the window shows.
+  // What the window shows: its surface, or read back from the renderer.
+  if (presenter_ == Presenter::Surface) {
+    if (!windowSurface_) {
+      error = "the window has no surface";
+      return false;
+    }
+    return SaveSurfacePng(windowSurface_, file, error);
+  }
+  if (!frame_) {
+    error = "no frame has been drawn";
+    return false;
+  }
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
   SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, nullptr);

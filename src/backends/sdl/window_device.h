@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,15 +16,32 @@
 
 namespace hj {
 
+// How finished frames reach the screen. Either way the software canvas
+// draws them and only its changed rectangles travel.
+enum class Presenter {
+  Auto,     // the GPU where the system has one worth the name, else the surface
+  Surface,  // the window's own surface, updated rectangle by rectangle (no GPU at all)
+  Gpu,      // SDL's accelerated renderer: one texture, updated in parts, shown with vsync
+};
+// "auto", "surface" or "gpu"; nothing for anything else.
+std::optional<Presenter> ParsePresenter(const std::string& name);
+const char* PresenterName(Presenter p);
+
 // The desktop device: a resizable, high-DPI aware window. Frames are drawn
 // by the same software canvas as the headless device and shown 1:1, sound
 // goes through SDL2_mixer, and mouse, touch and keys become engine input.
+//
+// Frames are paced to about 60 a second (vsync where the GPU presents). A
+// frame that changes no pixel presents nothing, and the wait before the
+// next one is a wait for input, so a still screen costs next to nothing
+// while routines, clips and animations still get every frame.
 class WindowDevice : public Device {
  public:
   struct Settings {
     int width = 1280, height = 720;  // window size in points
     bool fullscreen = false;
     std::string title = "Hijaiyah";
+    Presenter presenter = Presenter::Auto;
   };
   // Opens the window (and the sound device, if any); null with one line of
   // reason when there is no display.
@@ -55,6 +73,9 @@ class WindowDevice : public Device {
   const MixerAudio& mixer() const { return mixer_; }
   // Why there is no sound, when there is none.
   const std::string& soundError() const { return soundError_; }
+  // The presenter in use (never Auto) and the frames it has put on screen.
+  Presenter presenter() const { return presenter_; }
+  long long presentedFrames() const { return presented_; }
 
  private:
   struct WindowDeleter {
@@ -68,15 +89,25 @@ class WindowDevice : public Device {
   };
 
   WindowDevice();
+  bool StartGpu(std::string& error);
   void UpdateSizes();
   double Now() const;
+  void PresentSurface(const std::vector<SDL_Rect>& rects);
+  void PresentGpu(const std::vector<SDL_Rect>& rects);
 
   bool videoInit_ = false;
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
+  Presenter presenter_ = Presenter::Surface;
+  SDL_Surface* windowSurface_ = nullptr;  // the window's; valid until it is resized
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
   std::unique_ptr<SDL_Texture, TextureDeleter> frame_;
   int frameW_ = 0, frameH_ = 0;
   bool vsync_ = false;
+  bool stale_ = true;        // what the window shows is lost (new, resized, exposed)
+  bool idle_ = false;        // the last frame changed nothing
+  bool presentedVsync_ = false;
+  long long presented_ = 0;
+  std::vector<SDL_Rect> shown_;
   int pixelW_ = 1, pixelH_ = 1;
   float dpi_ = 0;
   SoftwareCanvas canvas_;
@@ -87,6 +118,7 @@ class WindowDevice : public Device {
   SdlDecoder decoder_;
   AddressOpener opener_;
   double lastFrame_ = -1;
+  double due_ = 0;  // when the next frame should start
   mutable double networkCheckedAt_ = -1e9;
   mutable bool network_ = false;
 };
