@@ -240,6 +240,8 @@ async function main() {
     figures.loadToHomeMs = await evaluate("__hj.scenes[0].at");
     figures.loadedEventMs = await evaluate("performance.getEntriesByType('navigation')[0].loadEventEnd");
     check(await evaluate("!document.getElementById('cover').classList.contains('gone')"), "a cover asks for the first tap");
+    await frames(2);
+    writeFileSync(join(out, "browser-cover.png"), Buffer.from((await cdp("Page.captureScreenshot", { format: "png" })).data, "base64"));
 
     // From here on the network is off: everything the page needs is loaded.
     await cdp("Network.emulateNetworkConditions", { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
@@ -281,6 +283,14 @@ async function main() {
     await frames(2);
     await cdp("Input.dispatchKeyEvent", { type: "keyUp", key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 });
     check(await waitScene("LearnMenuScene"), "Escape on the letter board goes back to the remembered menu");
+
+    // The canvas follows the window.
+    await cdp("Emulation.setDeviceMetricsOverride", { width: 1024, height: 576, deviceScaleFactor: 1, mobile: false });
+    await frames(10);
+    const resized = await status();
+    const canvas = await evaluate("[Module.canvas.width, Module.canvas.height]");
+    check(resized.width === 1024 && resized.height === 576 && canvas[0] === 1024 && canvas[1] === 576,
+      `the canvas follows the window (${resized.width}x${resized.height}, canvas ${canvas.join("x")})`);
 
     const heap = await cdp("Runtime.getHeapUsage");
     figures.jsHeapUsedBytes = heap.usedSize;
