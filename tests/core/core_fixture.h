@@ -16,6 +16,7 @@
 #include "engine/scene_file.h"
 #include "engine/world.h"
 #include "platform/process_state.h"
+#include "support/run_binary.h"
 #include "support/test_world.h"
 
 namespace hj::test::core {
@@ -92,7 +93,7 @@ class StoreWorld {
  public:
   StoreWorld()
       : root_(std::filesystem::temp_directory_path() /
-              ("hj-core-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
+              ("hj-core-store-" + test::ProcessTag() + "-" + std::to_string(counter_++))) {
     WriteWav(root_ / "Sounds/Alphabets/alif.wav", kAlifFrames / 60.0);
     WriteWav(root_ / "Sounds/hijaiyah/ba.wav", kBaFrames / 60.0);
     WriteWav(root_ / "Sounds/connect/baasa.wav", 0.2);

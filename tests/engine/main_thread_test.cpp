@@ -32,8 +32,13 @@ TEST_F(MainThreadTest, RunsAtTheNextFrameInOrderNeverInsidePost) {
     // Posted while draining: waits for the next frame.
     MainThread::Post(CallbackOwner::RunLong(), [&] { ran.push_back(3); });
   });
+#ifdef __EMSCRIPTEN__
+  // The browser build runs on the page's one thread: there is no other.
+  MainThread::Post(CallbackOwner::RunLong(), [&] { ran.push_back(2); });
+#else
   std::thread other([&] { MainThread::Post(CallbackOwner::RunLong(), [&] { ran.push_back(2); }); });
   other.join();
+#endif
   EXPECT_TRUE(ran.empty());
   tw.Frames(1);
   EXPECT_EQ(ran, (std::vector<int>{1, 2}));

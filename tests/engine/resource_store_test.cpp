@@ -14,6 +14,7 @@
 
 #include "backends/sdl/sdl_decoder.h"
 #include "engine/resource_store.h"
+#include "support/run_binary.h"
 
 namespace hj {
 namespace {
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("hj_store_" + std::to_string(::getpid()));
+    root = fs::temp_directory_path() / ("hj_store_" + test::ProcessTag());
     fs::remove_all(root);
     fs::create_directories(root / "Pictures" / "aiu_green");
     fs::create_directories(root / "Sounds");

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <random>
 #include <thread>
 #include <filesystem>
 #include <fstream>
@@ -18,9 +20,19 @@ extern char** environ;
 
 namespace hj::test {
 
+const std::string& ProcessTag() {
+  static const std::string tag = [] {
+    std::random_device entropy;
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(entropy()));
+    return std::to_string(::getpid()) + "_" + hex;
+  }();
+  return tag;
+}
+
 std::string TempPath(const std::string& suffix) {
   static std::atomic<int> n{0};
-  auto dir = std::filesystem::temp_directory_path() / ("hj_test_" + std::to_string(::getpid()));
+  auto dir = std::filesystem::temp_directory_path() / ("hj_test_" + ProcessTag());
   std::filesystem::create_directories(dir);
   return (dir / (std::to_string(n++) + suffix)).string();
 }

@@ -29,6 +29,10 @@ BoundedResult RunHijaiyahBounded(const std::vector<std::string>& args, double ti
 // kNoXServer when no X server could be had.
 constexpr int kNoXServer = -100;
 RunResult RunHijaiyahInXvfb(const std::vector<std::string>& args, const std::string& extraEnv = "");
+// A tag unique to this test process, for naming its temporary folders: the
+// process id alone repeats where every process has the same one (a browser
+// build's test programs under Node all report 42).
+const std::string& ProcessTag();
 // A fresh temporary file path with this suffix.
 std::string TempPath(const std::string& suffix);
 std::string ReadText(const std::string& file);

@@ -18,7 +18,13 @@ namespace hj {
 class MixerAudio {
  public:
   static constexpr int kRate = 44100;
+#ifdef __EMSCRIPTEN__
+  // Web Audio asks for sound on the page's main thread, between frames: a
+  // longer buffer rides over a busy frame.
+  static constexpr int kBufferSamples = 1024;
+#else
   static constexpr int kBufferSamples = 256;  // about 5.8 ms a buffer
+#endif
 
   MixerAudio() = default;
   ~MixerAudio();

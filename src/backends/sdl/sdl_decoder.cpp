@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <png.h>
+#ifndef __EMSCRIPTEN__
 #include <sndfile.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -34,6 +36,7 @@ std::shared_ptr<ImageData> SdlDecoder::DecodeImage(const std::string& file) {
   return img;
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 // Ogg Vorbis (a teacher's own recordings may come as .ogg): SDL reads only WAV without an
 // open sound device, libsndfile reads both. More than two channels are mixed down to one.
@@ -63,9 +66,16 @@ std::shared_ptr<AudioClip> DecodeOgg(const std::string& file, const std::string&
   return clip;
 }
 }  // namespace
+#endif
 
 std::shared_ptr<AudioClip> SdlDecoder::DecodeAudio(const std::string& file, const std::string& storePath) {
-  if (file.size() > 4 && SDL_strcasecmp(file.c_str() + file.size() - 4, ".ogg") == 0) return DecodeOgg(file, storePath);
+  if (file.size() > 4 && SDL_strcasecmp(file.c_str() + file.size() - 4, ".ogg") == 0) {
+#ifndef __EMSCRIPTEN__
+    return DecodeOgg(file, storePath);
+#else
+    return nullptr;  // the page reads the store's WAV files only
+#endif
+  }
   SDL_AudioSpec format;
   Uint8* buf = nullptr;
   Uint32 len = 0;

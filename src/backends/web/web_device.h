@@ -1,0 +1,88 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/headless/clock_audio.h"
+#include "backends/sdl/canvas.h"
+#include "backends/sdl/input_map.h"
+#include "backends/sdl/mixer_audio.h"
+#include "backends/sdl/sdl_decoder.h"
+#include "engine/device.h"
+
+namespace hj {
+
+// The browser device: the page's canvas fills the window, frames are drawn
+// by the same software canvas as the desktop and handed to the canvas's 2D
+// context, sound goes through SDL2_mixer over Web Audio, and mouse, touch and
+// keys become engine input through the desktop's input mapper. The browser's
+// back button counts as the Back key; reachability and the address opener
+// ask the browser. The browser drives the frames: nothing here waits.
+class WebDevice : public Device {
+ public:
+  // Opens the window over the page's #canvas; null with one line of reason.
+  static std::unique_ptr<WebDevice> Open(std::string& error);
+  ~WebDevice() override;
+
+  int ScreenWidth() const override { return pixelW_; }
+  int ScreenHeight() const override { return pixelH_; }
+  float ScreenDpi() const override { return dpi_; }
+
+  void PollEvents(std::vector<InputEvent>& out) override;
+  double BeginFrame() override;
+  double WallSeconds() const override { return Now(); }
+  void Render(const DrawList& list) override;
+  bool SaveScreenshot(const std::string& file, std::string& error) override;
+
+  int OpenChannel() override;
+  void CloseChannel(int channel) override;
+  void Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) override;
+  void Stop(int channel) override;
+  bool IsPlaying(int channel) const override;
+
+  bool NetworkReachable() const override;
+  void OpenAddress(const std::string& url) override;
+  ResourceDecoder& Decoder() override { return decoder_; }
+
+  bool soundOutput() const { return mixer_.isOpen(); }
+  // Milliseconds the last frame took to draw on the canvas and to hand it to
+  // the page.
+  double drawMs() const { return drawMs_; }
+  double presentMs() const { return presentMs_; }
+
+  // The page's back navigation: the next frame sees the Back key go down,
+  // the one after it go up.
+  static void BackRequested();
+
+  // Canvas pixels per CSS pixel: the screen's density, unless the canvas
+  // would then have more than kMaxPixels (drawn in software every frame).
+  static constexpr double kMaxPixels = 1280.0 * 800.0;
+  static double PixelScale(int cssW, int cssH, double devicePixelRatio);
+
+ private:
+  struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+  };
+
+  WebDevice();
+  void UpdateSizes();
+  double Now() const;
+
+  bool videoInit_ = false;
+  std::unique_ptr<SDL_Window, WindowDeleter> window_;
+  int pixelW_ = 1, pixelH_ = 1;
+  float dpi_ = 0;
+  SoftwareCanvas canvas_;
+  std::vector<Uint32> rgba_;  // the frame in the canvas's byte order
+  InputMapper input_;
+  MixerAudio mixer_;
+  ClockAudio silent_;  // when Web Audio cannot be opened
+  SdlDecoder decoder_;
+  double lastFrame_ = -1;
+  bool backHeld_ = false;
+  double drawMs_ = 0, presentMs_ = 0;
+};
+
+}  // namespace hj
