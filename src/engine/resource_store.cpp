@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "engine/device.h"
 
@@ -80,23 +81,76 @@ std::optional<fs::path> ResourceStore::Resolve(std::string_view path, ResourceKi
   }
 }
 
-void ResourceStore::Remember(const std::string& key, std::size_t bytes) {
-  lru_.emplace_front(key, bytes);
-  cachedBytes_ += bytes;
-  while (cachedBytes_ > cacheBytes_ && lru_.size() > 1) {
-    auto& [oldKey, oldBytes] = lru_.back();
-    images_.erase(oldKey);
-    clips_.erase(oldKey);
-    cachedBytes_ -= oldBytes;
+std::string ResourceStore::Refused(std::string_view path, ResourceKind kind) const {
+  fs::path current = root_;
+  std::size_t start = 0;
+  while (true) {
+    if (current != root_ && !Inside(current)) return "a folder outside the store";
+    std::size_t slash = path.find('/', start);
+    bool last = slash == std::string_view::npos;
+    std::string_view segment = path.substr(start, last ? std::string_view::npos : slash - start);
+    if (segment.empty() || segment == "." || segment == "..") return "";
+    const auto& names = Listing(current);
+    if (!last) {
+      auto f = names.find(Lower(segment));
+      if (f == names.end()) return "";
+      current /= f->second;
+      start = slash + 1;
+      continue;
+    }
+    for (const char* ext : kind == ResourceKind::AudioClip ? std::vector<const char*>{".wav", ".ogg"}
+                                                           : std::vector<const char*>{".png"}) {
+      auto f = names.find(Lower(segment) + ext);
+      if (f == names.end()) continue;
+      std::error_code ec;
+      if (!fs::is_regular_file(current / f->second, ec)) return "not a regular file";
+      if (!Inside(current / f->second)) return "a link out of the store";
+    }
+    return "";
+  }
+}
+
+std::optional<fs::path> ResourceStore::Find(const std::string& path, ResourceKind kind) {
+  auto file = Resolve(path, kind);
+  // A path that names nothing is silent; one that names what the store
+  // will not read is said once.
+  if (!file && failed_.insert("refused:" + path).second && onFailure_)
+    if (std::string why = Refused(path, kind); !why.empty())
+      onFailure_(std::string(kind == ResourceKind::AudioClip ? "sound" : "picture") + " refused (" + why +
+                 "), skipped: " + path);
+  return file;
+}
+
+void ResourceStore::Keep(const std::string& key, std::shared_ptr<const void> held, std::size_t bytes) {
+  if (auto it = kept_.find(key); it != kept_.end()) {
+    lru_.splice(lru_.begin(), lru_, it->second);
+    return;
+  }
+  lru_.push_front({key, std::move(held), bytes});
+  kept_[key] = lru_.begin();
+  keptBytes_ += bytes;
+  while (keptBytes_ > cacheBytes_ && lru_.size() > 1) {
+    Kept& old = lru_.back();
+    keptBytes_ -= old.bytes;
+    kept_.erase(old.key);
+    std::string oldKey = std::move(old.key);
     lru_.pop_back();
+    // No one else holds it: forget it entirely.
+    if (auto i = images_.find(oldKey); i != images_.end() && i->second.expired()) images_.erase(i);
+    if (auto c = clips_.find(oldKey); c != clips_.end() && c->second.expired()) clips_.erase(c);
   }
 }
 
 std::shared_ptr<const ImageData> ResourceStore::LoadImage(const std::string& path) {
-  auto file = Resolve(path, ResourceKind::Texture);
+  auto file = Find(path, ResourceKind::Texture);
   if (!file || !decoder_) return nullptr;
   std::string key = file->string();
-  if (auto it = images_.find(key); it != images_.end()) return it->second;
+  if (auto it = images_.find(key); it != images_.end()) {
+    if (auto img = it->second.lock()) {
+      Keep(key, img, img->rgba.size());
+      return img;
+    }
+  }
   if (failed_.count(key)) return nullptr;  // tried once: not again every frame
   std::shared_ptr<const ImageData> img = decoder_->DecodeImage(key);
   if (!img) {
@@ -105,7 +159,7 @@ std::shared_ptr<const ImageData> ResourceStore::LoadImage(const std::string& pat
     return nullptr;
   }
   images_[key] = img;
-  Remember(key, img->rgba.size());
+  Keep(key, img, img->rgba.size());
   return img;
 }
 
@@ -120,14 +174,16 @@ SpritePtr ResourceStore::LoadSprite(const std::string& path) {
 }
 
 AudioClipPtr ResourceStore::LoadAudioClip(const std::string& path) {
-  auto file = Resolve(path, ResourceKind::AudioClip);
+  auto file = Find(path, ResourceKind::AudioClip);
   if (!file || !decoder_) return nullptr;
   std::string key = "clip:" + file->string();
   if (auto it = clips_.find(key); it != clips_.end()) {
-    // Same samples, but reported under the path this caller asked for.
-    const auto& c = *it->second;
-    if (c.path() == path) return it->second;
-    return std::make_shared<AudioClip>(path, c.sampleRate(), c.channels(), c.samples());
+    if (auto held = it->second.lock()) {
+      Keep(key, held, held->samples().size() * sizeof(std::int16_t));
+      // Same samples, but reported under the path this caller asked for.
+      if (held->path() == path) return held;
+      return std::make_shared<AudioClip>(path, held->sampleRate(), held->channels(), held->samples());
+    }
   }
   if (failed_.count(key)) return nullptr;
   auto clip = decoder_->DecodeAudio(file->string(), path);
@@ -137,7 +193,7 @@ AudioClipPtr ResourceStore::LoadAudioClip(const std::string& path) {
     return nullptr;
   }
   clips_[key] = clip;
-  Remember(key, clip->samples().size() * sizeof(std::int16_t));
+  Keep(key, clip, clip->samples().size() * sizeof(std::int16_t));
   return clip;
 }
 

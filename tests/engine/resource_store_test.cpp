@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <unistd.h>
 #include <fstream>
+#include <map>
 
 #include "backends/sdl/sdl_decoder.h"
 #include "engine/resource_store.h"
@@ -57,6 +58,42 @@ TEST_F(StoreTest, AnUndecodableFileGivesNothing) {
   EXPECT_EQ(store.LoadSprite("Pictures/aiu_green/ba"), nullptr);
   EXPECT_EQ(store.LoadAudioClip("Sounds/ba"), nullptr);
   EXPECT_EQ(store.LoadTexture("Pictures/none/ba"), nullptr);
+}
+
+// Gives every file a picture of 1 KiB (16 x 16) and counts what it decodes.
+class CountingDecoder : public ResourceDecoder {
+ public:
+  std::shared_ptr<ImageData> DecodeImage(const std::string& file) override {
+    ++decoded[fs::path(file).stem().string()];
+    auto img = std::make_shared<ImageData>();
+    img->width = img->height = 16;
+    img->rgba.assign(16 * 16 * 4, 0);
+    return img;
+  }
+  std::shared_ptr<AudioClip> DecodeAudio(const std::string&, const std::string& storePath) override { return nullptr; }
+  std::map<std::string, int> decoded;
+};
+
+TEST_F(StoreTest, KeepsTheRecentlyUsedWithinItsBudgetAndSharesWhatIsHeld) {
+  for (const char* n : {"a", "b", "c", "d"}) std::ofstream(root / "Pictures" / (std::string(n) + ".png")) << "x";
+  CountingDecoder decoder;
+  ResourceStore store(root, &decoder, 2 * 1024);  // room for two pictures
+  auto heldA = store.LoadTexture("Pictures/a");
+  store.LoadTexture("Pictures/b");
+  store.LoadTexture("Pictures/a");  // a is now the most recent
+  store.LoadTexture("Pictures/c");  // b goes, a stays
+  EXPECT_LE(store.keptBytes(), 2u * 1024);
+  store.LoadTexture("Pictures/a");
+  store.LoadTexture("Pictures/b");
+  EXPECT_EQ(decoder.decoded["a"], 1);
+  EXPECT_EQ(decoder.decoded["b"], 2);  // not held and dropped from the budget: decoded again
+  // Beyond the budget, a picture someone holds is still the same pixels, not a second copy.
+  store.LoadTexture("Pictures/c");
+  store.LoadTexture("Pictures/d");
+  auto again = store.LoadTexture("Pictures/A");
+  EXPECT_EQ(again->data(), heldA->data());
+  EXPECT_EQ(decoder.decoded["a"], 1);
+  EXPECT_LE(store.keptBytes(), 2u * 1024);
 }
 
 TEST(TextureTest, PixelWritesShowAfterApplyOnly) {

@@ -37,6 +37,7 @@ class SoftwareCanvas {
   // Pictures held by the cache, as uploaded or resampled (for tests of the
   // cache's upkeep).
   std::size_t cachedPictures() const { return pictures_.size() + scaled_.size(); }
+  std::size_t cachedPictureBytes() const;
 
  private:
   struct SurfaceDeleter {
@@ -81,6 +82,8 @@ class SoftwareCanvas {
   void DrawRect(const DrawCommand& c);
   void DrawText(const DrawCommand& c);
   void Prune();
+  void TrimIdlePictures();
+  static std::size_t TextureBytes(SDL_Texture* t);
 
   std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
