@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -35,10 +38,21 @@ fs::path ExeDir() {
   return ec ? fs::current_path() : p.parent_path();
 }
 
+// Where an installed binary keeps its data: PREFIX/share/hijaiyah beside PREFIX/bin.
+fs::path InstalledData() { return ExeDir().parent_path() / "share" / "hijaiyah"; }
+
 fs::path ScenesDir() {
-  fs::path local = ExeDir() / "scenes";
-  if (fs::exists(local / "build.json")) return local;
-  return HJ_SOURCE_SCENES;
+  std::error_code ec;
+  for (const fs::path& dir : {ExeDir() / "scenes", InstalledData() / "scenes"})
+    if (fs::is_regular_file(dir / "build.json", ec)) return dir;
+  return HJ_SOURCE_SCENES;  // the build tree: the scenes of its sources
+}
+
+fs::path ResourcesDir() {
+  std::error_code ec;
+  fs::path installed = InstalledData() / "resources";
+  if (!fs::is_directory(ExeDir() / "resources", ec) && fs::is_directory(installed, ec)) return installed;
+  return ExeDir() / "resources";
 }
 
 // The per-user overlay folder, following the XDG base directories: under
@@ -79,7 +93,18 @@ std::string CannotWrite(const std::string& file) {
 }
 }  // namespace
 
+void TuneMemory() {
+#if defined(__GLIBC__)
+  // glibc raises its threshold for mapping a block of its own after each
+  // large block is freed, and then serves pictures from the heap, which
+  // grows in pieces it cannot give back. A fixed threshold keeps every
+  // block of 128 KiB and more (a 180 x 180 picture) mapped on its own.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 int RunApp(const Options& o, std::ostream& err) {
+  TuneMemory();
   auto& registry = ComponentRegistry::Instance();
   if (registry.types().empty()) RegisterAllComponents(registry);
 
@@ -141,7 +166,7 @@ int RunApp(const Options& o, std::ostream& err) {
     }
   }
 
-  fs::path resources = o.resources.empty() ? ExeDir() / "resources" : fs::path(o.resources);
+  fs::path resources = o.resources.empty() ? ResourcesDir() : fs::path(o.resources);
   if (!o.resources.empty()) {
     std::error_code ec;
     if (!fs::is_directory(resources, ec)) {

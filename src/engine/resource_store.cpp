@@ -45,11 +45,17 @@ std::optional<fs::path> ResourceStore::Resolve(std::string_view path, ResourceKi
   return files.front().file;
 }
 
-bool ResourceStore::Undecodable(const fs::path& file, bool decoded) {
+bool ResourceStore::Undecodable(const fs::path& file, bool decoded, bool overlay) {
   if (decoded) return false;
+  // Said once and remembered: a bad file is never decoded again every frame.
   if (undecodable_.insert(file.string()).second && debugLog_)
-    debugLog_("overlay file " + file.string() + " does not decode; using the next one");
+    debugLog_(overlay ? "overlay file " + file.string() + " does not decode; using the next one"
+                      : "store file " + file.string() + " does not decode; nothing shown or played");
   return true;
+}
+
+void ResourceStore::Refused(const fs::path& entry, const char* why) const {
+  if (refused_.insert(entry.string()).second && debugLog_) debugLog_("not read: " + entry.string() + " (" + why + ")");
 }
 
 std::optional<fs::path> ResourceStore::ResolveIn(const fs::path& root, std::string_view path,
@@ -80,9 +86,14 @@ std::optional<fs::path> ResourceStore::ResolveIn(const fs::path& root, std::stri
       auto try_ext = [&](auto& exts) -> std::optional<fs::path> {
         for (const char* ext : exts) {
           auto f = names.find(Lower(segment) + ext);
+          if (f == names.end()) continue;
           std::error_code ec;  // a loop or a vanished file is nothing, never an exception
-          if (f == names.end() || !fs::is_regular_file(current / f->second, ec)) continue;
+          if (!fs::is_regular_file(current / f->second, ec)) {
+            Refused(current / f->second, "not a regular file");
+            continue;
+          }
           if (auto file = inside(current / f->second)) return file;
+          Refused(current / f->second, "a link out of its folder");
         }
         return std::nullopt;
       };
@@ -111,12 +122,17 @@ std::shared_ptr<const ImageData> ResourceStore::LoadImage(const std::string& pat
   if (!decoder_) return nullptr;
   for (const auto& [file, overlay] : Candidates(path, ResourceKind::Texture)) {
     std::string key = file.string();
-    if (overlay && undecodable_.count(key)) continue;
+    if (undecodable_.count(key)) {
+      if (overlay) continue;
+      return nullptr;
+    }
     if (auto it = images_.find(key); it != images_.end()) return it->second;
     std::shared_ptr<const ImageData> img = decoder_->DecodeImage(key);
     bool decoded = img && img->width > 0 && img->height > 0;
-    if (overlay && Undecodable(file, decoded)) continue;
-    if (!decoded) return nullptr;
+    if (Undecodable(file, decoded, overlay)) {
+      if (overlay) continue;
+      return nullptr;
+    }
     images_[key] = img;
     Remember(key, img->rgba.size());
     return img;
@@ -138,7 +154,10 @@ AudioClipPtr ResourceStore::LoadAudioClip(const std::string& path) {
   if (!decoder_) return nullptr;
   for (const auto& [file, overlay] : Candidates(path, ResourceKind::AudioClip)) {
     std::string key = "clip:" + file.string();
-    if (overlay && undecodable_.count(file.string())) continue;
+    if (undecodable_.count(file.string())) {
+      if (overlay) continue;
+      return nullptr;
+    }
     if (auto it = clips_.find(key); it != clips_.end()) {
       // Same samples, but reported under the path this caller asked for.
       const auto& c = *it->second;
@@ -147,8 +166,10 @@ AudioClipPtr ResourceStore::LoadAudioClip(const std::string& path) {
     }
     auto clip = decoder_->DecodeAudio(file.string(), path);
     bool decoded = clip && !clip->samples().empty();
-    if (overlay && Undecodable(file, decoded)) continue;
-    if (!clip) return nullptr;
+    if (Undecodable(file, decoded, overlay)) {
+      if (overlay) continue;
+      return nullptr;
+    }
     clips_[key] = clip;
     Remember(key, clip->samples().size() * sizeof(std::int16_t));
     return clip;

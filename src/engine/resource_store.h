@@ -57,7 +57,9 @@ class ResourceStore {
   std::optional<std::filesystem::path> ResolveIn(const std::filesystem::path& root, std::string_view path,
                                                  ResourceKind kind) const;
   // An overlay file that would not decode: said once, then passed over.
-  bool Undecodable(const std::filesystem::path& file, bool decoded);
+  bool Undecodable(const std::filesystem::path& file, bool decoded, bool overlay);
+  // An entry that names a path but is not read (a folder, a link out): said once.
+  void Refused(const std::filesystem::path& entry, const char* why) const;
   // Actual entry names of a folder, keyed by their lower-case form.
   const std::unordered_map<std::string, std::string>& Listing(const std::filesystem::path& dir) const;
   void Remember(const std::string& key, std::size_t bytes);
@@ -66,6 +68,7 @@ class ResourceStore {
   std::vector<std::filesystem::path> overlays_;
   std::function<void(const std::string&)> debugLog_;
   std::unordered_set<std::string> undecodable_;
+  mutable std::unordered_set<std::string> refused_;
   ResourceDecoder* decoder_;
   mutable std::map<std::filesystem::path, std::unordered_map<std::string, std::string>> listings_;
   std::size_t cacheBytes_;

@@ -342,5 +342,23 @@ TEST(Canvas, DroppedPicturesLeaveTheCache) {
   EXPECT_EQ(canvas.cachedPictures(), 0u);
 }
 
+TEST(Canvas, CopiesOfPicturesNotDrawnStayWithinABudget) {
+  // Forty scenes' worth of 1 MiB backgrounds, each drawn for one frame while
+  // all of them are still held (as a store keeps what it decoded).
+  SoftwareCanvas canvas(64, 64);
+  std::vector<std::shared_ptr<Texture>> held;
+  DrawList l;
+  l.commands.resize(1);
+  l.commands[0].kind = DrawCommand::Kind::Image;
+  l.commands[0].dst = {0, 0, 64, 64};
+  for (int i = 0; i < 40; ++i) {
+    held.push_back(std::make_shared<Texture>(512, 512, Color{0, 0, i / 40.0f, 1}));
+    l.commands[0].texture = held.back();
+    canvas.Draw(l);
+  }
+  EXPECT_LE(canvas.cachedPictureBytes(), (8u << 20) + (1u << 20) + 64u * 64 * 4);
+  EXPECT_EQ(At(canvas.surface(), 32, 32) & 0xFF, 249u);  // the last one's blue, 39/40, was drawn
+}
+
 }  // namespace
 }  // namespace hj::test

@@ -14,6 +14,9 @@ namespace {
 constexpr int kPictureIdleFrames = 600;
 constexpr int kScaledIdleFrames = 30;
 constexpr int kTextIdleFrames = 120;
+// Copies of pictures not drawn in the last frame are kept up to this many
+// bytes: a child hopping through scenes never has every scene's art held.
+constexpr std::size_t kIdlePictureBytes = 8u << 20;
 
 Uint8 To8(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -464,6 +467,54 @@ void SoftwareCanvas::Prune() {
   sweep(pictures_, kPictureIdleFrames);
   sweep(scaled_, kScaledIdleFrames);
   sweep(texts_, kTextIdleFrames);
+  TrimIdlePictures();
+}
+
+std::size_t SoftwareCanvas::TextureBytes(SDL_Texture* t) {
+  int w = 0, h = 0;
+  if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return 0;
+  return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+}
+
+std::size_t SoftwareCanvas::cachedPictureBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [_, p] : pictures_) bytes += TextureBytes(p.texture.get());
+  for (const auto& [_, p] : scaled_) bytes += TextureBytes(p.texture.get());
+  return bytes;
+}
+
+void SoftwareCanvas::TrimIdlePictures() {
+  // After the sweep, what this frame drew has idle 1; the rest goes, the
+  // longest unused first, while the idle copies pass their budget.
+  struct Idle {
+    int idle;
+    std::size_t bytes;
+    bool scaled;
+    const void* picture;
+    ScaledKey key;
+  };
+  std::vector<Idle> idle;
+  std::size_t total = 0;
+  for (const auto& [k, p] : pictures_)
+    if (p.idle > 1) {
+      idle.push_back({p.idle, TextureBytes(p.texture.get()), false, k, {}});
+      total += idle.back().bytes;
+    }
+  for (const auto& [k, p] : scaled_)
+    if (p.idle > 1) {
+      idle.push_back({p.idle, TextureBytes(p.texture.get()), true, nullptr, k});
+      total += idle.back().bytes;
+    }
+  if (total <= kIdlePictureBytes) return;
+  std::sort(idle.begin(), idle.end(), [](const Idle& a, const Idle& b) { return a.idle > b.idle; });
+  for (const auto& i : idle) {
+    if (total <= kIdlePictureBytes) break;
+    total -= i.bytes;
+    if (i.scaled)
+      scaled_.erase(i.key);
+    else
+      pictures_.erase(static_cast<const ImageData*>(i.picture));
+  }
 }
 
 bool SaveSurfacePng(SDL_Surface* surface, const std::string& file, std::string& error) {

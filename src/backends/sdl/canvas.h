@@ -52,6 +52,7 @@ class SoftwareCanvas {
   // Pictures held by the cache, as uploaded or resampled (for tests of the
   // cache's upkeep).
   std::size_t cachedPictures() const { return pictures_.size() + scaled_.size(); }
+  std::size_t cachedPictureBytes() const;
 
  private:
   struct SurfaceDeleter {
@@ -120,6 +121,8 @@ class SoftwareCanvas {
   void Paint(const Painting& p, const SDL_Rect& area);
   void PaintImage(const Painting& p);
   void Prune();
+  void TrimIdlePictures();
+  static std::size_t TextureBytes(SDL_Texture* t);
 
   std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;

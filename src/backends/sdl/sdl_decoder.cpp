@@ -9,9 +9,30 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 namespace hj {
+
+namespace {
+std::uint32_t Le32(const Uint8* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// A RIFF WAVE file whose every chunk fits in the file. SDL takes a chunk's
+// declared size as what to allocate, so a 100-byte file could otherwise ask
+// for gigabytes.
+bool ChunksFit(const std::vector<Uint8>& bytes) {
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    return false;
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    const std::uint32_t size = Le32(bytes.data() + at + 4);
+    if (size > bytes.size() - at - 8) return false;
+    at += 8 + static_cast<std::size_t>(size) + (size & 1);  // chunks are padded to even sizes
+  }
+  return true;
+}
+}  // namespace
 
 std::shared_ptr<ImageData> SdlDecoder::DecodeImage(const std::string& file) {
   // libpng's simplified reader keeps its messages to itself (no lines on
@@ -76,10 +97,33 @@ std::shared_ptr<AudioClip> SdlDecoder::DecodeAudio(const std::string& file, cons
     return nullptr;  // the page reads the store's WAV files only
 #endif
   }
+  std::vector<Uint8> raw;
+  {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nullptr;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || static_cast<std::uint64_t>(size) > kMaxClipBytes) return nullptr;
+    in.seekg(0);
+    raw.resize(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(raw.data()), size)) return nullptr;
+  }
+  if (!ChunksFit(raw)) return nullptr;
   SDL_AudioSpec format;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(file.c_str(), &format, &buf, &len)) return nullptr;
+  // A cut-off recording is a broken file, not a shorter sound: refused
+  // whole, as a broken picture is (SDL would otherwise play what is there).
+  SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(raw.data(), static_cast<int>(raw.size())), 1, &format, &buf, &len))
+    return nullptr;
+  raw = {};
+  // No samples (SDL then gives no buffer at all), or more than any clip of
+  // the app could hold: nothing.
+  if (len == 0 || !buf || len > kMaxClipBytes || format.channels == 0 || format.freq <= 0) {
+    SDL_FreeWAV(buf);
+    return nullptr;
+  }
   int channels = format.channels > 2 ? 2 : format.channels;
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, channels, format.freq) < 0) {
@@ -93,7 +137,9 @@ std::shared_ptr<AudioClip> SdlDecoder::DecodeAudio(const std::string& file, cons
   cvt.len = static_cast<int>(len);
   if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return nullptr;
   std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : len;
-  std::vector<std::int16_t> samples(bytes / 2);
+  // Whole frames only: every channel has the same number of samples.
+  std::vector<std::int16_t> samples(bytes / 2 / channels * channels);
+  if (samples.empty()) return nullptr;
   std::memcpy(samples.data(), work.data(), samples.size() * 2);
   return std::make_shared<AudioClip>(storePath, format.freq, channels, std::move(samples));
 }

@@ -5,11 +5,14 @@ namespace hj {
 
 // Decodes PNG pictures with libpng and WAV sounds with SDL; needs no
 // display and no audio device. A picture larger than the caps is refused
-// from its header, before any pixel memory is taken.
+// from its header, before any pixel memory is taken; a sound file is read
+// only when its every chunk fits in it, and a truncated one is refused whole.
 class SdlDecoder : public ResourceDecoder {
  public:
   static constexpr std::uint64_t kMaxPictureSide = 8192;
   static constexpr std::uint64_t kMaxPictureBytes = 64ull << 20;
+  // A sound file, and its samples: ten minutes of 48 kHz stereo 16-bit is 110 MiB.
+  static constexpr std::uint32_t kMaxClipBytes = 128u << 20;
   std::shared_ptr<ImageData> DecodeImage(const std::string& file) override;
   std::shared_ptr<AudioClip> DecodeAudio(const std::string& file, const std::string& storePath) override;
 };

@@ -1,0 +1,226 @@
+#include "targets.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app.h"
+#include "backends/headless/headless_device.h"
+#include "backends/sdl/canvas.h"
+#include "backends/sdl/sdl_decoder.h"
+#include "engine/replay.h"
+#include "engine/resource_store.h"
+#include "engine/scene_file.h"
+#include "engine/world.h"
+#include "platform/process_state.h"
+#include "platform/random.h"
+#include "sdk/offline_ad_network.h"
+#include "sdk/offline_consent_service.h"
+
+namespace hj::fuzz {
+namespace {
+namespace fs = std::filesystem;
+
+// A broken invariant: libFuzzer and the regression test both see a crash.
+void Require(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+// What every input shares: the registry, the bundled shared file, a small
+// headless screen and a scratch store for the files under test.
+struct Setup {
+  Setup() : device(200, 120) {
+    RegisterAllComponents(ComponentRegistry::Instance());
+    std::error_code ec;
+    fs::path shared = fs::path(HJ_SOURCE_SCENES) / "shared.json";
+    if (fs::is_regular_file(shared, ec)) {
+      std::ifstream in(shared);
+      sharedDefs = std::make_unique<SharedDefs>(
+          ParseShared(nlohmann::json::parse(in), shared.string(), ComponentRegistry::Instance()));
+    }
+    const char* env = std::getenv("HJ_FUZZ_RESOURCES");
+    resources = env ? fs::path(env) : fs::path(HJ_RESOURCES_DIR);
+    if (!fs::is_directory(resources, ec)) resources = scratch();
+    fs::create_directories(scratch() / "Pictures", ec);
+    fs::create_directories(scratch() / "Sounds", ec);
+  }
+  ~Setup() {
+    std::error_code ec;
+    fs::remove_all(scratch(), ec);
+  }
+  static fs::path scratch() { return fs::temp_directory_path() / ("hj_fuzz_" + std::to_string(::getpid())); }
+  ComponentRegistry& registry() { return ComponentRegistry::Instance(); }
+
+  HeadlessDevice device;
+  std::unique_ptr<SharedDefs> sharedDefs;
+  fs::path resources;
+};
+
+Setup& Env() {
+  static Setup setup;
+  return setup;
+}
+
+// A fresh run of the app around one world: process-wide state as at start,
+// the offline ad and consent layers in place.
+class Run {
+ public:
+  Run() {
+    ProcessState::ResetAll();
+    Random::Seed(0);
+    ads_ = std::make_shared<OfflineAdNetwork>(OfflineAdNetwork::Fill::NoNetwork);
+    consent_ = std::make_shared<OfflineConsentService>(OfflineConsentService::Mode::NoService);
+    Ads::Install(ads_);
+    Consent::Install(consent_);
+    world = std::make_unique<World>(Env().device, Env().resources, Env().registry());
+    world->SetDebugLogging(true);
+    world->AddOverlay(ads_);
+    world->AddOverlay(consent_);
+  }
+  ~Run() {
+    world.reset();
+    Ads::Install(nullptr);
+    Consent::Install(nullptr);
+    ProcessState::ResetAll();
+  }
+  // A few frames with a touch in the middle and the Back key.
+  void Frames() {
+    const float x = 100, y = 60;
+    world->Frame();
+    world->QueueInput({InputEvent::Kind::PointerMove, x, y, 0});
+    world->QueueInput({InputEvent::Kind::PointerDown, x, y, 0});
+    world->Frame();
+    world->QueueInput({InputEvent::Kind::PointerUp, x, y, 0});
+    world->Frame();
+    world->QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(Key::Escape)});
+    world->Frame();
+  }
+  std::unique_ptr<World> world;
+
+ private:
+  std::shared_ptr<OfflineAdNetwork> ads_;
+  std::shared_ptr<OfflineConsentService> consent_;
+};
+
+nlohmann::json Json(const std::uint8_t* data, std::size_t size) {
+  return nlohmann::json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
+}
+
+void WriteFile(const fs::path& file, const std::uint8_t* data, std::size_t size) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+}  // namespace
+
+int SceneFile(const std::uint8_t* data, std::size_t size) {
+  auto doc = Json(data, size);
+  if (doc.is_discarded()) return 0;
+  Setup& env = Env();
+  hj::SceneFile scene;
+  try {
+    scene = ParseScene(doc, "FuzzScene", "fuzz.json", env.registry(), env.sharedDefs.get());
+  } catch (const SceneError&) {
+    return 0;  // refused with its message: what bad files get
+  }
+  Run run;
+  run.world->SetBuildList({std::move(scene)});
+  run.world->LoadSceneNow(0);
+  run.Frames();
+  return 0;
+}
+
+int SharedFile(const std::uint8_t* data, std::size_t size) {
+  auto doc = Json(data, size);
+  if (doc.is_discarded()) return 0;
+  Setup& env = Env();
+  SharedDefs shared;
+  try {
+    shared = ParseShared(doc, "shared.json", env.registry());
+  } catch (const SceneError&) {
+    return 0;
+  }
+  // A scene that uses the first skin, if there is one; every template is
+  // made once while it runs.
+  nlohmann::json objects = nlohmann::json::array();
+  objects.push_back({{"name", "Camera"}, {"components", {{{"type", "Camera"}, {"isMain", true}}}}});
+  if (!shared.skins.empty())
+    objects.push_back({{"name", "Board"}, {"components", {{{"type", "MainScript"}, {"mySkin", shared.skins.begin()->first}}}}});
+  hj::SceneFile scene = ParseScene({{"objects", objects}}, "FuzzShared", "fuzz.json", env.registry(), &shared);
+  Run run;
+  run.world->SetBuildList({std::move(scene)});
+  run.world->LoadSceneNow(0);
+  run.world->Frame();
+  for (const auto& [name, t] : shared.templates) run.world->Spawn(*t, {0, 0, 0}, {0, 0, 0});
+  run.Frames();
+  return 0;
+}
+
+int Replay(const std::uint8_t* data, std::size_t size) {
+  std::vector<ReplayEvent> events;
+  try {
+    events = ParseReplay(std::string(reinterpret_cast<const char*>(data), size), "fuzz.txt");
+  } catch (const ReplayError&) {
+    return 0;
+  }
+  for (const auto& e : events) Require(e.frame >= 0 && e.frame <= kMaxReplayFrame);
+  static const hj::SceneFile scene = ParseScene(nlohmann::json::parse(R"({"objects": [
+      {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "isMain": true}]},
+      {"name": "B", "components": [{"type": "InterfaceRect", "size": [60, 40]}, {"type": "Button"}]},
+      {"name": "C", "components": [{"type": "CollisionBox"}]}]})"),
+                                                "FuzzReplay", "fuzz.json", Env().registry());
+  Run run;
+  run.world->SetBuildList({scene});
+  run.world->LoadSceneNow(0);
+  ReplayPlayer player(std::move(events));
+  for (long long f = 0; f < 4; ++f) {
+    player.Feed(*run.world, f);
+    run.world->Frame();
+  }
+  return 0;
+}
+
+int Picture(const std::uint8_t* data, std::size_t size) {
+  fs::path dir = Setup::scratch();
+  Env();
+  WriteFile(dir / "Pictures" / "x.png", data, size);
+  SdlDecoder decoder;
+  ResourceStore store(dir, &decoder);
+  TexturePtr t = store.LoadTexture("Pictures/x");
+  if (!t) return 0;
+  const auto& img = *t->data();
+  Require(img.width > 0 && img.height > 0 && static_cast<std::uint64_t>(img.width) <= SdlDecoder::kMaxPictureSide &&
+          static_cast<std::uint64_t>(img.height) <= SdlDecoder::kMaxPictureSide);
+  Require(img.rgba.size() == static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4);
+  // Drawn once, whole and stretched, as the canvas does with every picture.
+  static SoftwareCanvas canvas(48, 32);
+  DrawList list;
+  DrawCommand c;
+  c.texture = t;
+  c.dst = {2, 2, 40, 25};
+  list.commands.push_back(c);
+  canvas.Draw(list);
+  return 0;
+}
+
+int Clip(const std::uint8_t* data, std::size_t size) {
+  fs::path dir = Setup::scratch();
+  Env();
+  WriteFile(dir / "Sounds" / "x.wav", data, size);
+  SdlDecoder decoder;
+  ResourceStore store(dir, &decoder);
+  AudioClipPtr clip = store.LoadAudioClip("Sounds/x");
+  if (!clip) return 0;
+  Require(clip->channels() >= 1 && clip->channels() <= 2 && clip->sampleRate() > 0);
+  Require(clip->samples().size() % static_cast<std::size_t>(clip->channels()) == 0);
+  Require(std::isfinite(clip->length()) && clip->length() >= 0);
+  return 0;
+}
+
+}  // namespace hj::fuzz

@@ -1,0 +1,190 @@
+// Hostile files in the resource store, through the real binary: a picture or
+// a sound that is broken, enormous by its header, a folder, or a link out of
+// the store gives the app's silent nothing (the element shows or plays
+// nothing, nothing on stderr) and exactly one debug-log line naming the
+// path, within bounds of time and memory. A sound and a picture that are
+// fine show that the scenes would use what they load.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/run_binary.h"
+
+namespace hj::test {
+namespace {
+namespace fs = std::filesystem;
+
+std::uint32_t Crc(const std::string& bytes) {
+  std::uint32_t c = 0xffffffffu;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+  }
+  return c ^ 0xffffffffu;
+}
+
+std::string Be32(std::uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+std::string Le32(std::uint32_t v) {
+  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+}
+std::string Le16(std::uint16_t v) { return {static_cast<char>(v), static_cast<char>(v >> 8)}; }
+
+std::string Chunk(const std::string& type, const std::string& data) {
+  return Be32(static_cast<std::uint32_t>(data.size())) + type + data + Be32(Crc(type + data));
+}
+
+// A real w x h RGBA PNG, its pixels in one stored (uncompressed) deflate block.
+std::string Png(std::uint32_t w, std::uint32_t h) {
+  std::string raw;
+  for (std::uint32_t y = 0; y < h; ++y) raw += '\0' + std::string(w * 4, '\x7f');
+  std::uint32_t a = 1, b = 0;
+  for (unsigned char ch : raw) a = (a + ch) % 65521, b = (b + a) % 65521;
+  const auto n = static_cast<std::uint16_t>(raw.size());
+  std::string z = std::string("\x78\x01\x01", 3) + Le16(n) + Le16(static_cast<std::uint16_t>(~n)) + raw + Be32((b << 16) | a);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", Be32(w) + Be32(h) + std::string("\x08\x06\x00\x00\x00", 5)) +
+         Chunk("IDAT", z) + Chunk("IEND", "");
+}
+
+// A PNG whose header declares w x h and whose pixels are missing.
+std::string PngHeader(std::uint32_t w, std::uint32_t h) {
+  return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", Be32(w) + Be32(h) + std::string("\x08\x06\x00\x00\x00", 5)) +
+         Chunk("IEND", "");
+}
+
+// A 16-bit mono WAV at 8 kHz; dataSize is what the header says, samples what follows.
+std::string Wav(const std::string& samples, std::uint32_t dataSize) {
+  std::string fmt = Le16(1) + Le16(1) + Le32(8000) + Le32(16000) + Le16(2) + Le16(16);
+  std::string body = "WAVE" + std::string("fmt ") + Le32(16) + fmt + "data" + Le32(dataSize) + samples;
+  return "RIFF" + Le32(static_cast<std::uint32_t>(body.size())) + body;
+}
+std::string Wav(const std::string& samples) { return Wav(samples, static_cast<std::uint32_t>(samples.size())); }
+
+void Write(const fs::path& file, const std::string& bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+struct Row {
+  const char* name;
+  const char* path;  // the store path the scene names
+  bool sound;
+  // Puts the entry for path into the store (dir / "store"); dir / "outside" is beside it.
+  std::function<void(const fs::path& store, const fs::path& outside)> make;
+  bool fine = false;  // the control rows: loaded, and no debug line
+};
+
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
+const std::string kTone = [] {
+  std::string s;
+  for (int i = 0; i < 800; ++i) s += Le16(static_cast<std::uint16_t>(i % 40 < 20 ? 6000 : -6000));
+  return s;
+}();
+
+const Row kRows[] = {
+    {"a picture that is fine", "UI/fine", false, [](auto& s, auto&) { Write(s / "UI/fine.png", Png(4, 4)); }, true},
+    {"a sound that is fine", "Audio/fine", true, [](auto& s, auto&) { Write(s / "Audio/fine.wav", Wav(kTone)); }, true},
+    {"random bytes as a picture", "UI/noise", false,
+     [](auto& s, auto&) {
+       std::string b;
+       for (int i = 0; i < 4096; ++i) b += static_cast<char>((i * 7919) >> 3);
+       Write(s / "UI/noise.png", b);
+     }},
+    {"a picture cut off in its pixels", "UI/cut", false,
+     [](auto& s, auto&) {
+       std::string p = Png(64, 64);
+       Write(s / "UI/cut.png", p.substr(0, p.size() / 2));
+     }},
+    {"a picture declared 30000 x 30000", "UI/huge", false,
+     [](auto& s, auto&) { Write(s / "UI/huge.png", PngHeader(30000, 30000)); }},
+    {"a folder named as a picture", "UI/folder", false, [](auto& s, auto&) { fs::create_directories(s / "UI/folder.png"); }},
+    {"a picture linked from outside the store", "UI/away", false,
+     [](auto& s, auto& out) {
+       Write(out / "away.png", Png(4, 4));
+       fs::create_directories(s / "UI");
+       fs::create_symlink(out / "away.png", s / "UI/away.png");
+     }},
+    {"a sound cut off in its samples", "Audio/cut", true,
+     [](auto& s, auto&) { Write(s / "Audio/cut.wav", Wav(kTone).substr(0, 600)); }},
+    {"a sound with a wrong header", "Audio/rifx", true,
+     [](auto& s, auto&) {
+       std::string w = Wav(kTone);
+       Write(s / "Audio/rifx.wav", "RIFX" + w.substr(4));
+     }},
+    {"a sound whose data declares 4 GB", "Audio/huge", true,
+     [](auto& s, auto&) { Write(s / "Audio/huge.wav", Wav(kTone.substr(0, 100), 0xfffffff0u)); }},
+    {"a sound with no samples", "Audio/empty", true, [](auto& s, auto&) { Write(s / "Audio/empty.wav", Wav("")); }},
+    {"an OGG that is not one", "Audio/notogg", true,
+     [](auto& s, auto&) { Write(s / "Audio/notogg.ogg", "OggS" + std::string(24, '\0') + std::string(300, 'v')); }},
+    {"a folder named as a sound", "Audio/folder", true, [](auto& s, auto&) { fs::create_directories(s / "Audio/folder.wav"); }},
+    {"a sound folder linked from outside the store", "Out/tone", true,
+     [](auto& s, auto& out) {
+       Write(out / "tone.wav", Wav(kTone));
+       fs::create_directories(s);
+       fs::create_directory_symlink(out, s / "Out");
+     }},
+};
+
+std::string SceneFor(const Row& row) {
+  std::string element = row.sound
+                            ? R"({"type": "AudioSource", "playOnCreate": true, "clip": ")" + std::string(row.path) + R"("})"
+                            : R"({"type": "Image", "sprite": ")" + std::string(row.path) + R"("})";
+  return R"({"objects": [{"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "isMain": true}]},
+    {"name": "Thing", "components": [{"type": "InterfaceRect", "size": [200, 200]}, )" + element + "]}]}";
+}
+
+class HostileResource : public ::testing::TestWithParam<Row> {};
+
+TEST_P(HostileResource, GivesNothingAndOneDebugLine) {
+  const Row& row = GetParam();
+  fs::path dir = fs::path(TempPath("_hostile_store"));
+  fs::path store = dir / "store", outside = dir / "outside";
+  Write(store / "manifest.tsv", "");
+  row.make(store, outside);
+  Write(dir / "Hostile.json", SceneFor(row));
+  BoundedResult r = RunHijaiyahBounded({"--headless", "--debug", "--frames", "20", "--scene", (dir / "Hostile.json").string(),
+                                        "--resources", store.string(), "--dump", (dir / "dump.json").string()},
+                                       60);
+  ASSERT_FALSE(r.timedOut) << row.name;
+  EXPECT_LT(r.peakKiB, 512 * 1024) << row.name << ": peak " << r.peakKiB << " KiB";
+  EXPECT_EQ(r.exitCode, 0) << row.name << "\n" << r.err;
+  EXPECT_EQ(r.err, "") << row.name;
+
+  std::ifstream in(dir / "dump.json");
+  ASSERT_TRUE(in) << row.name;
+  const auto dump = nlohmann::json::parse(in);
+  const nlohmann::json* thing = nullptr;
+  for (const auto& o : dump["objects"])
+    if (o["name"] == "Thing") thing = &o;
+  ASSERT_NE(thing, nullptr);
+  const nlohmann::json& loaded = row.sound ? (*thing)["audio"]["clip"] : (*thing)["image"]["sprite"];
+  EXPECT_EQ(loaded.is_null(), !row.fine) << row.name << ": " << loaded;
+
+  std::vector<std::string> lines;
+  std::istringstream out(r.out);
+  for (std::string l; std::getline(out, l);)
+    if (l.find(row.path) != std::string::npos) lines.push_back(l);
+  EXPECT_EQ(lines.size(), row.fine ? 0u : 1u) << row.name << ":\n" << r.out;
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileResource, ::testing::ValuesIn(kRows), [](const auto& info) {
+  std::string n;
+  for (const char* c = info.param.name; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return n;
+});
+
+}  // namespace
+}  // namespace hj::test

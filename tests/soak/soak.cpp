@@ -1,0 +1,304 @@
+#include "soak/soak.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "app/app.h"
+#include "backends/headless/headless_device.h"
+#include "engine/scene_file.h"
+#include "engine/world.h"
+#include "platform/process_state.h"
+#include "platform/random.h"
+#include "sdk/offline_ad_network.h"
+#include "sdk/offline_consent_service.h"
+#include "soak/monkey.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define HJ_SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HJ_SOAK_ASAN 1
+#endif
+#endif
+#ifdef HJ_SOAK_ASAN
+// From the sanitizer runtime (g++ ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace hj::soak {
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// Bytes the program holds on the heap now. Under AddressSanitizer its own
+// count, which leaves out freed blocks held in quarantine.
+std::size_t HeapBytes() {
+#ifdef HJ_SOAK_ASAN
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+#endif
+}
+
+// VmHWM of /proc/self/status, in bytes.
+std::size_t ResidentPeak() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+  return 0;
+}
+
+// Draws into pixels every nth frame only; the draw list is built every frame.
+class SoakDevice : public HeadlessDevice {
+ public:
+  SoakDevice(int w, int h, float dpi, int drawEvery) : HeadlessDevice(w, h, dpi), drawEvery_(drawEvery) {}
+  void Render(const DrawList& list) override {
+    if (++frame_ % drawEvery_ == 0) HeadlessDevice::Render(list);
+  }
+
+ private:
+  int drawEvery_;
+  long long frame_ = 0;
+};
+
+// Stops the process when one frame runs longer than its limit.
+class Watchdog {
+ public:
+  Watchdog(double limitSeconds, std::uint64_t seed) : limit_(limitSeconds), seed_(seed), thread_([this] { Watch(); }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> l(m_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+  void FrameStarts(long long frame) {
+    frame_.store(frame, std::memory_order_relaxed);
+    startNs_.store(Now(), std::memory_order_release);
+  }
+  void FrameEnds() { startNs_.store(-1, std::memory_order_release); }
+  void SetScene(const std::string& s) {
+    std::lock_guard<std::mutex> l(m_);
+    scene_ = s;
+  }
+
+ private:
+  static long long Now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+  }
+  void Watch() {
+    std::unique_lock<std::mutex> l(m_);
+    while (!cv_.wait_for(l, std::chrono::milliseconds(200), [this] { return stop_; })) {
+      long long start = startNs_.load(std::memory_order_acquire);
+      if (start >= 0 && (Now() - start) / 1e9 > limit_) {
+        std::fprintf(stderr, "soak: HANG: frame %lld in scene %s has run for more than %.0f s (seed %llu)\n",
+                     frame_.load(), scene_.c_str(), limit_, static_cast<unsigned long long>(seed_));
+        std::fflush(stderr);
+        std::abort();
+      }
+    }
+  }
+  double limit_;
+  std::uint64_t seed_;
+  std::atomic<long long> startNs_{-1}, frame_{0};
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool stop_ = false;
+  std::string scene_;
+  std::thread thread_;
+};
+
+std::vector<Rect> RectsOf(const nlohmann::json& dump) {
+  std::vector<Rect> out;
+  auto add = [&](const nlohmann::json& r) {
+    if (r.is_array() && r.size() == 4) out.push_back({r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()});
+  };
+  if (dump.contains("interstitial") && dump["interstitial"].contains("closeRect")) add(dump["interstitial"]["closeRect"]);
+  if (dump.contains("banner") && dump["banner"].contains("rect")) add(dump["banner"]["rect"]);
+  if (dump.contains("buttons"))
+    for (const auto& b : dump["buttons"]) add(b["rect"]);
+  return out;
+}
+}  // namespace
+
+SoakReport RunSoak(const SoakOptions& o, std::ostream& progress) {
+  SoakReport report;
+  TuneMemory();  // as the app does
+  auto& registry = ComponentRegistry::Instance();
+  if (registry.types().empty()) RegisterAllComponents(registry);
+  const std::vector<SceneFile> scenes = LoadBuildList(o.buildList, registry);
+
+  Monkey monkey(o.seed);
+  Watchdog watchdog(o.watchdogSeconds, o.seed);
+  std::mt19937_64 setup(o.seed ^ 0x5eedull);
+  std::set<std::string> errorsSeen;
+  std::size_t heapPeak = 0;
+  std::size_t nextMemoryPoint = 0;
+  const auto runStart = Clock::now();
+
+  while (report.frames < o.frames) {
+    // One run of the app, as a start from the home screen would give it:
+    // fresh process-wide state, network and ad layers drawn from the seed.
+    // It ends when the app asks to quit (or the frames run out).
+    ProcessState::ResetAll();
+    const bool testAds = setup() % 2 == 0;
+    SoakDevice device(o.width, o.height, o.dpi, std::max(1, o.drawEvery));
+    device.SetNetworkReachable(setup() % 3 != 0);
+    auto ads = std::make_shared<OfflineAdNetwork>(testAds ? OfflineAdNetwork::Fill::TestAds
+                                                          : OfflineAdNetwork::Fill::NoNetwork);
+    auto consent = std::make_shared<OfflineConsentService>(testAds ? OfflineConsentService::Mode::TestForm
+                                                                   : OfflineConsentService::Mode::NoService);
+    Ads::Install(ads);
+    Consent::Install(consent);
+    monkey.overlayTargets = [&] {
+      auto r = RectsOf(ads->Dump(o.width, o.height));
+      auto c = RectsOf(consent->Dump(o.width, o.height));
+      r.insert(r.end(), c.begin(), c.end());
+      return r;
+    };
+    {
+      World world(device, o.resources, registry);
+      world.SetDebugLogging(true);
+      world.AddOverlay(ads);
+      world.AddOverlay(consent);
+      world.SetBuildList(scenes);
+      Random::Seed(static_cast<int>(setup() & 0x7fffffff));
+      std::string scene;
+      std::optional<int> loadedAt;
+      world.Subscribe([&](const Scene& s) {
+        ++report.loads;
+        ++report.scenes[s.name].loads;
+        scene = s.name;
+        watchdog.SetScene(s.name);
+        monkey.SceneLoaded();
+        // Taken once the new scene has drawn its first frame: what it holds
+        // then, not the moment both scenes' pictures are still drawn.
+        loadedAt = s.buildIndex;
+      });
+      std::size_t logSeen = 0;
+      long long droppedSeen = 0;
+      watchdog.FrameStarts(report.frames);
+      world.LoadSceneNow(0);
+      watchdog.FrameEnds();
+      if (report.restarts == 0) monkey.PlanTour(world);
+      while (report.frames < o.frames && !world.quitRequested()) {
+        const auto t0 = Clock::now();
+        watchdog.FrameStarts(report.frames);
+        const std::string frameScene = scene;
+        monkey.Step(world);
+        world.Frame();
+        watchdog.FrameEnds();
+        const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
+        auto& fig = report.scenes[frameScene];
+        ++fig.frames;
+        fig.seconds += dt;
+        fig.slowest = std::max(fig.slowest, dt);
+        ++report.frames;
+        if (loadedAt || report.frames % 30 == 0) {
+          const std::size_t now = HeapBytes();
+          if (now > heapPeak) {
+            heapPeak = now;
+            report.peakAt = "frame " + std::to_string(report.frames) + " in " + scene;
+          }
+          if (loadedAt == 0) report.homeHeap.push_back({report.loads, now});
+          if (loadedAt && nextMemoryPoint < o.memoryAt.size() && report.loads >= o.memoryAt[nextMemoryPoint]) {
+            report.memory.push_back({report.loads, report.frames, heapPeak, ResidentPeak()});
+            ++nextMemoryPoint;
+          }
+          loadedAt.reset();
+        }
+        // Error lines of the log, each kind once (the log keeps its recent lines).
+        const auto& log = world.log();
+        long long dropped = world.droppedLogLines();
+        std::size_t from = logSeen > static_cast<std::size_t>(dropped - droppedSeen)
+                               ? logSeen - static_cast<std::size_t>(dropped - droppedSeen)
+                               : 0;
+        for (std::size_t i = from; i < log.size(); ++i)
+          if (log[i].error) {
+            ++report.errorLines;
+            if (errorsSeen.insert(log[i].text).second && report.distinctErrors.size() < 50)
+              report.distinctErrors.push_back(log[i].text);
+          }
+        logSeen = log.size();
+        droppedSeen = dropped;
+        if (o.progressEvery > 0 && report.frames % o.progressEvery == 0)
+          progress << "soak: frame " << report.frames << ", " << report.loads << " loads, " << report.restarts
+                   << " restarts, heap peak " << heapPeak / 1024 << " KiB, resident peak "
+                   << ResidentPeak() / 1024 << " KiB" << std::endl;
+      }
+      if (world.quitRequested()) ++report.restarts;
+      watchdog.FrameStarts(report.frames);
+    }  // the world and its scene go, with every hook
+    watchdog.FrameEnds();
+    monkey.Forget();
+    monkey.overlayTargets = nullptr;
+    Ads::Install(nullptr);
+    Consent::Install(nullptr);
+  }
+  ProcessState::ResetAll();
+  report.seconds = std::chrono::duration<double>(Clock::now() - runStart).count();
+  report.gestures = monkey.gestures();
+  report.jumps = monkey.jumps();
+
+  if (report.memory.size() < o.memoryAt.size())
+    report.problems.push_back("only " + std::to_string(report.loads) + " scene loads; memory checkpoints need " +
+                              std::to_string(o.memoryAt.back()));
+  for (std::size_t i = 1; i < report.memory.size(); ++i) {
+    const auto& first = report.memory.front();
+    const auto& later = report.memory[i];
+    auto grew = [&](std::size_t a, std::size_t b) { return static_cast<double>(b) > static_cast<double>(a) * (1 + o.memoryTolerance); };
+    if (grew(first.heapPeak, later.heapPeak))
+      report.problems.push_back("heap peak grew from " + std::to_string(first.heapPeak / 1024) + " KiB after " +
+                                std::to_string(first.loads) + " loads to " + std::to_string(later.heapPeak / 1024) +
+                                " KiB after " + std::to_string(later.loads));
+#ifndef HJ_SOAK_ASAN
+    // Resident size means little under AddressSanitizer (shadow, quarantine).
+    if (grew(first.residentPeak, later.residentPeak))
+      report.problems.push_back("resident peak grew from " + std::to_string(first.residentPeak / 1024) +
+                                " KiB after " + std::to_string(first.loads) + " loads to " +
+                                std::to_string(later.residentPeak / 1024) + " KiB after " + std::to_string(later.loads));
+#endif
+  }
+  return report;
+}
+
+void PrintReport(const SoakReport& r, std::ostream& out) {
+  out << "soak: " << r.frames << " frames in " << r.seconds << " s, " << r.loads << " scene loads, " << r.restarts
+      << " restarts, " << r.gestures << " gestures, " << r.jumps << " jumps\n";
+  for (const auto& m : r.memory)
+    out << "soak: after " << m.loads << " loads (frame " << m.frame << "): heap peak " << m.heapPeak / 1024
+        << " KiB, resident peak " << m.residentPeak / 1024 << " KiB\n";
+  for (const auto& [name, f] : r.scenes)
+    if (f.frames > 0)
+      out << "soak: " << name << ": " << f.loads << " loads, " << f.frames << " frames, mean "
+          << 1000 * f.seconds / static_cast<double>(f.frames) << " ms, slowest " << 1000 * f.slowest << " ms\n";
+  out << "soak: heap peak reached at " << r.peakAt << "\n";
+  if (!r.homeHeap.empty()) {
+    out << "soak: heap on arriving home (load: KiB):";
+    const std::size_t step = std::max<std::size_t>(1, r.homeHeap.size() / 12);
+    for (std::size_t i = 0; i < r.homeHeap.size(); i += step)
+      out << " " << r.homeHeap[i].first << ": " << r.homeHeap[i].second / 1024;
+    out << "\n";
+  }
+  out << "soak: " << r.errorLines << " error lines in the log";
+  out << (r.distinctErrors.empty() ? "\n" : ", of these kinds:\n");
+  for (const auto& e : r.distinctErrors) out << "soak:   " << e << "\n";
+  for (const auto& p : r.problems) out << "soak: PROBLEM: " << p << "\n";
+}
+
+}  // namespace hj::soak
