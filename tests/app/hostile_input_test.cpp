@@ -14,31 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/crafted_files.h"
 #include "support/run_binary.h"
 
 namespace hj::test {
 namespace {
 namespace fs = std::filesystem;
-
-std::uint32_t Crc(const std::string& bytes) {
-  std::uint32_t c = 0xffffffffu;
-  for (unsigned char b : bytes) {
-    c ^= b;
-    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
-  }
-  return c ^ 0xffffffffu;
-}
-
-std::string Be32(std::uint32_t v) {
-  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
-}
-
-// A PNG whose header declares a picture of w x h and whose data is missing.
-std::string PngHeader(std::uint32_t w, std::uint32_t h) {
-  std::string ihdr = "IHDR" + Be32(w) + Be32(h) + std::string("\x08\x06\x00\x00\x00", 5);
-  std::string iend = "IEND";
-  return std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + ihdr + Be32(Crc(ihdr)) + Be32(0) + iend + Be32(Crc(iend));
-}
 
 // A scene showing one picture by store path, with a controller and camera.
 std::string PictureScene(const std::string& sprite) {

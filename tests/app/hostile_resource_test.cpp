@@ -17,50 +17,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/crafted_files.h"
 #include "support/run_binary.h"
 
 namespace hj::test {
 namespace {
 namespace fs = std::filesystem;
-
-std::uint32_t Crc(const std::string& bytes) {
-  std::uint32_t c = 0xffffffffu;
-  for (unsigned char b : bytes) {
-    c ^= b;
-    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
-  }
-  return c ^ 0xffffffffu;
-}
-
-std::string Be32(std::uint32_t v) {
-  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
-}
-std::string Le32(std::uint32_t v) {
-  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
-}
-std::string Le16(std::uint16_t v) { return {static_cast<char>(v), static_cast<char>(v >> 8)}; }
-
-std::string Chunk(const std::string& type, const std::string& data) {
-  return Be32(static_cast<std::uint32_t>(data.size())) + type + data + Be32(Crc(type + data));
-}
-
-// A real w x h RGBA PNG, its pixels in one stored (uncompressed) deflate block.
-std::string Png(std::uint32_t w, std::uint32_t h) {
-  std::string raw;
-  for (std::uint32_t y = 0; y < h; ++y) raw += '\0' + std::string(w * 4, '\x7f');
-  std::uint32_t a = 1, b = 0;
-  for (unsigned char ch : raw) a = (a + ch) % 65521, b = (b + a) % 65521;
-  const auto n = static_cast<std::uint16_t>(raw.size());
-  std::string z = std::string("\x78\x01\x01", 3) + Le16(n) + Le16(static_cast<std::uint16_t>(~n)) + raw + Be32((b << 16) | a);
-  return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", Be32(w) + Be32(h) + std::string("\x08\x06\x00\x00\x00", 5)) +
-         Chunk("IDAT", z) + Chunk("IEND", "");
-}
-
-// A PNG whose header declares w x h and whose pixels are missing.
-std::string PngHeader(std::uint32_t w, std::uint32_t h) {
-  return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", Be32(w) + Be32(h) + std::string("\x08\x06\x00\x00\x00", 5)) +
-         Chunk("IEND", "");
-}
 
 // A 16-bit mono WAV at 8 kHz; dataSize is what the header says, samples what follows.
 std::string Wav(const std::string& samples, std::uint32_t dataSize) {
