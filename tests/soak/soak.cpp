@@ -255,6 +255,8 @@ SoakReport RunSoak(const SoakOptions& o, std::ostream& progress) {
   report.gestures = monkey.gestures();
   report.jumps = monkey.jumps();
 
+  // The app writes error lines only for what should not happen: each is a problem.
+  for (const auto& e : report.distinctErrors) report.problems.push_back("error line in the log: " + e);
   if (report.memory.size() < o.memoryAt.size())
     report.problems.push_back("only " + std::to_string(report.loads) + " scene loads; memory checkpoints need " +
                               std::to_string(o.memoryAt.back()));

@@ -54,7 +54,7 @@ struct SoakReport {
 
 // Runs the app's build list headless under a seeded monkey. A crash or a
 // sanitizer report ends the process itself; a hang is caught by the
-// watchdog; memory growth and the like are listed as problems.
+// watchdog; an error line in the log and memory growth are listed as problems.
 SoakReport RunSoak(const SoakOptions& options, std::ostream& progress);
 void PrintReport(const SoakReport& report, std::ostream& out);
 

@@ -1,0 +1,165 @@
+// The app's own scenes over the generated store (build/resources): loading
+// the letter board of category 11 (the 90 example words) cold and warm, and
+// one frame of every scene of the build list, with and without drawing
+// into pixels. docs/performance.md quotes these.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "backends/headless/headless_device.h"
+#include "core/game_controller.h"
+#include "engine/scene_file.h"
+#include "engine/world.h"
+#include "platform/process_state.h"
+#include "platform/registry.h"
+#include "sdk/offline_ad_network.h"
+#include "sdk/offline_consent_service.h"
+
+namespace hj {
+namespace {
+
+const std::vector<SceneFile>& Scenes() {
+  static const std::vector<SceneFile> scenes = [] {
+    auto& r = ComponentRegistry::Instance();
+    if (r.types().empty()) RegisterAllComponents(r);
+    return LoadBuildList(std::string(HJ_SOURCE_SCENES) + "/build.json", r);
+  }();
+  return scenes;
+}
+
+// The store the build made: build/resources beside build/bench/hj_bench.
+std::filesystem::path Resources() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "resources";
+}
+
+// The headless device; drawing into pixels can be left out to see the
+// engine's and the app's own share of a frame.
+class BenchDevice : public HeadlessDevice {
+ public:
+  BenchDevice(int w, int h, bool raster) : HeadlessDevice(w, h), raster_(raster) {}
+  void Render(const DrawList& list) override {
+    if (raster_) HeadlessDevice::Render(list);
+  }
+
+ private:
+  bool raster_;
+};
+
+// One run of the app as the binary sets it up: the offline layers with no
+// ad network, process-wide state fresh.
+class App {
+ public:
+  App(int w, int h, bool raster) : device(w, h, raster) {
+    ProcessState::ResetAll();
+    Ads::Install(ads_);
+    Consent::Install(consent_);
+    world = std::make_unique<World>(device, Resources(), ComponentRegistry::Instance());
+    world->AddOverlay(ads_);
+    world->AddOverlay(consent_);
+    world->SetBuildList(Scenes());
+  }
+  ~App() {
+    world.reset();
+    ProcessState::ResetAll();
+  }
+  BenchDevice device;
+  std::unique_ptr<World> world;
+
+ private:
+  std::shared_ptr<OfflineAdNetwork> ads_ = std::make_shared<OfflineAdNetwork>(OfflineAdNetwork::Fill::NoNetwork);
+  std::shared_ptr<OfflineConsentService> consent_ =
+      std::make_shared<OfflineConsentService>(OfflineConsentService::Mode::NoService);
+};
+
+// From the load of the board to its first frame drawn (the board loads its
+// pictures when it starts, in that frame). Warm: the board was shown before
+// in this run (what the store keeps is kept); cold: a fresh run each time,
+// every picture decoded (the files in the system's cache).
+void BoardLoad(benchmark::State& state) {
+  const bool warm = state.range(0) != 0;
+  const int category = static_cast<int>(state.range(1));
+  std::unique_ptr<App> app;
+  int board = -1;
+  auto start = [&] {
+    app = std::make_unique<App>(800, 480, true);
+    board = app->world->FindScene("MainScene");
+    GameController::SetCategory(category);
+    app->world->LoadSceneNow(app->world->FindScene("LearnMenuScene"));
+    app->world->Frame();
+  };
+  start();
+  if (warm) {
+    app->world->LoadSceneNow(board);
+    app->world->Frame();
+  }
+  for (auto _ : state) {
+    if (!warm) {
+      state.PauseTiming();
+      start();
+      state.ResumeTiming();
+    }
+    app->world->LoadSceneNow(board);
+    app->world->Frame();
+  }
+  state.counters["buttons"] = static_cast<double>(app->world->lastGuiButtons().size());
+  state.SetLabel(std::string(warm ? "warm" : "cold") + ", category " + std::to_string(category));
+}
+BENCHMARK(BoardLoad)
+    ->Args({1, 11})
+    ->Args({0, 11})
+    ->Args({1, 4})
+    ->Args({0, 4})
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// One frame of a scene of the build list, after two seconds in it: update,
+// GUI pass and draw list, and (raster 1) drawing into pixels at the size
+// given, as both devices draw.
+void SceneFrame(benchmark::State& state) {
+  const int scene = static_cast<int>(state.range(0));
+  const bool raster = state.range(1) != 0;
+  const int w = static_cast<int>(state.range(2)), h = static_cast<int>(state.range(3));
+  if (scene >= static_cast<int>(Scenes().size())) {
+    state.SkipWithError("no such scene");
+    return;
+  }
+  App app(w, h, raster);
+  app.world->LoadSceneNow(scene);
+  for (int i = 0; i < 120; ++i) app.world->Frame();
+  for (auto _ : state) app.world->Frame();
+  state.SetLabel(Scenes()[scene].name + (raster ? ", drawn " + std::to_string(w) + "x" + std::to_string(h) : ", not drawn"));
+}
+void EveryScene(benchmark::internal::Benchmark* b) {
+  for (int i = 0; i < static_cast<int>(Scenes().size()); ++i) {
+    b->Args({i, 0, 800, 480});
+    b->Args({i, 1, 800, 480});
+    b->Args({i, 1, 1280, 720});
+  }
+}
+BENCHMARK(SceneFrame)
+    ->Apply(EveryScene)
+    ->Iterations(300)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+// A frame with the quit question open over the scene (the Back key in the
+// shell's review scene): its dimming layer reaches past every screen edge.
+void QuitQuestionFrame(benchmark::State& state) {
+  App app(800, 480, true);
+  app.world->LoadSceneNow(app.world->FindScene("ShellDemoScene"));
+  app.world->Frame();
+  app.world->QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(Key::Escape)});
+  app.world->Frame();
+  app.world->QueueInput({InputEvent::Kind::KeyUp, 0, 0, static_cast<int>(Key::Escape)});
+  for (int i = 0; i < 120; ++i) app.world->Frame();
+  for (auto _ : state) app.world->Frame();
+}
+BENCHMARK(QuitQuestionFrame)->Iterations(120)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace hj
