@@ -16,8 +16,8 @@ std::string Lower(std::string_view s) {
 }
 }  // namespace
 
-ResourceStore::ResourceStore(fs::path root, ResourceDecoder* decoder, std::size_t cacheBytes)
-    : root_(std::move(root)), decoder_(decoder), cacheBytes_(cacheBytes) {}
+ResourceStore::ResourceStore(fs::path root, ResourceDecoder* decoder, std::size_t keptBytes)
+    : root_(std::move(root)), decoder_(decoder), budget_(keptBytes) {}
 
 const std::unordered_map<std::string, std::string>& ResourceStore::Listing(const fs::path& dir) const {
   auto it = listings_.find(dir);
@@ -106,15 +106,23 @@ std::optional<fs::path> ResourceStore::ResolveIn(const fs::path& root, std::stri
   }
 }
 
-void ResourceStore::Remember(const std::string& key, std::size_t bytes) {
-  lru_.emplace_front(key, bytes);
-  cachedBytes_ += bytes;
-  while (cachedBytes_ > cacheBytes_ && lru_.size() > 1) {
-    auto& [oldKey, oldBytes] = lru_.back();
-    images_.erase(oldKey);
-    clips_.erase(oldKey);
-    cachedBytes_ -= oldBytes;
-    lru_.pop_back();
+void ResourceStore::Keep(const std::string& key, std::shared_ptr<const void> item, std::size_t bytes) {
+  if (auto at = keptAt_.find(key); at != keptAt_.end()) {
+    kept_.splice(kept_.begin(), kept_, at->second);
+    return;
+  }
+  kept_.push_front({key, std::move(item), bytes});
+  keptAt_[key] = kept_.begin();
+  keptBytes_ += bytes;
+  while (keptBytes_ > budget_ && kept_.size() > 1) {
+    keptBytes_ -= kept_.back().bytes;
+    keptAt_.erase(kept_.back().key);
+    kept_.pop_back();
+  }
+  // Entries nobody holds any more leave the index now and then.
+  if (images_.size() + clips_.size() > 4 * (kept_.size() + 64)) {
+    std::erase_if(images_, [](const auto& e) { return e.second.expired(); });
+    std::erase_if(clips_, [](const auto& e) { return e.second.expired(); });
   }
 }
 
@@ -126,7 +134,11 @@ std::shared_ptr<const ImageData> ResourceStore::LoadImage(const std::string& pat
       if (overlay) continue;
       return nullptr;
     }
-    if (auto it = images_.find(key); it != images_.end()) return it->second;
+    if (auto it = images_.find(key); it != images_.end())
+      if (auto held = it->second.lock()) {
+        Keep(key, held, held->rgba.size());
+        return held;
+      }
     std::shared_ptr<const ImageData> img = decoder_->DecodeImage(key);
     bool decoded = img && img->width > 0 && img->height > 0;
     if (Undecodable(file, decoded, overlay)) {
@@ -134,7 +146,7 @@ std::shared_ptr<const ImageData> ResourceStore::LoadImage(const std::string& pat
       return nullptr;
     }
     images_[key] = img;
-    Remember(key, img->rgba.size());
+    Keep(key, img, img->rgba.size());
     return img;
   }
   return nullptr;
@@ -158,12 +170,13 @@ AudioClipPtr ResourceStore::LoadAudioClip(const std::string& path) {
       if (overlay) continue;
       return nullptr;
     }
-    if (auto it = clips_.find(key); it != clips_.end()) {
-      // Same samples, but reported under the path this caller asked for.
-      const auto& c = *it->second;
-      if (c.path() == path) return it->second;
-      return std::make_shared<AudioClip>(path, c.sampleRate(), c.channels(), c.samples());
-    }
+    if (auto it = clips_.find(key); it != clips_.end())
+      if (auto held = it->second.lock()) {
+        Keep(key, held, held->samples().size() * sizeof(std::int16_t));
+        // Same samples, but reported under the path this caller asked for.
+        if (held->path() == path) return held;
+        return std::make_shared<AudioClip>(path, *held);
+      }
     auto clip = decoder_->DecodeAudio(file.string(), path);
     bool decoded = clip && !clip->samples().empty();
     if (Undecodable(file, decoded, overlay)) {
@@ -171,7 +184,7 @@ AudioClipPtr ResourceStore::LoadAudioClip(const std::string& path) {
       return nullptr;
     }
     clips_[key] = clip;
-    Remember(key, clip->samples().size() * sizeof(std::int16_t));
+    Keep(key, clip, clip->samples().size() * sizeof(std::int16_t));
     return clip;
   }
   return nullptr;

@@ -20,8 +20,11 @@ class ResourceDecoder;
 enum class ResourceKind { Sprite, Texture, AudioClip };
 
 // The packaged store: "Folder/name" paths, no extension, letter case
-// ignored, confined to the root. Decoded pictures and clips are cached up to
-// a byte budget; callers get fresh Texture/Sprite wrappers around them.
+// ignored, confined to the root. A decoded picture or clip is shared by
+// everyone who holds it (asking again while it is held decodes nothing), and
+// the most recently used ones are kept on top of that up to a byte budget,
+// so the way back to a screen just left is warm; callers get fresh
+// Texture/Sprite wrappers around them.
 //
 // Overlay folders (a teacher's own recordings and pictures) are searched
 // first, in order, under the same rules: a file there replaces the store's
@@ -29,8 +32,11 @@ enum class ResourceKind { Sprite, Texture, AudioClip };
 // debug line, and the next folder's file is used.
 class ResourceStore {
  public:
+  // Enough to keep the 90-picture letter board and its background warm
+  // while a child looks at one of its items.
+  static constexpr std::size_t kDefaultKeptBytes = 32u << 20;
   explicit ResourceStore(std::filesystem::path root, ResourceDecoder* decoder = nullptr,
-                         std::size_t cacheBytes = 96u << 20);
+                         std::size_t keptBytes = kDefaultKeptBytes);
 
   const std::filesystem::path& root() const { return root_; }
   void SetOverlays(std::vector<std::filesystem::path> folders);
@@ -45,6 +51,8 @@ class ResourceStore {
   AudioClipPtr LoadAudioClip(const std::string& path);
 
   void SetDecoder(ResourceDecoder* d) { decoder_ = d; }
+  // Bytes of decoded pictures and samples kept for reuse now (held elsewhere or not).
+  std::size_t keptBytes() const { return keptBytes_; }
 
  private:
   std::shared_ptr<const ImageData> LoadImage(const std::string& path);
@@ -62,7 +70,9 @@ class ResourceStore {
   void Refused(const std::filesystem::path& entry, const char* why) const;
   // Actual entry names of a folder, keyed by their lower-case form.
   const std::unordered_map<std::string, std::string>& Listing(const std::filesystem::path& dir) const;
-  void Remember(const std::string& key, std::size_t bytes);
+  // Puts an entry first among those kept, then lets go of the least
+  // recently used beyond the budget (the newest always stays).
+  void Keep(const std::string& key, std::shared_ptr<const void> item, std::size_t bytes);
 
   std::filesystem::path root_;
   std::vector<std::filesystem::path> overlays_;
@@ -71,11 +81,18 @@ class ResourceStore {
   mutable std::unordered_set<std::string> refused_;
   ResourceDecoder* decoder_;
   mutable std::map<std::filesystem::path, std::unordered_map<std::string, std::string>> listings_;
-  std::size_t cacheBytes_;
-  std::size_t cachedBytes_ = 0;
-  std::unordered_map<std::string, std::shared_ptr<const ImageData>> images_;
-  std::unordered_map<std::string, AudioClipPtr> clips_;
-  std::list<std::pair<std::string, std::size_t>> lru_;  // newest at the front
+  std::size_t budget_;
+  std::size_t keptBytes_ = 0;
+  // Everything decoded and still alive somewhere, by file.
+  std::unordered_map<std::string, std::weak_ptr<const ImageData>> images_;
+  std::unordered_map<std::string, std::weak_ptr<AudioClip>> clips_;
+  struct Kept {
+    std::string key;
+    std::shared_ptr<const void> item;
+    std::size_t bytes;
+  };
+  std::list<Kept> kept_;  // newest at the front
+  std::unordered_map<std::string, std::list<Kept>::iterator> keptAt_;
 };
 
 }  // namespace hj

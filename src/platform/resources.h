@@ -57,15 +57,18 @@ class AudioClip {
  public:
   AudioClip(std::string path, int sampleRate, int channels, std::vector<std::int16_t> samples)
       : path_(std::move(path)), sampleRate_(sampleRate), channels_(channels),
-        samples_(std::move(samples)) {}
+        samples_(std::make_shared<const std::vector<std::int16_t>>(std::move(samples))) {}
+  // The same samples (shared, not copied) under another path.
+  AudioClip(std::string path, const AudioClip& same)
+      : path_(std::move(path)), sampleRate_(same.sampleRate_), channels_(same.channels_), samples_(same.samples_) {}
   const std::string& path() const { return path_; }
   int sampleRate() const { return sampleRate_; }
   int channels() const { return channels_; }
-  const std::vector<std::int16_t>& samples() const { return samples_; }
+  const std::vector<std::int16_t>& samples() const { return *samples_; }
   // Length in seconds.
   float length() const {
     return channels_ > 0 && sampleRate_ > 0
-               ? static_cast<float>(samples_.size() / channels_) / static_cast<float>(sampleRate_)
+               ? static_cast<float>(samples_->size() / channels_) / static_cast<float>(sampleRate_)
                : 0.0f;
   }
 
@@ -73,7 +76,7 @@ class AudioClip {
   std::string path_;
   int sampleRate_;
   int channels_;
-  std::vector<std::int16_t> samples_;
+  std::shared_ptr<const std::vector<std::int16_t>> samples_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -88,11 +88,17 @@ SDL_Surface* Resample(const ImageData& img, const SDL_Rect& part, int dw, int dh
     return t;
   }();
   auto fx = Filter(part.w, dw), fy = Filter(sh, dh);
-  // Across: premultiplied as it is read, one row of the part at a time.
-  std::vector<float> rows(static_cast<std::size_t>(dw) * sh * 4);
-  for (int y = 0; y < sh; ++y) {
+  // Across: premultiplied as it is read, one row of the part at a time,
+  // each row when the first output row needs it. Output rows read rising
+  // spans of rows, so a ring of the widest span holds every row in use.
+  std::size_t span = 1;
+  for (const Tap& t : fy) span = std::max(span, t.weights.size());
+  const std::size_t ring = span + 1, rowFloats = static_cast<std::size_t>(dw) * 4;
+  std::vector<float> rows(ring * rowFloats);
+  int ready = 0;  // rows [0, ready) have been filtered
+  auto filterRow = [&](int y) {
     const std::uint8_t* src = &img.rgba[((static_cast<std::size_t>(part.y) + y) * img.width + part.x) * 4];
-    float* out = &rows[static_cast<std::size_t>(y) * dw * 4];
+    float* out = &rows[(static_cast<std::size_t>(y) % ring) * rowFloats];
     for (int x = 0; x < dw; ++x) {
       const Tap& t = fx[static_cast<std::size_t>(x)];
       float acc[4] = {0, 0, 0, 0};
@@ -106,16 +112,18 @@ SDL_Surface* Resample(const ImageData& img, const SDL_Rect& part, int dw, int dh
       }
       std::copy(acc, acc + 4, out + static_cast<std::size_t>(x) * 4);
     }
-  }
+  };
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return nullptr;
   // Down: whole rows weighted and summed, then back to straight alpha.
-  std::vector<float> acc(static_cast<std::size_t>(dw) * 4);
+  std::vector<float> acc(rowFloats);
   for (int y = 0; y < dh; ++y) {
     const Tap& t = fy[static_cast<std::size_t>(y)];
+    const int last = t.first + static_cast<int>(t.weights.size());
+    for (; ready < last; ++ready) filterRow(ready);
     std::fill(acc.begin(), acc.end(), 0.0f);
     for (std::size_t k = 0; k < t.weights.size(); ++k) {
-      const float* row = &rows[(t.first + k) * static_cast<std::size_t>(dw) * 4];
+      const float* row = &rows[((t.first + k) % ring) * rowFloats];
       const float w = t.weights[k];
       for (std::size_t i = 0; i < acc.size(); ++i) acc[i] += row[i] * w;
     }
