@@ -17,7 +17,14 @@ std::string Lower(std::string_view s) {
 }  // namespace
 
 ResourceStore::ResourceStore(fs::path root, ResourceDecoder* decoder, std::size_t keptBytes)
-    : root_(std::move(root)), decoder_(decoder), budget_(keptBytes) {}
+    : root_(std::move(root)), decoder_(decoder), reader_(std::make_shared<Reader>(decoder)), budget_(keptBytes) {}
+
+ResourceStore::~ResourceStore() { reader_->decoder = nullptr; }
+
+void ResourceStore::SetDecoder(ResourceDecoder* d) {
+  decoder_ = d;
+  reader_->decoder = d;
+}
 
 const std::unordered_map<std::string, std::string>& ResourceStore::Listing(const fs::path& dir) const {
   auto it = listings_.find(dir);
@@ -120,8 +127,7 @@ void ResourceStore::Keep(const std::string& key, std::shared_ptr<const void> ite
     kept_.pop_back();
   }
   // Entries nobody holds any more leave the index now and then.
-  if (images_.size() + clips_.size() > 4 * (kept_.size() + 64)) {
-    std::erase_if(images_, [](const auto& e) { return e.second.expired(); });
+  if (clips_.size() > 4 * (kept_.size() + 64)) {
     std::erase_if(clips_, [](const auto& e) { return e.second.expired(); });
   }
 }
@@ -134,19 +140,26 @@ std::shared_ptr<const ImageData> ResourceStore::LoadImage(const std::string& pat
       if (overlay) continue;
       return nullptr;
     }
-    if (auto it = images_.find(key); it != images_.end())
-      if (auto held = it->second.lock()) {
-        Keep(key, held, held->rgba.size());
-        return held;
-      }
-    std::shared_ptr<const ImageData> img = decoder_->DecodeImage(key);
-    bool decoded = img && img->width > 0 && img->height > 0;
-    if (Undecodable(file, decoded, overlay)) {
+    if (auto it = images_.find(key); it != images_.end()) {
+      if (auto px = it->second->heldPixels()) Keep(key, px, px->size());
+      return it->second;
+    }
+    std::shared_ptr<ImageData> decoded = decoder_->DecodeImage(key);
+    std::shared_ptr<const ImageData::Pixels> px = decoded ? decoded->pixels() : nullptr;
+    bool ok = px && decoded->width > 0 && decoded->height > 0 && px->size() == decoded->byteSize();
+    if (Undecodable(file, ok, overlay)) {
       if (overlay) continue;
       return nullptr;
     }
+    // Decoded again from the same file when the pixels have been let go; a
+    // file changed since gives nothing (drawn as nothing).
+    auto again = [reader = reader_, key]() -> std::shared_ptr<const ImageData::Pixels> {
+      auto img = reader->decoder ? reader->decoder->DecodeImage(key) : nullptr;
+      return img ? img->pixels() : nullptr;
+    };
+    auto img = std::make_shared<const ImageData>(decoded->width, decoded->height, px, std::move(again));
     images_[key] = img;
-    Keep(key, img, img->rgba.size());
+    Keep(key, px, px->size());
     return img;
   }
   return nullptr;

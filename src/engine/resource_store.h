@@ -20,11 +20,13 @@ class ResourceDecoder;
 enum class ResourceKind { Sprite, Texture, AudioClip };
 
 // The packaged store: "Folder/name" paths, no extension, letter case
-// ignored, confined to the root. A decoded picture or clip is shared by
-// everyone who holds it (asking again while it is held decodes nothing), and
-// the most recently used ones are kept on top of that up to a byte budget,
-// so the way back to a screen just left is warm; callers get fresh
-// Texture/Sprite wrappers around them.
+// ignored, confined to the root. A picture is decoded once when first asked
+// for and then known by its size for the rest of the run: its pixels are
+// shared by all who read them and decoded again after they have been let go.
+// A clip's samples are shared while anyone holds the clip. On top of that the
+// most recently used pixels and samples are kept up to a byte budget, so
+// what was just drawn or played is at hand; callers get fresh Texture/Sprite
+// wrappers around them.
 //
 // Overlay folders (a teacher's own recordings and pictures) are searched
 // first, in order, under the same rules: a file there replaces the store's
@@ -32,11 +34,14 @@ enum class ResourceKind { Sprite, Texture, AudioClip };
 // debug line, and the next folder's file is used.
 class ResourceStore {
  public:
-  // Enough to keep the 90-picture letter board and its background warm
-  // while a child looks at one of its items.
-  static constexpr std::size_t kDefaultKeptBytes = 32u << 20;
+  // About two full-screen backgrounds: pictures drawn at a smaller size
+  // are kept at that size by the device.
+  static constexpr std::size_t kDefaultKeptBytes = 12u << 20;
   explicit ResourceStore(std::filesystem::path root, ResourceDecoder* decoder = nullptr,
                          std::size_t keptBytes = kDefaultKeptBytes);
+  ~ResourceStore();
+  ResourceStore(const ResourceStore&) = delete;
+  ResourceStore& operator=(const ResourceStore&) = delete;
 
   const std::filesystem::path& root() const { return root_; }
   void SetOverlays(std::vector<std::filesystem::path> folders);
@@ -50,7 +55,7 @@ class ResourceStore {
   TexturePtr LoadTexture(const std::string& path);
   AudioClipPtr LoadAudioClip(const std::string& path);
 
-  void SetDecoder(ResourceDecoder* d) { decoder_ = d; }
+  void SetDecoder(ResourceDecoder* d);
   // Bytes of decoded pictures and samples kept for reuse now (held elsewhere or not).
   std::size_t keptBytes() const { return keptBytes_; }
 
@@ -80,11 +85,17 @@ class ResourceStore {
   std::unordered_set<std::string> undecodable_;
   mutable std::unordered_set<std::string> refused_;
   ResourceDecoder* decoder_;
+  // What a picture decodes again through; forgotten when the store goes.
+  struct Reader {
+    ResourceDecoder* decoder;
+  };
+  std::shared_ptr<Reader> reader_;
   mutable std::map<std::filesystem::path, std::unordered_map<std::string, std::string>> listings_;
   std::size_t budget_;
   std::size_t keptBytes_ = 0;
-  // Everything decoded and still alive somewhere, by file.
-  std::unordered_map<std::string, std::weak_ptr<const ImageData>> images_;
+  // Every picture decoded in the run, by file (a size and a way to decode it).
+  std::unordered_map<std::string, std::shared_ptr<const ImageData>> images_;
+  // Every clip decoded and still held somewhere, by file.
   std::unordered_map<std::string, std::weak_ptr<AudioClip>> clips_;
   struct Kept {
     std::string key;

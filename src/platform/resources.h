@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,11 +9,38 @@
 
 namespace hj {
 
-// Decoded RGBA8 pixels, row by row from the top, 4 bytes a pixel (R, G, B, A).
-struct ImageData {
+// A picture's size and its RGBA8 pixels, row by row from the top, 4 bytes a
+// pixel (R, G, B, A). The pixels are either held for good (a blank or
+// written texture, what a decoder gives), or decoded from a file: those are
+// let go when nobody reads them and decoded again when asked, so a screen
+// full of pictures does not hold every one at full size.
+class ImageData {
+ public:
+  using Pixels = std::vector<std::uint8_t>;
+  using DecodeAgain = std::function<std::shared_ptr<const Pixels>()>;
+
+  ImageData() = default;
+  // Held pixels: width × height × 4 bytes.
+  ImageData(int width, int height, Pixels rgba);
+  // Pixels decoded from a file: these first ones, and `again` when they
+  // have been let go (it gives nothing if the file no longer decodes to
+  // the same size).
+  ImageData(int width, int height, std::shared_ptr<const Pixels> first, DecodeAgain again);
+
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgba;
+  // The pixels, width × height × 4 bytes; nothing when they cannot be had.
+  std::shared_ptr<const Pixels> pixels() const;
+  // The pixels if someone holds them now, without decoding.
+  std::shared_ptr<const Pixels> heldPixels() const { return held_ ? held_ : shared_.lock(); }
+  // Held pixels to write into; nothing for pixels decoded from a file.
+  Pixels* writable() { return held_.get(); }
+  std::size_t byteSize() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
+
+ private:
+  std::shared_ptr<Pixels> held_;
+  mutable std::weak_ptr<const Pixels> shared_;
+  DecodeAgain again_;
 };
 
 // A picture for drawing. Writable: SetPixel changes a private copy of the
@@ -38,6 +66,8 @@ class Texture {
   std::string path_;
   std::shared_ptr<const ImageData> data_;
   std::shared_ptr<ImageData> pending_;
+  // Pixels read through GetPixel, held so reading many does not decode many times.
+  mutable std::shared_ptr<const ImageData::Pixels> read_;
   std::uint64_t version_ = 1;
 };
 

@@ -13,21 +13,19 @@ namespace {
 // A picture with transparent corners, soft edges and a pattern, so a pixel
 // shifted by one or sampled differently shows.
 std::shared_ptr<Texture> Pattern(int w, int h, unsigned seed) {
-  auto d = std::make_shared<ImageData>();
-  d->width = w;
-  d->height = h;
-  d->rgba.resize(static_cast<std::size_t>(w) * h * 4);
+  ImageData::Pixels rgba(static_cast<std::size_t>(w) * h * 4);
   std::mt19937 rng(seed);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      auto* p = &d->rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+      auto* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
       p[0] = static_cast<std::uint8_t>((x * 37 + y * 11 + seed) & 255);
       p[1] = static_cast<std::uint8_t>((x * 5 + y * 53) & 255);
       p[2] = static_cast<std::uint8_t>(rng() & 255);
       bool corner = (x < w / 5 || x >= w - w / 5) && (y < h / 5 || y >= h - h / 5);
       p[3] = corner ? 0 : (x % 7 == 0 ? 128 : 255);
     }
-  return std::make_shared<Texture>("test/pattern" + std::to_string(seed), d);
+  return std::make_shared<Texture>("test/pattern" + std::to_string(seed),
+                                   std::make_shared<const ImageData>(w, h, std::move(rgba)));
 }
 
 struct Scene {
@@ -218,6 +216,38 @@ TEST(CanvasRedraw, MergeRectsJoinsNeighboursAndKeepsDistantOnesApart) {
       EXPECT_TRUE(covered) << c.what;
     }
   }
+}
+
+TEST(CanvasStretch, APictureFarPastTheEdgesCostsWhatShowsAndKeepsItsPixels) {
+  // The same picture at the same size and place relative to it, once wholly
+  // on a large surface and once on a small one that shows a part of it.
+  auto picture = Pattern(37, 23, 9);
+  auto draw = [&](SoftwareCanvas& canvas, float x, float y) {
+    DrawList l;
+    l.clearColor = {0, 0, 0, 1};
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Image;
+    c.texture = picture;
+    c.dst = {x, y, 900, 700};
+    l.commands.push_back(c);
+    canvas.Draw(l);
+  };
+  SoftwareCanvas whole(900, 700), part(120, 80);
+  draw(whole, 0, 0);
+  draw(part, -400, -300);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const auto* a = static_cast<const Uint32*>(whole.surface()->pixels) + (y + 300) * (whole.surface()->pitch / 4);
+      const auto* b = static_cast<const Uint32*>(part.surface()->pixels) + y * (part.surface()->pitch / 4);
+      ASSERT_EQ(a[x + 400], b[x]) << "at " << x << "," << y;
+    }
+  // Only the shown window was resampled and kept.
+  EXPECT_LE(part.cachedPictureBytes(), 120u * 80 * 4);
+  // Moved by a pixel, it is still the same pixels shifted.
+  draw(part, -401, -300);
+  const auto* b = static_cast<const Uint32*>(part.surface()->pixels) + 10 * (part.surface()->pitch / 4);
+  const auto* a = static_cast<const Uint32*>(whole.surface()->pixels) + 310 * (whole.surface()->pitch / 4);
+  for (int x = 0; x < 120; ++x) ASSERT_EQ(a[x + 401], b[x]) << "at " << x;
 }
 
 }  // namespace

@@ -185,6 +185,67 @@ TEST_F(StoreOverlayTest, NothingOutsideTheOverlayIsRead) {
   fs::remove(outside);
 }
 
+// Counts what the store has decoded.
+class CountingDecoder : public ResourceDecoder {
+ public:
+  std::shared_ptr<ImageData> DecodeImage(const std::string& file) override {
+    ++pictures;
+    return sdl.DecodeImage(file);
+  }
+  std::shared_ptr<AudioClip> DecodeAudio(const std::string& file, const std::string& storePath) override {
+    ++clips;
+    return sdl.DecodeAudio(file, storePath);
+  }
+  SdlDecoder sdl;
+  int pictures = 0, clips = 0;
+};
+
+TEST_F(StoreTest, PixelsNobodyReadsAreLetGoAndDecodedAgainTheSame) {
+  // Four 64 KiB pictures over a budget of two.
+  for (const char* name : {"p0", "p1", "p2", "p3"}) WritePicture(root / "Pictures" / (std::string(name) + ".png"), 128, 128);
+  CountingDecoder decoder;
+  ResourceStore store(root, &decoder, 2 * 128 * 128 * 4);
+  std::vector<TexturePtr> held;
+  for (const char* name : {"p0", "p1", "p2", "p3"}) held.push_back(store.LoadTexture(std::string("Pictures/") + name));
+  EXPECT_EQ(decoder.pictures, 4);
+  EXPECT_LE(store.keptBytes(), 2u * 128 * 128 * 4);
+  // Still known: asking again decodes nothing and gives the same picture.
+  EXPECT_EQ(store.LoadTexture("Pictures/p0")->data(), held[0]->data());
+  EXPECT_EQ(decoder.pictures, 4);
+  // p0 was let go (the oldest beyond the budget): reading it decodes once,
+  // with the same pixels; reading it again while held decodes nothing.
+  auto px = held[0]->data()->pixels();
+  ASSERT_NE(px, nullptr);
+  EXPECT_EQ(decoder.pictures, 5);
+  EXPECT_EQ(held[0]->GetPixel(5, 5).g, 200.0f / 255.0f);
+  EXPECT_EQ(held[0]->data()->pixels(), px);
+  EXPECT_EQ(decoder.pictures, 5);
+  // p1 was let go too; its file changed since to another size gives no
+  // pixels (drawn as nothing), and no crash.
+  WritePicture(root / "Pictures" / "p1.png", 16, 16);
+  EXPECT_EQ(held[1]->data()->pixels(), nullptr);
+  EXPECT_EQ(held[1]->width(), 128);
+}
+
+TEST_F(StoreTest, AClipIsSharedWhileHeldUnderAnyPath) {
+  WriteTone(root / "Sounds" / "fathah" / "ba.wav", 0.2, 22050, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  WriteTone(root / "Sounds" / "fathah" / "bi.wav", 0.2, 22050, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  CountingDecoder decoder;
+  ResourceStore store(root, &decoder, 0);
+  auto a = store.LoadAudioClip("Sounds/fathah/ba");
+  auto b = store.LoadAudioClip("sounds/FATHAH/ba");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(decoder.clips, 1);
+  EXPECT_EQ(&a->samples(), &b->samples());  // the same samples, not a copy
+  EXPECT_EQ(b->path(), "sounds/FATHAH/ba");
+  a.reset();
+  b.reset();
+  store.LoadAudioClip("Sounds/fathah/bi");  // the newest is the one kept
+  store.LoadAudioClip("Sounds/fathah/ba");  // nobody held it and it was not kept: decoded again
+  EXPECT_EQ(decoder.clips, 3);
+}
+
 TEST(TextureTest, PixelWritesShowAfterApplyOnly) {
   Texture t(4, 2, {1, 1, 1, 1});
   auto before = t.data();
@@ -195,8 +256,8 @@ TEST(TextureTest, PixelWritesShowAfterApplyOnly) {
   auto v = t.version();
   t.Apply();
   EXPECT_GT(t.version(), v);
-  EXPECT_EQ(t.data()->rgba[(1 * 4 + 3) * 4], 0);
-  EXPECT_EQ(before->rgba[(1 * 4 + 3) * 4], 255);  // the original pixels are untouched
+  EXPECT_EQ((*t.data()->pixels())[(1 * 4 + 3) * 4], 0);
+  EXPECT_EQ((*before->pixels())[(1 * 4 + 3) * 4], 255);  // the original pixels are untouched
 }
 
 }  // namespace

@@ -12,7 +12,10 @@ namespace hj {
 
 namespace {
 constexpr int kPictureIdleFrames = 600;
-constexpr int kScaledIdleFrames = 30;
+// Copies at a drawn size stay as long as whole pictures: the pictures
+// themselves may have let go of their pixels, and the way back to a board
+// of small pictures should not decode them all again.
+constexpr int kScaledIdleFrames = 600;
 constexpr int kTextIdleFrames = 120;
 // Copies of pictures not drawn in the last frame are kept up to this many
 // bytes: a child hopping through scenes never has every scene's art held.
@@ -80,7 +83,12 @@ std::vector<Tap> Filter(int src, int dst) {
 // ARGB8888 surface, filtering in premultiplied space so transparent pixels
 // do not darken the edges. Only the part is read: the pieces of a framed
 // picture do not bleed into each other.
-SDL_Surface* Resample(const ImageData& img, const SDL_Rect& part, int dw, int dh) {
+//
+// Only a window of the resampled size is made (the pixels it would have in
+// the whole): a panel stretched far past the screen's edges costs what
+// shows.
+SDL_Surface* Resample(const ImageData& img, const ImageData::Pixels& rgba, const SDL_Rect& part, int dw, int dh,
+                      const SDL_Rect& window) {
   const int sh = part.h;
   static const auto unit = [] {
     std::array<float, 256> t{};
@@ -88,6 +96,12 @@ SDL_Surface* Resample(const ImageData& img, const SDL_Rect& part, int dw, int dh
     return t;
   }();
   auto fx = Filter(part.w, dw), fy = Filter(sh, dh);
+  fx.erase(fx.begin() + window.x + window.w, fx.end());
+  fx.erase(fx.begin(), fx.begin() + window.x);
+  fy.erase(fy.begin() + window.y + window.h, fy.end());
+  fy.erase(fy.begin(), fy.begin() + window.y);
+  dw = window.w;
+  dh = window.h;
   // Across: premultiplied as it is read, one row of the part at a time,
   // each row when the first output row needs it. Output rows read rising
   // spans of rows, so a ring of the widest span holds every row in use.
@@ -95,9 +109,9 @@ SDL_Surface* Resample(const ImageData& img, const SDL_Rect& part, int dw, int dh
   for (const Tap& t : fy) span = std::max(span, t.weights.size());
   const std::size_t ring = span + 1, rowFloats = static_cast<std::size_t>(dw) * 4;
   std::vector<float> rows(ring * rowFloats);
-  int ready = 0;  // rows [0, ready) have been filtered
+  int ready = fy.empty() ? 0 : fy.front().first;  // rows before `ready` have been filtered (or are not needed)
   auto filterRow = [&](int y) {
-    const std::uint8_t* src = &img.rgba[((static_cast<std::size_t>(part.y) + y) * img.width + part.x) * 4];
+    const std::uint8_t* src = &rgba[((static_cast<std::size_t>(part.y) + y) * img.width + part.x) * 4];
     float* out = &rows[(static_cast<std::size_t>(y) % ring) * rowFloats];
     for (int x = 0; x < dw; ++x) {
       const Tap& t = fx[static_cast<std::size_t>(x)];
@@ -237,8 +251,13 @@ std::pair<SDL_Texture*, bool> SoftwareCanvas::PictureFor(const std::shared_ptr<c
   SDL_Texture* t = SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                      data->width, data->height);
   if (!t) return {nullptr, false};
-  std::vector<Uint8> argb(data->rgba.size());
-  SDL_ConvertPixels(data->width, data->height, SDL_PIXELFORMAT_RGBA32, data->rgba.data(), data->width * 4,
+  auto rgba = data->pixels();
+  if (!rgba) {
+    SDL_DestroyTexture(t);
+    return {nullptr, false};
+  }
+  std::vector<Uint8> argb(rgba->size());
+  SDL_ConvertPixels(data->width, data->height, SDL_PIXELFORMAT_RGBA32, rgba->data(), data->width * 4,
                     SDL_PIXELFORMAT_ARGB8888, argb.data(), data->width * 4);
   SDL_UpdateTexture(t, nullptr, argb.data(), data->width * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -247,20 +266,23 @@ std::pair<SDL_Texture*, bool> SoftwareCanvas::PictureFor(const std::shared_ptr<c
   p.data = data;
   p.texture.reset(t);
   p.opaque = true;
-  for (std::size_t i = 3; i < data->rgba.size() && p.opaque; i += 4) p.opaque = data->rgba[i] == 255;
+  for (std::size_t i = 3; i < rgba->size() && p.opaque; i += 4) p.opaque = (*rgba)[i] == 255;
   p.idle = 0;
   return {t, p.opaque};
 }
 
 std::pair<SDL_Texture*, bool> SoftwareCanvas::ScaledFor(const std::shared_ptr<const ImageData>& data,
-                                                         const SDL_Rect& src, int w, int h) {
-  ScaledKey key{data.get(), src.x, src.y, src.w, src.h, w, h};
+                                                         const SDL_Rect& src, int w, int h,
+                                                         const SDL_Rect& window) {
+  ScaledKey key{data.get(), src.x, src.y, src.w, src.h, w, h, window.x, window.y, window.w, window.h};
   auto it = scaled_.find(key);
   if (it != scaled_.end() && !it->second.data.expired()) {
     it->second.idle = 0;
     return {it->second.texture.get(), it->second.opaque};
   }
-  std::unique_ptr<SDL_Surface, SurfaceDeleter> s(Resample(*data, src, w, h));
+  auto rgba = data->pixels();
+  if (!rgba) return {nullptr, false};
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> s(Resample(*data, *rgba, src, w, h, window));
   if (!s) return {nullptr, false};
   bool opaque = true;
   for (int y = 0; y < s->h && opaque; ++y) {
@@ -316,9 +338,7 @@ SoftwareCanvas::Painting SoftwareCanvas::Prepare(const DrawCommand& c) {
     case DrawCommand::Kind::Image: {
       if (!c.texture) return p;
       const auto& data = c.texture->data();
-      if (!data || data->width <= 0 || data->height <= 0 ||
-          data->rgba.size() < static_cast<std::size_t>(data->width) * data->height * 4)
-        return p;
+      if (!data || data->width <= 0 || data->height <= 0) return p;
       if (p.dst.w <= 0 || p.dst.h <= 0) return p;
       // Far beyond the screen: nothing to see, and no huge scaled copy.
       if (p.dst.w > 4 * surface_->w + 4096 || p.dst.h > 4 * surface_->h + 4096) return p;
@@ -332,7 +352,9 @@ SoftwareCanvas::Painting SoftwareCanvas::Prepare(const DrawCommand& c) {
       if (p.rotation != 0) reach = TurnedBox(p.dst, p.rotation);
       // Pictures on screen stay cached while they are listed, drawn again or not.
       if (auto it = pictures_.find(data.get()); it != pictures_.end()) it->second.idle = 0;
-      if (auto it = scaled_.find({data.get(), p.src.x, p.src.y, p.src.w, p.src.h, p.dst.w, p.dst.h});
+      const SDL_Rect win = ScaledWindow(p);
+      if (auto it = scaled_.find({data.get(), p.src.x, p.src.y, p.src.w, p.src.h, p.dst.w, p.dst.h, win.x, win.y,
+                                  win.w, win.h});
           it != scaled_.end())
         it->second.idle = 0;
       break;
@@ -374,11 +396,21 @@ SoftwareCanvas::Painting SoftwareCanvas::Prepare(const DrawCommand& c) {
   return p;
 }
 
+SDL_Rect SoftwareCanvas::ScaledWindow(const Painting& p) const {
+  const SDL_Rect whole{0, 0, p.dst.w, p.dst.h};
+  if (p.rotation != 0 || p.flip != 0) return whole;
+  SDL_Rect on = Intersection(p.dst, {0, 0, surface_->w, surface_->h});
+  if (on.w <= 0 || on.h <= 0) return whole;
+  return {on.x - p.dst.x, on.y - p.dst.y, on.w, on.h};
+}
+
 void SoftwareCanvas::PaintImage(const Painting& p) {
   // Only unscaled copies reach SDL: a scaled copy samples differently when
   // clipped, so every resized picture (or part) is resampled once here.
   const bool exact = p.src.w == p.dst.w && p.src.h == p.dst.h;
-  std::pair<SDL_Texture*, bool> pic = exact ? PictureFor(p.data) : ScaledFor(p.data, p.src, p.dst.w, p.dst.h);
+  const SDL_Rect win = exact ? SDL_Rect{0, 0, p.dst.w, p.dst.h} : ScaledWindow(p);
+  const SDL_Rect target{p.dst.x + win.x, p.dst.y + win.y, win.w, win.h};
+  std::pair<SDL_Texture*, bool> pic = exact ? PictureFor(p.data) : ScaledFor(p.data, p.src, p.dst.w, p.dst.h, win);
   SDL_Texture* t = pic.first;
   if (!t) return;
   SDL_SetTextureColorMod(t, p.rgba[0], p.rgba[1], p.rgba[2]);
@@ -388,7 +420,7 @@ void SoftwareCanvas::PaintImage(const Painting& p) {
   SDL_SetTextureBlendMode(t, p.multiply ? SDL_BLENDMODE_MUL : copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const SDL_Rect* src = exact ? &p.src : nullptr;
   if (p.rotation == 0 && p.flip == 0)
-    SDL_RenderCopy(renderer_.get(), t, src, &p.dst);
+    SDL_RenderCopy(renderer_.get(), t, src, &target);
   else
     SDL_RenderCopyEx(renderer_.get(), t, src, &p.dst, p.rotation, nullptr, static_cast<SDL_RendererFlip>(p.flip));
 }

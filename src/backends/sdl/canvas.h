@@ -85,8 +85,9 @@ class SoftwareCanvas {
     int idle = 0;
   };
   using TextKey = std::tuple<std::string, int, bool, int, int, Uint32>;
-  // Picture, part of it (x, y, w, h) and the size it is resampled to.
-  using ScaledKey = std::tuple<const ImageData*, int, int, int, int, int, int>;
+  // Picture, part of it (x, y, w, h), the size it is resampled to and the
+  // window of that size kept (x, y, w, h).
+  using ScaledKey = std::tuple<const ImageData*, int, int, int, int, int, int, int, int, int, int>;
 
   // A command reduced to what decides its pixels: equal paintings paint
   // equal pixels. Computed for every command of every list.
@@ -114,7 +115,11 @@ class SoftwareCanvas {
   // copied without blending).
   std::pair<SDL_Texture*, bool> PictureFor(const std::shared_ptr<const ImageData>& data);
   std::pair<SDL_Texture*, bool> ScaledFor(const std::shared_ptr<const ImageData>& data, const SDL_Rect& src, int w,
-                                          int h);
+                                          int h, const SDL_Rect& window);
+  // The part of a scaled picture's destination that is resampled and
+  // drawn (relative to it): what lies on the surface when the picture is
+  // drawn upright and unflipped, the whole of it otherwise.
+  SDL_Rect ScaledWindow(const Painting& p) const;
   Painting Prepare(const DrawCommand& c);
   // Clears one area and paints every command that reaches into it.
   void PaintArea(const SDL_Rect& area, const Color& clear);

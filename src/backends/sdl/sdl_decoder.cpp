@@ -46,15 +46,12 @@ std::shared_ptr<ImageData> SdlDecoder::DecodeImage(const std::string& file) {
     return nullptr;
   }
   image.format = PNG_FORMAT_RGBA;
-  auto img = std::make_shared<ImageData>();
-  img->width = static_cast<int>(w);
-  img->height = static_cast<int>(h);
-  img->rgba.resize(static_cast<std::size_t>(w * h * 4));
-  if (!png_image_finish_read(&image, nullptr, img->rgba.data(), 0, nullptr)) {
+  ImageData::Pixels rgba(static_cast<std::size_t>(w * h * 4));
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
     png_image_free(&image);
     return nullptr;
   }
-  return img;
+  return std::make_shared<ImageData>(static_cast<int>(w), static_cast<int>(h), std::move(rgba));
 }
 
 #ifndef __EMSCRIPTEN__
