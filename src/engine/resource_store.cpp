@@ -17,7 +17,7 @@ std::string Lower(std::string_view s) {
 }  // namespace
 
 ResourceStore::ResourceStore(fs::path root, ResourceDecoder* decoder, std::size_t keptBytes)
-    : root_(std::move(root)), decoder_(decoder), reader_(std::make_shared<Reader>(decoder)), budget_(keptBytes) {}
+    : root_(std::move(root)), decoder_(decoder), reader_(std::make_shared<Reader>(Reader{decoder})), budget_(keptBytes) {}
 
 ResourceStore::~ResourceStore() { reader_->decoder = nullptr; }
 

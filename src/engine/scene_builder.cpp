@@ -1,6 +1,9 @@
 // Scene loading: a scene file (or a template) becomes objects, their fields
 // and bindings are set, then the creation hooks run and listeners hear of it.
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <unordered_map>
 
 #include "engine/button_binding.h"
@@ -141,6 +144,11 @@ void World::DoLoad(int buildIndex) {
   });
   guiActiveButton_ = -1;
   pressedButton_.reset();
+#if defined(__GLIBC__)
+  // What the old scene held goes back to the system now, rather than
+  // lingering in the allocator's free lists between scenes.
+  malloc_trim(0);
+#endif
 
   const SceneFile& scene = buildList_[buildIndex];
   activeScene_ = {scene.name, buildIndex};
