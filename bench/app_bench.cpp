@@ -36,23 +36,27 @@ std::filesystem::path Resources() {
 }
 
 // The headless device; drawing into pixels can be left out to see the
-// engine's and the app's own share of a frame.
+// engine's and the app's own share of a frame, or made to paint the whole
+// screen every frame, as when all of it changes.
+enum class Raster { None, Changes, Whole };
 class BenchDevice : public HeadlessDevice {
  public:
-  BenchDevice(int w, int h, bool raster) : HeadlessDevice(w, h), raster_(raster) {}
+  BenchDevice(int w, int h, Raster raster) : HeadlessDevice(w, h), raster_(raster) {}
   void Render(const DrawList& list) override {
-    if (raster_) HeadlessDevice::Render(list);
+    if (raster_ == Raster::None) return;
+    if (raster_ == Raster::Whole) canvas().Invalidate();
+    HeadlessDevice::Render(list);
   }
 
  private:
-  bool raster_;
+  Raster raster_;
 };
 
 // One run of the app as the binary sets it up: the offline layers with no
 // ad network, process-wide state fresh.
 class App {
  public:
-  App(int w, int h, bool raster) : device(w, h, raster) {
+  App(int w, int h, Raster raster) : device(w, h, raster) {
     ProcessState::ResetAll();
     Ads::Install(ads_);
     Consent::Install(consent_);
@@ -84,7 +88,7 @@ void BoardLoad(benchmark::State& state) {
   std::unique_ptr<App> app;
   int board = -1;
   auto start = [&] {
-    app = std::make_unique<App>(800, 480, true);
+    app = std::make_unique<App>(800, 480, Raster::Changes);
     board = app->world->FindScene("MainScene");
     GameController::SetCategory(category);
     app->world->LoadSceneNow(app->world->FindScene("LearnMenuScene"));
@@ -117,11 +121,12 @@ BENCHMARK(BoardLoad)
     ->Unit(benchmark::kMillisecond);
 
 // One frame of a scene of the build list, after two seconds in it: update,
-// GUI pass and draw list, and (raster 1) drawing into pixels at the size
-// given, as both devices draw.
+// GUI pass and draw list, and drawing into pixels at the size given, as
+// both devices draw: raster 1 what changed (nothing on a still screen),
+// raster 2 the whole screen.
 void SceneFrame(benchmark::State& state) {
   const int scene = static_cast<int>(state.range(0));
-  const bool raster = state.range(1) != 0;
+  const auto raster = static_cast<Raster>(state.range(1));
   const int w = static_cast<int>(state.range(2)), h = static_cast<int>(state.range(3));
   if (scene >= static_cast<int>(Scenes().size())) {
     state.SkipWithError("no such scene");
@@ -131,13 +136,16 @@ void SceneFrame(benchmark::State& state) {
   app.world->LoadSceneNow(scene);
   for (int i = 0; i < 120; ++i) app.world->Frame();
   for (auto _ : state) app.world->Frame();
-  state.SetLabel(Scenes()[scene].name + (raster ? ", drawn " + std::to_string(w) + "x" + std::to_string(h) : ", not drawn"));
+  const char* how = raster == Raster::None ? ", not drawn" : raster == Raster::Changes ? ", changes drawn " : ", all drawn ";
+  state.SetLabel(Scenes()[scene].name + how + (raster == Raster::None ? "" : std::to_string(w) + "x" + std::to_string(h)));
 }
 void EveryScene(benchmark::internal::Benchmark* b) {
   for (int i = 0; i < static_cast<int>(Scenes().size()); ++i) {
     b->Args({i, 0, 800, 480});
     b->Args({i, 1, 800, 480});
     b->Args({i, 1, 1280, 720});
+    b->Args({i, 2, 800, 480});
+    b->Args({i, 2, 1280, 720});
   }
 }
 BENCHMARK(SceneFrame)
@@ -150,7 +158,7 @@ BENCHMARK(SceneFrame)
 // A frame with the quit question open over the scene (the Back key in the
 // shell's review scene): its dimming layer reaches past every screen edge.
 void QuitQuestionFrame(benchmark::State& state) {
-  App app(800, 480, true);
+  App app(800, 480, static_cast<Raster>(state.range(0)));
   app.world->LoadSceneNow(app.world->FindScene("ShellDemoScene"));
   app.world->Frame();
   app.world->QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(Key::Escape)});
@@ -159,7 +167,35 @@ void QuitQuestionFrame(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) app.world->Frame();
   for (auto _ : state) app.world->Frame();
 }
-BENCHMARK(QuitQuestionFrame)->Iterations(120)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(QuitQuestionFrame)->Arg(1)->Arg(2)->Iterations(120)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// A frame of the colouring page while a finger paints across it: each
+// frame a texel is painted, applied and drawn again at the screen's size.
+void ColouringStroke(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  App app(w, h, Raster::Changes);
+  app.world->LoadSceneNow(app.world->FindScene("ColouringScene"));
+  for (int i = 0; i < 30; ++i) app.world->Frame();
+  const float y = static_cast<float>(h) * 0.5f;
+  float x = static_cast<float>(w) * 0.4f;
+  app.world->QueueInput({InputEvent::Kind::PointerDown, x, y, 0});
+  app.world->Frame();
+  int step = 0;
+  for (auto _ : state) {
+    x = static_cast<float>(w) * (0.4f + 0.002f * static_cast<float>(step++ % 100));
+    app.world->QueueInput({InputEvent::Kind::PointerMove, x, y, 0});
+    app.world->Frame();
+  }
+  app.world->QueueInput({InputEvent::Kind::PointerUp, x, y, 0});
+  app.world->Frame();
+}
+BENCHMARK(ColouringStroke)
+    ->Args({800, 480})
+    ->Args({1280, 720})
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hj

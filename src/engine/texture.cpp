@@ -54,6 +54,12 @@ bool Texture::SetPixel(int x, int y, Color c) {
   rgba[i + 1] = to8(c.g);
   rgba[i + 2] = to8(c.b);
   rgba[i + 3] = to8(c.a);
+  if (dirty_[2] <= dirty_[0]) {
+    dirty_[0] = x, dirty_[1] = y, dirty_[2] = x + 1, dirty_[3] = y + 1;
+  } else {
+    dirty_[0] = std::min(dirty_[0], x), dirty_[1] = std::min(dirty_[1], y);
+    dirty_[2] = std::max(dirty_[2], x + 1), dirty_[3] = std::max(dirty_[3], y + 1);
+  }
   return true;
 }
 
@@ -69,8 +75,18 @@ Color Texture::GetPixel(int x, int y) const {
 
 void Texture::Apply() {
   if (!pending_) return;
-  // Keep writing into the same copy; the device sees a new version.
-  data_ = std::make_shared<const ImageData>(pending_->width, pending_->height, *pending_->writable());
+  // Keep writing into the same copy; the device sees a new version, and
+  // which of its pixels differ from the one before.
+  auto next = std::make_shared<ImageData>(pending_->width, pending_->height, *pending_->writable());
+  next->madeFrom = data_;
+  if (dirty_[2] > dirty_[0]) {
+    next->changedX = dirty_[0];
+    next->changedY = dirty_[1];
+    next->changedWidth = dirty_[2] - dirty_[0];
+    next->changedHeight = dirty_[3] - dirty_[1];
+  }
+  dirty_[0] = dirty_[1] = dirty_[2] = dirty_[3] = 0;
+  data_ = std::move(next);
   ++version_;
 }
 

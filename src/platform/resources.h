@@ -29,6 +29,11 @@ class ImageData {
 
   int width = 0;
   int height = 0;
+  // For a texture's written copy: the copy it was made from and the
+  // rectangle of pixels that differ from that one, so a device can redraw
+  // only what changed.
+  std::weak_ptr<const ImageData> madeFrom;
+  int changedX = 0, changedY = 0, changedWidth = 0, changedHeight = 0;
   // The pixels, width × height × 4 bytes; nothing when they cannot be had.
   std::shared_ptr<const Pixels> pixels() const;
   // The pixels if someone holds them now, without decoding.
@@ -66,6 +71,8 @@ class Texture {
   std::string path_;
   std::shared_ptr<const ImageData> data_;
   std::shared_ptr<ImageData> pending_;
+  // Pixels written since the last Apply: x0, y0, x1, y1 (x1 <= x0 when none).
+  int dirty_[4] = {0, 0, 0, 0};
   // Pixels read through GetPixel, held so reading many does not decode many times.
   mutable std::shared_ptr<const ImageData::Pixels> read_;
   std::uint64_t version_ = 1;

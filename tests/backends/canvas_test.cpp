@@ -125,6 +125,12 @@ TEST(CanvasRedraw, PartialRedrawEqualsFullRedrawByteForByte) {
       std::string where;
       ASSERT_TRUE(SamePixels(partial.surface(), full.surface(), where))
           << "seed " << seed << ", frame " << frame << ": " << where;
+      // And both as a canvas that has cached nothing (copies updated in
+      // place from an earlier version of a picture are what a new one makes).
+      SoftwareCanvas fresh(w, h);
+      fresh.Draw(s.list);
+      ASSERT_TRUE(SamePixels(partial.surface(), fresh.surface(), where))
+          << "seed " << seed << ", frame " << frame << ", against a fresh canvas: " << where;
       if (frame > 0) painted += Area(partial.changed());
       Step(rng, s, w, h);
     }
@@ -168,12 +174,24 @@ TEST(CanvasRedraw, AnUnchangedListPaintsNothingAndAMoveOnlyItsRectangles) {
   EXPECT_EQ(r.w, 25);
   EXPECT_EQ(r.h, 20);
 
-  // New pixels of the same texture (a colouring page) are a change.
+  // New pixels of the same texture (a colouring page) are a change, of the
+  // screen pixels that read them: the corner texel of a picture drawn at
+  // twice its size reaches three pixels across and down.
   picture->SetPixel(0, 0, {0, 0, 0, 1});
   picture->Apply();
   canvas.Draw(list);
   ASSERT_EQ(canvas.changed().size(), 1u);
   EXPECT_EQ(canvas.changed()[0].x, 300);
+  EXPECT_EQ(canvas.changed()[0].y, 200);
+  EXPECT_EQ(canvas.changed()[0].w, 3);
+  EXPECT_EQ(canvas.changed()[0].h, 3);
+  // Two writes applied before a frame is drawn: the whole picture again.
+  picture->SetPixel(39, 29, {0, 0, 0, 1});
+  picture->Apply();
+  picture->SetPixel(20, 15, {0, 0, 0, 1});
+  picture->Apply();
+  canvas.Draw(list);
+  ASSERT_EQ(canvas.changed().size(), 1u);
   EXPECT_EQ(canvas.changed()[0].w, 80);
 
   // A new clear colour or a new size repaints everything.

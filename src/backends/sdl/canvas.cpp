@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace hj {
@@ -77,6 +78,22 @@ std::vector<Tap> Filter(int src, int dst) {
     }
   }
   return taps;
+}
+
+// The output pixels [first, last) of a resampling from src to dst whose
+// taps read any of the source pixels [c0, c1); an empty range when none.
+std::pair<int, int> Reading(int src, int dst, int c0, int c1) {
+  auto taps = Filter(src, dst);
+  int first = dst, last = 0;
+  for (int i = 0; i < dst; ++i) {
+    const Tap& t = taps[static_cast<std::size_t>(i)];
+    const int a = t.first, b = t.first + static_cast<int>(t.weights.size());
+    if (a < c1 && b > c0) {
+      first = std::min(first, i);
+      last = i + 1;
+    }
+  }
+  return {first, last};
 }
 
 // Resamples a part of straight-alpha RGBA (within the picture) into a new
@@ -282,6 +299,7 @@ std::pair<SDL_Texture*, bool> SoftwareCanvas::ScaledFor(const std::shared_ptr<co
   }
   auto rgba = data->pixels();
   if (!rgba) return {nullptr, false};
+  if (auto t = UpdatedFrom(data, *rgba, key)) return *t;
   std::unique_ptr<SDL_Surface, SurfaceDeleter> s(Resample(*data, *rgba, src, w, h, window));
   if (!s) return {nullptr, false};
   bool opaque = true;
@@ -298,6 +316,58 @@ std::pair<SDL_Texture*, bool> SoftwareCanvas::ScaledFor(const std::shared_ptr<co
   e.opaque = opaque;
   e.idle = 0;
   return {t, opaque};
+}
+
+std::optional<std::pair<SDL_Texture*, bool>> SoftwareCanvas::UpdatedFrom(const std::shared_ptr<const ImageData>& data,
+                                                                         const ImageData::Pixels& rgba,
+                                                                         const ScaledKey& key) {
+  // A texture's written copy, drawn at the size its previous copy was drawn
+  // at: only the output pixels that read changed ones are resampled again,
+  // into the previous copy's texture (the same pixels as a whole resample).
+  auto before = data->madeFrom.lock();
+  if (!before || before->width != data->width || before->height != data->height) return std::nullopt;
+  ScaledKey old = key;
+  std::get<0>(old) = before.get();
+  auto it = scaled_.find(old);
+  if (it == scaled_.end() || it->second.data.expired()) return std::nullopt;
+  const auto [_, sx, sy, sw, sh, w, h, wx, wy, ww, wh] = key;
+  const SDL_Rect src{sx, sy, sw, sh}, window{wx, wy, ww, wh};
+  // The changed rectangle within the part drawn, then the output it reaches, within the window.
+  const auto cols = Reading(sw, w, data->changedX - sx, data->changedX + data->changedWidth - sx);
+  const auto rows = Reading(sh, h, data->changedY - sy, data->changedY + data->changedHeight - sy);
+  const SDL_Rect reach = Intersection({cols.first, rows.first, cols.second - cols.first, rows.second - rows.first}, window);
+  Scaled e = std::move(it->second);
+  scaled_.erase(it);
+  if (reach.w > 0 && reach.h > 0) {
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> part(Resample(*data, rgba, src, w, h, reach));
+    if (!part) return std::nullopt;
+    const SDL_Rect at{reach.x - window.x, reach.y - window.y, reach.w, reach.h};
+    if (SDL_UpdateTexture(e.texture.get(), &at, part->pixels, part->pitch) != 0) return std::nullopt;
+    // Still opaque only if what changed is; a blend of an opaque picture paints the same.
+    for (int y = 0; y < part->h && e.opaque; ++y) {
+      const auto* line = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(part->pixels) + y * part->pitch);
+      for (int x = 0; x < part->w && e.opaque; ++x) e.opaque = (line[x] >> 24) == 255;
+    }
+  }
+  e.data = data;
+  e.idle = 0;
+  auto& placed = scaled_[key] = std::move(e);
+  return std::pair<SDL_Texture*, bool>{placed.texture.get(), placed.opaque};
+}
+
+std::optional<SDL_Rect> SoftwareCanvas::PixelsChanged(const Painting& before, const Painting& now) const {
+  if (now.kind != DrawCommand::Kind::Image || !now.visible || !now.data || !before.data || now.rotation != 0 ||
+      now.flip != 0 || now.data->madeFrom.lock() != before.data)
+    return std::nullopt;
+  Painting same = now;
+  same.data = before.data;
+  if (!(same == before)) return std::nullopt;
+  // The screen pixels that read the changed ones, as the picture is drawn.
+  const ImageData& d = *now.data;
+  const auto cols = Reading(now.src.w, now.dst.w, d.changedX - now.src.x, d.changedX + d.changedWidth - now.src.x);
+  const auto rows = Reading(now.src.h, now.dst.h, d.changedY - now.src.y, d.changedY + d.changedHeight - now.src.y);
+  const SDL_Rect reach{now.dst.x + cols.first, now.dst.y + rows.first, cols.second - cols.first, rows.second - rows.first};
+  return Intersection(reach, now.bounds);
 }
 
 bool SoftwareCanvas::Painting::operator==(const Painting& o) const {
@@ -473,6 +543,12 @@ void SoftwareCanvas::Draw(const DrawList& list) {
     const std::size_t n = std::max(last_.size(), next_.size());
     for (std::size_t i = 0; i < n; ++i) {
       if (i < last_.size() && i < next_.size() && last_[i] == next_[i]) continue;
+      if (i < last_.size() && i < next_.size()) {
+        if (auto r = PixelsChanged(last_[i], next_[i])) {
+          if (r->w > 0 && r->h > 0) changed_.push_back(*r);
+          continue;
+        }
+      }
       if (i < last_.size() && last_[i].visible) changed_.push_back(last_[i].bounds);
       if (i < next_.size() && next_[i].visible) changed_.push_back(next_[i].bounds);
     }

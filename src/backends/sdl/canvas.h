@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -116,6 +117,14 @@ class SoftwareCanvas {
   std::pair<SDL_Texture*, bool> PictureFor(const std::shared_ptr<const ImageData>& data);
   std::pair<SDL_Texture*, bool> ScaledFor(const std::shared_ptr<const ImageData>& data, const SDL_Rect& src, int w,
                                           int h, const SDL_Rect& window);
+  // The copy for a texture's written copy made by updating the copy of the
+  // one before it, when there is one at the same size.
+  std::optional<std::pair<SDL_Texture*, bool>> UpdatedFrom(const std::shared_ptr<const ImageData>& data,
+                                                         const ImageData::Pixels& rgba, const ScaledKey& key);
+  // Where a picture's pixels changed on screen when nothing else about it
+  // did (a texture written and applied since the last frame); nothing when
+  // more changed than its pixels.
+  std::optional<SDL_Rect> PixelsChanged(const Painting& before, const Painting& now) const;
   // The part of a scaled picture's destination that is resampled and
   // drawn (relative to it): what lies on the surface when the picture is
   // drawn upright and unflipped, the whole of it otherwise.
