@@ -79,16 +79,19 @@ class App {
 };
 
 // From the load of the board to its first frame drawn (the board loads its
-// pictures when it starts, in that frame). Warm: the board was shown before
-// in this run (what the store keeps is kept); cold: a fresh run each time,
-// every picture decoded (the files in the system's cache).
+// pictures when it starts, in that frame). Warm (1): the board was shown
+// just before; back (2): the way a child comes back to it, from two seconds
+// on one of its items; cold (0): a fresh run each time, every picture
+// decoded (the files in the system's cache).
 void BoardLoad(benchmark::State& state) {
-  const bool warm = state.range(0) != 0;
+  const int mode = static_cast<int>(state.range(0));
+  const bool warm = mode != 0, back = mode == 2;
   const int category = static_cast<int>(state.range(1));
+  const int w = static_cast<int>(state.range(2)), h = w * 9 / 16 == 450 ? 480 : w * 9 / 16;
   std::unique_ptr<App> app;
   int board = -1;
   auto start = [&] {
-    app = std::make_unique<App>(800, 480, Raster::Changes);
+    app = std::make_unique<App>(w, h, Raster::Changes);
     board = app->world->FindScene("MainScene");
     GameController::SetCategory(category);
     app->world->LoadSceneNow(app->world->FindScene("LearnMenuScene"));
@@ -99,23 +102,34 @@ void BoardLoad(benchmark::State& state) {
     app->world->LoadSceneNow(board);
     app->world->Frame();
   }
+  const int item = app->world->FindScene("PlayScene");
   for (auto _ : state) {
-    if (!warm) {
+    if (!warm || back) {
       state.PauseTiming();
-      start();
+      if (!warm) start();
+      if (back) {
+        GameController::SetIndex(5);
+        app->world->LoadSceneNow(item);
+        for (int i = 0; i < 120; ++i) app->world->Frame();
+      }
       state.ResumeTiming();
     }
     app->world->LoadSceneNow(board);
     app->world->Frame();
   }
   state.counters["buttons"] = static_cast<double>(app->world->lastGuiButtons().size());
-  state.SetLabel(std::string(warm ? "warm" : "cold") + ", category " + std::to_string(category));
+  state.SetLabel(std::string(back ? "back from an item" : warm ? "warm" : "cold") + ", category " +
+                 std::to_string(category) + ", " + std::to_string(w) + "x" + std::to_string(h));
 }
 BENCHMARK(BoardLoad)
-    ->Args({1, 11})
-    ->Args({0, 11})
-    ->Args({1, 4})
-    ->Args({0, 4})
+    ->Args({1, 11, 800})
+    ->Args({2, 11, 800})
+    ->Args({2, 11, 1280})
+    ->Args({0, 11, 800})
+    ->Args({1, 4, 800})
+    ->Args({2, 4, 800})
+    ->Args({2, 4, 1280})
+    ->Args({0, 4, 800})
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);

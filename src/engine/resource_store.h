@@ -34,9 +34,10 @@ enum class ResourceKind { Sprite, Texture, AudioClip };
 // debug line, and the next folder's file is used.
 class ResourceStore {
  public:
-  // About two full-screen backgrounds: pictures drawn at a smaller size
-  // are kept at that size by the device.
-  static constexpr std::size_t kDefaultKeptBytes = 12u << 20;
+  // About one full-screen background: pictures drawn at a smaller size are
+  // kept at that size by the device, so the way back to a board of small
+  // pictures decodes none of them again.
+  static constexpr std::size_t kDefaultKeptBytes = 6u << 20;
   explicit ResourceStore(std::filesystem::path root, ResourceDecoder* decoder = nullptr,
                          std::size_t keptBytes = kDefaultKeptBytes);
   ~ResourceStore();
