@@ -161,12 +161,14 @@ async function main() {
   // The desktop's screens of the same visit, drawn headless at 800 x 480.
   const replay = join(out, "visit.replay");
   writeFileSync(replay, "5 click LearnTile\n15 click Category1\n25 guiclick 5\n35 key Escape\n45 key Escape\n");
-  const screens = { home: 5, board: 25, item: 35, back: 45 };
-  for (const [name, frames] of Object.entries(screens)) {
-    const r = spawnSync(native, ["--headless", "--size", `${W}x${H}`, "--replay", replay, "--frames", String(frames),
+  const desktopShot = (name, frames, extra = []) => {
+    const r = spawnSync(native, ["--headless", "--size", `${W}x${H}`, ...extra, "--frames", String(frames),
       "--screenshot", join(out, `desktop-${name}.png`)], { encoding: "utf8" });
     if (r.status !== 0) throw new Error(`native ${name}: exit ${r.status}: ${r.stderr}`);
-  }
+  };
+  // Home is drawn later, at the moment the browser's was taken: its clouds
+  // and balloons move, and the same seed puts them in the same places then.
+  for (const [name, frames] of Object.entries({ board: 25, item: 35, back: 45 })) desktopShot(name, frames, ["--replay", replay]);
 
   const { server, port, requests } = await serveFolder(page);
   const origin = `http://127.0.0.1:${port}`;
@@ -223,11 +225,12 @@ async function main() {
       if (!o || !o.rect) throw new Error(`no object ${name} on the screen`);
       await tap(...centre(o.rect));
     }
-    async function screen(name) {
+    async function screen(name, drawDesktop) {
       await frames(6);
       const { data } = await cdp("Page.captureScreenshot", { format: "png" });
       const shot = Buffer.from(data, "base64");
       writeFileSync(join(out, `browser-${name}.png`), shot);
+      if (drawDesktop) await drawDesktop();
       const c = compare(decodePng(shot), decodePng(readFileSync(join(out, `desktop-${name}.png`))));
       figures[`screen_${name}`] = c;
       check(c.sameSize && c.differingShare <= kMaxDifferingShare && c.meanDelta <= kMaxMeanDelta,
@@ -254,7 +257,8 @@ async function main() {
     check((await scene()) === "HomeScene", "the cover's tap does not reach the app");
     await frames(Math.max(0, 250 - (await status()).frames));
     figures.home = await status();
-    await screen("home");
+    // The page's game time, read a frame or two after the capture, as desktop frames.
+    await screen("home", async () => desktopShot("home", Math.round((await dump()).time * 60)));
 
     await tapObject("LearnTile");
     check(await waitScene("LearnMenuScene"), "the letters tile opens the learning menu");
