@@ -13,12 +13,13 @@
 #include "soak/soak.h"
 
 namespace {
-[[noreturn]] void Usage(const std::string& why) {
-  std::cerr << "hj_soak: " << why << "\n"
+[[noreturn]] void Usage(const std::string& why, int code = 2) {
+  if (!why.empty()) std::cerr << "hj_soak: " << why << "\n";
+  (code == 0 ? std::cout : std::cerr)
             << "usage: hj_soak [--seed N] [--frames N] [--memory-at A,B,...] [--watchdog SECONDS]\n"
             << "               [--screen WxH[@DPI]] [--draw-every N] [--progress N] [--scenes build.json]\n"
             << "               [--resources DIR]\n";
-  std::exit(2);
+  std::exit(code);
 }
 
 long long Number(const std::string& flag, const char* text) {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   o.resources = HJ_RESOURCES_DIR;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "-h" || a == "--help") Usage("", 0);
     if (i + 1 >= argc) Usage(a + ": needs a value");
     const char* v = argv[++i];
     if (a == "--seed") o.seed = static_cast<std::uint64_t>(Number(a, v));
