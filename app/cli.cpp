@@ -26,6 +26,7 @@ const char* UsageText() {
          "  --resources DIR         the resource store to read (a folder with manifest.tsv)\n"
          "  --overlay DIR           a teacher's own recordings and pictures, in place of the store's\n"
          "  --ads none|test         the offline ad layer: none (default) or test ads and consent form\n"
+         "  --version               the app's version\n"
          "  -h, --help              this text\n"
          "Environment: HIJAIYAH_PRESENT=auto|surface|gpu picks how frames reach the window (auto).\n";
 }
@@ -132,6 +133,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.ads = s;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else {
       error = "unknown option \"" + a + "\" (see --help)";
       return std::nullopt;

@@ -20,6 +20,7 @@ struct Options {
   std::string ads = "none";
   std::string overlay;  // a teacher's own files, over the store's
   bool help = false;
+  bool version = false;
 };
 
 // Parses the command line; on a bad option or value, returns nothing and

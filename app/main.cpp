@@ -2,6 +2,7 @@
 
 #include "app.h"
 #include "cli.h"
+#include "settings.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -12,6 +13,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::cout << hj::UsageText();
+    return 0;
+  }
+  if (options->version) {
+    std::cout << "hijaiyah " << hj::settings::kVersion << "\n";
     return 0;
   }
   return hj::RunApp(*options, std::cerr);

@@ -70,6 +70,37 @@ TEST(Install, TheInstalledBinaryFindsItsDataAndDrawsHome) {
     if (o.contains("image") && o["image"]["sprite"].is_string()) ++pictures;
   EXPECT_GE(pictures, 6) << "the home tiles come from the installed store";
   EXPECT_GT(fs::file_size(elsewhere / "home.png"), 20000u);
+
+  // What a desktop finds: the menu entry, the icon in the hicolor theme and
+  // the AppStream metadata, named by the app's id, each valid by the tools
+  // that read them.
+  const std::string id = "studio.hijaiyah.Hijaiyah";
+  const fs::path desktop = prefix / "share/applications" / (id + ".desktop");
+  const fs::path icon = prefix / "share/icons/hicolor/256x256/apps" / (id + ".png");
+  const fs::path metainfo = prefix / "share/metainfo" / (id + ".metainfo.xml");
+  ASSERT_TRUE(fs::is_regular_file(desktop));
+  ASSERT_TRUE(fs::is_regular_file(icon));
+  ASSERT_TRUE(fs::is_regular_file(metainfo));
+  const std::string entry = ReadText(desktop.string());
+  EXPECT_NE(entry.find("\nExec=hijaiyah\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nIcon=" + id + "\n"), std::string::npos) << entry;
+  EXPECT_EQ(RunIn("/usr/bin/desktop-file-validate", {desktop.string()}, elsewhere, err), 0) << err;
+  EXPECT_EQ(RunIn("/usr/bin/appstreamcli", {"validate", "--no-net", metainfo.string()}, elsewhere, err), 0) << err;
+  // A PNG of the size its folder says.
+  {
+    std::ifstream png(icon, std::ios::binary);
+    unsigned char head[24] = {};
+    png.read(reinterpret_cast<char*>(head), sizeof head);
+    auto be32 = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+    EXPECT_EQ(head[1], 'P');
+    EXPECT_EQ(be32(16), 256);
+    EXPECT_EQ(be32(20), 256);
+  }
+  // The metadata's release is the binary's version.
+  const std::string version = RunHijaiyah({"--version"}).out;
+  ASSERT_EQ(version.rfind("hijaiyah ", 0), 0u) << version;
+  const std::string number = version.substr(9, version.size() - 10);
+  EXPECT_NE(ReadText(metainfo.string()).find("release version=\"" + number + "\""), std::string::npos) << number;
   std::error_code ec;
   fs::remove_all(prefix, ec);
   fs::remove_all(elsewhere, ec);

@@ -724,6 +724,7 @@ std::vector<ArtItem> MakeArtList() {
       {"UI/button", "art:button", 256, 256, "drawn: button frame, normal, 9-slice border 56 px"},
       {"UI/button_active", "art:button_active", 256, 256, "drawn: button frame, pressed, 9-slice border 56 px"},
       {"UI/tile_letters", "art:tile_letters", 320, 320, "drawn: menu tile, the letters ا ب ت"},
+      {"UI/icon", "art:icon", 256, 256, "drawn: the app's icon for desktops, the letters tile at 256 px"},
       {"UI/tile_vowels", "art:tile_vowels", 320, 320, "drawn: menu tile, بَ بِ بُ"},
       {"UI/tile_double", "art:tile_double", 320, 320, "drawn: menu tile, بً بٍ بٌ"},
       {"UI/tile_sukun", "art:tile_sukun", 320, 320, "drawn: menu tile, أَبْ"},
@@ -791,6 +792,11 @@ void RenderArt(TextRenderer& text, const Output& output, const std::string& file
       {"art:button", [&] { ButtonFrame(cr, false); }},
       {"art:button_active", [&] { ButtonFrame(cr, true); }},
       {"art:tile_letters", [&] { TileGlyphs(text, cr, kSky, "ا ب ت"); }},
+      {"art:icon",
+       [&] {
+         cairo_scale(cr, w / 320.0, h / 320.0);
+         TileGlyphs(text, cr, kSky, "ا ب ت");
+       }},
       {"art:tile_vowels", [&] { TileGlyphs(text, cr, kGreen, "بَ بِ بُ"); }},
       {"art:tile_double", [&] { TileGlyphs(text, cr, kTeal, "بً بٍ بٌ"); }},
       {"art:tile_sukun", [&] { TileGlyphs(text, cr, kOrange, "أَبْ"); }},
