@@ -150,7 +150,7 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const Settings& s, std::string&
   }
   d->UpdateSizes();
 
-  if (!d->mixer_.Open(d->soundError_))
+  if (!d->sound_.mixer().Open(d->soundError_))
     std::cerr << "hijaiyah: no sound device (" << d->soundError_ << "); sounds keep time but are silent\n";
   return d;
 }
@@ -245,7 +245,7 @@ double WindowDevice::BeginFrame() {
   double dt = std::clamp(now - lastFrame_, 0.0, 0.1);  // a stall is not a jump
   lastFrame_ = now;
   opener_.Reap();
-  mixer_.Prune();
+  sound_.mixer().Prune();
   return dt;
 }
 
@@ -359,32 +359,13 @@ bool WindowDevice::SaveScreenshot(const std::string& file, std::string& error) {
   return SaveSurfacePng(shot.get(), file, error);
 }
 
-int WindowDevice::OpenChannel() { return mixer_.isOpen() ? mixer_.OpenChannel() : silent_.Open(); }
-
-void WindowDevice::CloseChannel(int c) {
-  if (mixer_.isOpen())
-    mixer_.CloseChannel(c);
-  else
-    silent_.Close(c);
-}
-
+int WindowDevice::OpenChannel() { return sound_.Open(); }
+void WindowDevice::CloseChannel(int c) { sound_.Close(c); }
 void WindowDevice::Play(int c, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) {
-  if (mixer_.isOpen())
-    mixer_.Play(c, clip, loop, volume);
-  else
-    silent_.Play(c, clip, loop, Now());
+  sound_.Play(c, clip, loop, volume, Now());
 }
-
-void WindowDevice::Stop(int c) {
-  if (mixer_.isOpen())
-    mixer_.Stop(c);
-  else
-    silent_.Stop(c);
-}
-
-bool WindowDevice::IsPlaying(int c) const {
-  return mixer_.isOpen() ? mixer_.IsPlaying(c) : silent_.IsPlaying(c, Now());
-}
+void WindowDevice::Stop(int c) { sound_.Stop(c); }
+bool WindowDevice::IsPlaying(int c) const { return sound_.IsPlaying(c, Now()); }
 
 bool WindowDevice::NetworkReachable() const {
   // Asked often by the ads; the routing table changes rarely.

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/clock_audio.h"
 #include "backends/sdl/canvas.h"
 #include "backends/sdl/input_map.h"
-#include "backends/sdl/mixer_audio.h"
+#include "backends/sdl/sound_channels.h"
 #include "backends/sdl/sdl_decoder.h"
 #include "backends/sdl/system_services.h"
 #include "engine/device.h"
@@ -69,8 +68,8 @@ class WindowDevice : public Device {
   ResourceDecoder& Decoder() override { return decoder_; }
 
   // Whether sound reaches a device (false: clips keep time silently).
-  bool soundOutput() const { return mixer_.isOpen(); }
-  const MixerAudio& mixer() const { return mixer_; }
+  bool soundOutput() const { return sound_.mixer().isOpen(); }
+  const MixerAudio& mixer() const { return sound_.mixer(); }
   // Why there is no sound, when there is none.
   const std::string& soundError() const { return soundError_; }
   // The presenter in use (never Auto) and the frames it has put on screen.
@@ -112,9 +111,8 @@ class WindowDevice : public Device {
   float dpi_ = 0;
   SoftwareCanvas canvas_;
   InputMapper input_;
-  MixerAudio mixer_;
+  SoundChannels sound_;  // the sound device, or channels that only keep time without one
   std::string soundError_;
-  ClockAudio silent_;  // when there is no sound device
   SdlDecoder decoder_;
   AddressOpener opener_;
   double lastFrame_ = -1;

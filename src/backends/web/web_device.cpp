@@ -76,7 +76,7 @@ std::unique_ptr<WebDevice> WebDevice::Open(std::string& error) {
   d->UpdateSizes();
   hj_install_back_button();
   std::string why;
-  if (!d->mixer_.Open(why)) std::fprintf(stderr, "hijaiyah: no sound (%s); sounds keep time but are silent\n", why.c_str());
+  if (!d->sound_.mixer().Open(why)) std::fprintf(stderr, "hijaiyah: no sound (%s); sounds keep time but are silent\n", why.c_str());
   return d;
 }
 
@@ -149,7 +149,7 @@ double WebDevice::BeginFrame() {
   }
   double dt = std::clamp(now - lastFrame_, 0.0, 0.1);  // a hidden tab is not a jump
   lastFrame_ = now;
-  mixer_.Prune();
+  sound_.mixer().Prune();
   return dt;
 }
 
@@ -177,32 +177,13 @@ bool WebDevice::SaveScreenshot(const std::string& file, std::string& error) {
   return SaveSurfacePng(canvas_.surface(), file, error);
 }
 
-int WebDevice::OpenChannel() { return mixer_.isOpen() ? mixer_.OpenChannel() : silent_.Open(); }
-
-void WebDevice::CloseChannel(int c) {
-  if (mixer_.isOpen())
-    mixer_.CloseChannel(c);
-  else
-    silent_.Close(c);
-}
-
+int WebDevice::OpenChannel() { return sound_.Open(); }
+void WebDevice::CloseChannel(int c) { sound_.Close(c); }
 void WebDevice::Play(int c, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) {
-  if (mixer_.isOpen())
-    mixer_.Play(c, clip, loop, volume);
-  else
-    silent_.Play(c, clip, loop, Now());
+  sound_.Play(c, clip, loop, volume, Now());
 }
-
-void WebDevice::Stop(int c) {
-  if (mixer_.isOpen())
-    mixer_.Stop(c);
-  else
-    silent_.Stop(c);
-}
-
-bool WebDevice::IsPlaying(int c) const {
-  return mixer_.isOpen() ? mixer_.IsPlaying(c) : silent_.IsPlaying(c, Now());
-}
+void WebDevice::Stop(int c) { sound_.Stop(c); }
+bool WebDevice::IsPlaying(int c) const { return sound_.IsPlaying(c, Now()); }
 
 bool WebDevice::NetworkReachable() const { return hj_browser_online() != 0; }
 

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/clock_audio.h"
 #include "backends/sdl/canvas.h"
 #include "backends/sdl/input_map.h"
-#include "backends/sdl/mixer_audio.h"
+#include "backends/sdl/sound_channels.h"
 #include "backends/sdl/sdl_decoder.h"
 #include "engine/device.h"
 
@@ -46,7 +45,7 @@ class WebDevice : public Device {
   void OpenAddress(const std::string& url) override;
   ResourceDecoder& Decoder() override { return decoder_; }
 
-  bool soundOutput() const { return mixer_.isOpen(); }
+  bool soundOutput() const { return sound_.mixer().isOpen(); }
   // Milliseconds the last frame took to draw on the canvas and to hand it to
   // the page.
   double drawMs() const { return drawMs_; }
@@ -77,8 +76,7 @@ class WebDevice : public Device {
   SoftwareCanvas canvas_;
   std::vector<Uint32> rgba_;  // the frame in the canvas's byte order
   InputMapper input_;
-  MixerAudio mixer_;
-  ClockAudio silent_;  // when Web Audio cannot be opened
+  SoundChannels sound_;  // the sound device, or channels that only keep time without one
   SdlDecoder decoder_;
   double lastFrame_ = -1;
   bool backHeld_ = false;

@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+
+#include "backends/headless/clock_audio.h"
+#include "backends/sdl/mixer_audio.h"
+
+namespace hj {
+
+// A device's sound channels: on the sound device when it opened, otherwise
+// channels that only keep time on the clock the device passes, so clips last
+// as long as they would have sounded.
+class SoundChannels {
+ public:
+  MixerAudio& mixer() { return mixer_; }
+  const MixerAudio& mixer() const { return mixer_; }
+
+  int Open() { return mixer_.isOpen() ? mixer_.OpenChannel() : silent_.Open(); }
+  void Close(int c) {
+    if (mixer_.isOpen())
+      mixer_.CloseChannel(c);
+    else
+      silent_.Close(c);
+  }
+  void Play(int c, const std::shared_ptr<AudioClip>& clip, bool loop, float volume, double now) {
+    if (mixer_.isOpen())
+      mixer_.Play(c, clip, loop, volume);
+    else
+      silent_.Play(c, clip, loop, now);
+  }
+  void Stop(int c) {
+    if (mixer_.isOpen())
+      mixer_.Stop(c);
+    else
+      silent_.Stop(c);
+  }
+  bool IsPlaying(int c, double now) const { return mixer_.isOpen() ? mixer_.IsPlaying(c) : silent_.IsPlaying(c, now); }
+
+ private:
+  MixerAudio mixer_;
+  ClockAudio silent_;
+};
+
+}  // namespace hj
