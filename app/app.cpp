@@ -103,6 +103,19 @@ void TuneMemory() {
 #endif
 }
 
+OfflineLayers InstallOfflineLayers(World& world, bool testAds) {
+  OfflineLayers l;
+  l.ads = std::make_shared<OfflineAdNetwork>(testAds ? OfflineAdNetwork::Fill::TestAds
+                                                     : OfflineAdNetwork::Fill::NoNetwork);
+  l.consent = std::make_shared<OfflineConsentService>(testAds ? OfflineConsentService::Mode::TestForm
+                                                              : OfflineConsentService::Mode::NoService);
+  Ads::Install(l.ads);
+  Consent::Install(l.consent);
+  world.AddOverlay(l.ads);
+  world.AddOverlay(l.consent);
+  return l;
+}
+
 int RunApp(const Options& o, std::ostream& err) {
   TuneMemory();
   auto& registry = ComponentRegistry::Instance();
@@ -232,17 +245,7 @@ int RunApp(const Options& o, std::ostream& err) {
   if (o.network) world.networkOverride = o.network;
   world.SetBuildList(std::move(scenes));
 
-  // The desktop has no ad network or consent service of its own: offline
-  // layers stand in, drawn over every scene (the consent form on top).
-  const bool testAds = o.ads == "test";
-  auto ads = std::make_shared<OfflineAdNetwork>(testAds ? OfflineAdNetwork::Fill::TestAds
-                                                        : OfflineAdNetwork::Fill::NoNetwork);
-  auto consent = std::make_shared<OfflineConsentService>(testAds ? OfflineConsentService::Mode::TestForm
-                                                                 : OfflineConsentService::Mode::NoService);
-  Ads::Install(ads);
-  Consent::Install(consent);
-  world.AddOverlay(ads);
-  world.AddOverlay(consent);
+  const OfflineLayers layers = InstallOfflineLayers(world, o.ads == "test");
 
   Random::Seed(o.seed.value_or(0));
   if (o.category) GameController::SetCategory(*o.category);
@@ -255,8 +258,8 @@ int RunApp(const Options& o, std::ostream& err) {
 
   DumpSections sections;
   sections["shared"] = [] { return DumpSharedState(); };
-  sections["ads"] = [&] { return ads->Dump(device->ScreenWidth(), device->ScreenHeight()); };
-  sections["consent"] = [&] { return consent->Dump(device->ScreenWidth(), device->ScreenHeight()); };
+  sections["ads"] = [&] { return layers.ads->Dump(device->ScreenWidth(), device->ScreenHeight()); };
+  sections["consent"] = [&] { return layers.consent->Dump(device->ScreenWidth(), device->ScreenHeight()); };
   // A script's snapshots go into the dump, so one run can show every step
   // of a long walk through the app. They are kept as compact text, within a
   // budget, so a script cannot make the run hold an unbounded state.

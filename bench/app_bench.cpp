@@ -58,11 +58,8 @@ class App {
  public:
   App(int w, int h, Raster raster) : device(w, h, raster) {
     ProcessState::ResetAll();
-    Ads::Install(ads_);
-    Consent::Install(consent_);
     world = std::make_unique<World>(device, Resources(), ComponentRegistry::Instance());
-    world->AddOverlay(ads_);
-    world->AddOverlay(consent_);
+    layers_ = InstallOfflineLayers(*world, false);
     world->SetBuildList(Scenes());
   }
   ~App() {
@@ -73,9 +70,7 @@ class App {
   std::unique_ptr<World> world;
 
  private:
-  std::shared_ptr<OfflineAdNetwork> ads_ = std::make_shared<OfflineAdNetwork>(OfflineAdNetwork::Fill::NoNetwork);
-  std::shared_ptr<OfflineConsentService> consent_ =
-      std::make_shared<OfflineConsentService>(OfflineConsentService::Mode::NoService);
+  OfflineLayers layers_;
 };
 
 // From the load of the board to its first frame drawn (the board loads its

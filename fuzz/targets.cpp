@@ -75,14 +75,9 @@ class Run {
   Run() {
     ProcessState::ResetAll();
     Random::Seed(0);
-    ads_ = std::make_shared<OfflineAdNetwork>(OfflineAdNetwork::Fill::NoNetwork);
-    consent_ = std::make_shared<OfflineConsentService>(OfflineConsentService::Mode::NoService);
-    Ads::Install(ads_);
-    Consent::Install(consent_);
     world = std::make_unique<World>(Env().device, Env().resources, Env().registry());
     world->SetDebugLogging(true);
-    world->AddOverlay(ads_);
-    world->AddOverlay(consent_);
+    layers_ = InstallOfflineLayers(*world, false);
   }
   ~Run() {
     world.reset();
@@ -105,8 +100,7 @@ class Run {
   std::unique_ptr<World> world;
 
  private:
-  std::shared_ptr<OfflineAdNetwork> ads_;
-  std::shared_ptr<OfflineConsentService> consent_;
+  OfflineLayers layers_;
 };
 
 nlohmann::json Json(const std::uint8_t* data, std::size_t size) {

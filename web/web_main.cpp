@@ -34,8 +34,7 @@ constexpr const char* kScenes = "/scenes/build.json";
 struct Page {
   std::unique_ptr<hj::WebDevice> device;
   std::unique_ptr<hj::World> world;
-  std::shared_ptr<hj::OfflineAdNetwork> ads;
-  std::shared_ptr<hj::OfflineConsentService> consent;
+  hj::OfflineLayers layers;
   long long frames = 0;
   // Milliseconds of work of the last frames (the engine's frame and the
   // hand-over to the canvas), for the page's figures.
@@ -122,8 +121,8 @@ EMSCRIPTEN_KEEPALIVE const char* hj_web_dump() {
   hj::DumpSections sections;
   sections["shared"] = [] { return DumpSharedState(); };
   const int w = page->device->ScreenWidth(), h = page->device->ScreenHeight();
-  sections["ads"] = [w, h] { return page->ads->Dump(w, h); };
-  sections["consent"] = [w, h] { return page->consent->Dump(w, h); };
+  sections["ads"] = [w, h] { return page->layers.ads->Dump(w, h); };
+  sections["consent"] = [w, h] { return page->layers.consent->Dump(w, h); };
   page->reply = hj::DumpState(*page->world, sections).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return page->reply.c_str();
 }
@@ -164,12 +163,7 @@ int main() {
   page->world->SetBuildList(std::move(scenes));
   // A page has no ad network or consent service of its own: the desktop's
   // offline layers stand in (no fill, no form).
-  page->ads = std::make_shared<hj::OfflineAdNetwork>(hj::OfflineAdNetwork::Fill::NoNetwork);
-  page->consent = std::make_shared<hj::OfflineConsentService>(hj::OfflineConsentService::Mode::NoService);
-  hj::Ads::Install(page->ads);
-  hj::Consent::Install(page->consent);
-  page->world->AddOverlay(page->ads);
-  page->world->AddOverlay(page->consent);
+  page->layers = hj::InstallOfflineLayers(*page->world, false);
   hj::Random::Seed(seed);
   page->world->LoadSceneNow(start);
   emscripten_set_main_loop_arg(Frame, nullptr, 0, false);

@@ -159,23 +159,17 @@ SoakReport RunSoak(const SoakOptions& o, std::ostream& progress) {
     const bool testAds = setup() % 2 == 0;
     SoakDevice device(o.width, o.height, o.dpi, std::max(1, o.drawEvery));
     device.SetNetworkReachable(setup() % 3 != 0);
-    auto ads = std::make_shared<OfflineAdNetwork>(testAds ? OfflineAdNetwork::Fill::TestAds
-                                                          : OfflineAdNetwork::Fill::NoNetwork);
-    auto consent = std::make_shared<OfflineConsentService>(testAds ? OfflineConsentService::Mode::TestForm
-                                                                   : OfflineConsentService::Mode::NoService);
-    Ads::Install(ads);
-    Consent::Install(consent);
+    OfflineLayers layers;  // installed with the world below
     monkey.overlayTargets = [&] {
-      auto r = RectsOf(ads->Dump(o.width, o.height));
-      auto c = RectsOf(consent->Dump(o.width, o.height));
+      auto r = RectsOf(layers.ads->Dump(o.width, o.height));
+      auto c = RectsOf(layers.consent->Dump(o.width, o.height));
       r.insert(r.end(), c.begin(), c.end());
       return r;
     };
     {
       World world(device, o.resources, registry);
       world.SetDebugLogging(true);
-      world.AddOverlay(ads);
-      world.AddOverlay(consent);
+      layers = InstallOfflineLayers(world, testAds);
       world.SetBuildList(scenes);
       Random::Seed(static_cast<int>(setup() & 0x7fffffff));
       std::string scene;
