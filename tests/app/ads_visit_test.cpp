@@ -11,15 +11,9 @@ namespace hj::test {
 namespace {
 
 std::vector<json> RunVisit(const std::string& replay, const std::vector<std::string>& extra) {
-  std::string script = TempPath(".replay"), dump = TempPath(".json");
-  WriteText(script, replay);
-  std::vector<std::string> args = {"--headless", "--replay", script, "--dump", dump};
-  args.insert(args.end(), extra.begin(), extra.end());
-  RunResult r = RunHijaiyah(args);
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  if (r.exitCode != 0) return {};
-  json d = json::parse(ReadText(dump));
+  json d = RunReplay(replay, extra);
   std::vector<json> out;
+  if (d.is_null()) return out;
   for (auto& s : d["snapshots"]) out.push_back(std::move(s));
   return out;
 }

@@ -20,11 +20,10 @@ using nlohmann::json;
 // and the scene it asks for is built in the frame after.
 inline constexpr int kStepFrames = 8;
 
-// Runs the app from home (or the scene in extra) through these actions
-// ("click LearnTile", "guiclick 5", "key Escape") and returns the state
-// after each, then the final dump as the last entry. A run that the app
-// ends itself (the quit question answered yes) stops there.
-inline std::vector<json> Walk(const std::vector<std::string>& actions, const std::vector<std::string>& extra = {}) {
+// A replay of these actions ("click LearnTile", "guiclick 5", "key Escape"),
+// each followed a few frames later by a snapshot; *end, when given, is the
+// frame after the last snapshot.
+inline std::string StepScript(const std::vector<std::string>& actions, int* end = nullptr) {
   std::string replay;
   int frame = 2;
   for (const auto& a : actions) {
@@ -32,14 +31,30 @@ inline std::vector<json> Walk(const std::vector<std::string>& actions, const std
     replay += std::to_string(frame + kStepFrames - 1) + " snapshot\n";
     frame += kStepFrames;
   }
+  if (end) *end = frame;
+  return replay;
+}
+
+// Runs the app headless on this replay and returns its final dump (with its
+// snapshots), or null when the run failed (the failure is reported).
+inline json RunReplay(const std::string& replay, const std::vector<std::string>& extra = {}) {
   std::string script = TempPath(".replay"), dump = TempPath(".json");
   WriteText(script, replay);
   std::vector<std::string> args = {"--headless", "--replay", script, "--dump", dump};
   args.insert(args.end(), extra.begin(), extra.end());
   RunResult r = RunHijaiyah(args);
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  if (r.exitCode != 0) return {};
-  json d = json::parse(ReadText(dump));
+  if (r.exitCode != 0) return nullptr;
+  return json::parse(ReadText(dump));
+}
+
+// Runs the app from home (or the scene in extra) through these actions
+// and returns the state after each, then the final dump as the last entry.
+// A run that the app ends itself (the quit question answered yes) stops
+// there.
+inline std::vector<json> Walk(const std::vector<std::string>& actions, const std::vector<std::string>& extra = {}) {
+  json d = RunReplay(StepScript(actions), extra);
+  if (d.is_null()) return {};
   std::vector<json> out;
   if (d.contains("snapshots"))
     for (auto& s : d["snapshots"]) out.push_back(std::move(s));

@@ -71,13 +71,8 @@ TEST(EveryTileFromHome, HeadlessReachesEachPlaceInTurn) {
 TEST(EveryTileFromHome, AWindowGoesTheSameWay) {
   // The same replay in a window: its input reaches the same places, frame
   // for frame, as the headless run's.
-  std::string replay;
-  int frame = 2;
-  for (const auto& a : Actions()) {
-    replay += std::to_string(frame) + " " + a + "\n";
-    replay += std::to_string(frame + kStepFrames - 1) + " snapshot\n";
-    frame += kStepFrames;
-  }
+  int frame = 0;
+  const std::string replay = StepScript(Actions(), &frame);
   std::string script = TempPath(".replay"), dump = TempPath(".json");
   WriteText(script, replay);
   // A window runs until it is closed: the run ends after the last step.
