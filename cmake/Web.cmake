@@ -1,5 +1,5 @@
-# The web build (emscripten): the same libraries of ours over SDL2, libpng and
-# FreeType built for the browser by scripts/build-web-deps, never emcc's
+# The web build (emscripten): the same libraries of ours over SDL2, libpng,
+# vorbisfile and FreeType built for the browser by scripts/build-web-deps, never emcc's
 # downloading ports. Configure with `cmake --preset web` (or ./run --web).
 set(HJ_WEB_DEPS "${CMAKE_BINARY_DIR}/deps/prefix" CACHE PATH "Libraries built for the web by scripts/build-web-deps")
 set(HJ_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH
@@ -35,6 +35,9 @@ endfunction()
 hj_web_archive(hj_web_z libz.a)
 hj_web_archive(hj_web_png libpng16.a)
 hj_web_archive(hj_web_freetype libfreetype.a)
+hj_web_archive(hj_web_ogg libogg.a)
+hj_web_archive(hj_web_vorbis libvorbis.a)
+hj_web_archive(hj_web_vorbisfile libvorbisfile.a)
 hj_web_archive(hj_web_sdl2 libSDL2.a)
 hj_web_archive(hj_web_sdl2_image libSDL2_image.a)
 hj_web_archive(hj_web_sdl2_mixer libSDL2_mixer.a)
@@ -48,7 +51,7 @@ target_link_libraries(PkgConfig::PNG INTERFACE hj_web_png hj_web_z)
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED GLOBAL)
 target_include_directories(PkgConfig::SDL2 INTERFACE "${HJ_WEB_DEPS}/include/SDL2" "${HJ_WEB_DEPS}/include")
 target_link_libraries(PkgConfig::SDL2 INTERFACE hj_web_sdl2_ttf hj_web_sdl2_mixer hj_web_sdl2_image hj_web_freetype
-                      hj_web_sdl2)
+                      hj_web_sdl2 hj_web_vorbisfile hj_web_vorbis hj_web_ogg)
 
 # nlohmann/json is headers only: Debian's, seen through a folder of its own
 # so that no other host header reaches the browser build.

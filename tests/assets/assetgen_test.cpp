@@ -12,6 +12,13 @@
 #include <regex>
 #include <sstream>
 
+#include <png.h>
+#include <sndfile.h>
+
+#include "art.h"
+#include "card.h"
+#include "encode.h"
+#include "fonts.h"
 #include "plan.h"
 #include "sound.h"
 #include "speech.h"
@@ -114,8 +121,8 @@ TEST(Plan, FoldersOfASetAndCollisions) {
   std::map<std::string, const Output*> byFile;
   for (const auto& o : plan) byFile[o.File()] = &o;
   // Sukun and tasydid share one picture folder and keep their own sound folders.
-  for (const char* f : {"Pictures/sukun_green/b.png", "Pictures/sukun_green/bb.png", "Sounds/sukun/b.wav",
-                        "Sounds/tasydid/bb.wav", "Audio/SoundWin.wav", "UI/btn_play.png"}) {
+  for (const char* f : {"Pictures/sukun_green/b.png", "Pictures/sukun_green/bb.png", "Sounds/sukun/b.ogg",
+                        "Sounds/tasydid/bb.ogg", "Audio/SoundWin.ogg", "UI/btn_play.png"}) {
     EXPECT_TRUE(byFile.count(f)) << f;
   }
   EXPECT_FALSE(byFile.count("Pictures/sukun_red/b.png"));
@@ -124,6 +131,148 @@ TEST(Plan, FoldersOfASetAndCollisions) {
   // Two sets writing the same file of a shared folder.
   std::vector<SpellingRow> clash = {{"fathah", "ba", "ba", "بَ", "بَ", 1}, {"kasroh", "ba", "bi", "بِ", "بِ", 2}};
   EXPECT_THROW(BuildPlan(clash), std::runtime_error);
+}
+
+// The store's last step keeps what a clip is: its length to the sample, its loudness and
+// its shape within what a listener cannot tell apart.
+TEST(Encode, AVorbisClipKeepsItsLengthLoudnessAndShape) {
+  const int rate = kSampleRate;
+  // A vowel-like clip: a 180 Hz voice with a few formant partials, rising and falling.
+  std::vector<float> made(static_cast<std::size_t>(0.63 * rate));
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    double t = double(i) / rate, env = std::sin(M_PI * t / 0.63);
+    made[i] = static_cast<float>(env * (0.3 * std::sin(2 * M_PI * 180 * t) + 0.15 * std::sin(2 * M_PI * 720 * t) +
+                                        0.08 * std::sin(2 * M_PI * 2500 * t)));
+  }
+  const auto pcm = ToPcm16(made);
+  const ClipMeasure before = Measure(pcm);
+  fs::path dir = TempDir("ogg");
+  const std::string file = (dir / "clip.ogg").string();
+  WriteOgg(file, pcm, rate, 7);
+
+  SF_INFO info{};
+  SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
+  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+  EXPECT_EQ(info.format, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+  EXPECT_EQ(info.channels, 1);
+  EXPECT_EQ(info.samplerate, rate);
+  std::vector<std::int16_t> back(static_cast<std::size_t>(info.frames));
+  sf_read_short(f, back.data(), info.frames);
+  sf_close(f);
+  const ClipMeasure after = Measure(back);
+  EXPECT_EQ(after.frames, before.frames);
+  EXPECT_NEAR(20 * std::log10(after.rms / before.rms), 0.0, 0.25);
+  EXPECT_NEAR(20 * std::log10(after.peak / before.peak), 0.0, 1.0);
+  // What the coding changed is at least 20 dB below the clip itself.
+  double noise = 0;
+  for (std::size_t i = 0; i < back.size(); ++i) noise += std::pow((back[i] - pcm[i]) / 32768.0, 2);
+  noise = std::sqrt(noise / double(back.size()));
+  EXPECT_GT(20 * std::log10(before.rms / noise), 20.0);
+  EXPECT_LT(fs::file_size(file), pcm.size() * 2 / 4) << "not a quarter of the PCM";
+
+  // The same samples give the same bytes.
+  const std::string again = (dir / "again.ogg").string();
+  WriteOgg(again, pcm, rate, 7);
+  EXPECT_EQ(Read(file), Read(again));
+  EXPECT_EQ(ClipMeasure::Parse(before.Text()).frames, before.frames);
+  EXPECT_EQ(ClipMeasure::Parse("not a measure").frames, 0);
+  fs::remove_all(dir);
+}
+
+std::vector<unsigned char> ReadBack(const std::string& file, int& colourType) {
+  std::vector<unsigned char> out;
+  FILE* fp = std::fopen(file.c_str(), "rb");
+  if (!fp) return out;
+  unsigned char header[26] = {};
+  colourType = std::fread(header, 1, sizeof header, fp) == sizeof header ? header[25] : -1;
+  std::fclose(fp);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return out;
+  image.format = PNG_FORMAT_RGBA;
+  out.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) out.clear();
+  return out;
+}
+
+// Pictures are written with a palette where that changes nothing a child could see: the
+// store's own art, drawn as the pipeline draws it, and two pictures made to test the edges.
+TEST(Encode, PicturesStayWithinAnInvisibleDifference) {
+  Fonts fonts = FindFonts();
+  TextRenderer text(fonts);
+  Output card;
+  card.path = "Pictures/aiu_green/ba";
+  card.recipe = "card";
+  card.text = "بَ";
+  card.width = card.height = 256;
+  Output phrase = card;
+  phrase.text = "مِنْ بَعْدِ";
+  phrase.style = CardStyle::Phrase;
+  phrase.width = 512;
+  phrase.variant = 1;
+  auto art = [](const char* recipe, int w, int h) {
+    Output o;
+    o.recipe = recipe;
+    o.width = w;
+    o.height = h;
+    return o;
+  };
+  // Few colours: the picture's own palette, exactly.
+  std::vector<unsigned char> flat(64 * 32 * 4);
+  for (std::size_t i = 0; i < flat.size(); i += 4) {
+    const bool ink = (i / 4) % 64 < 20;
+    flat[i] = ink ? 27 : 255, flat[i + 1] = ink ? 94 : 248, flat[i + 2] = ink ? 32 : 230, flat[i + 3] = 255;
+  }
+  // Noise in every channel has no palette that keeps it: written whole.
+  std::vector<unsigned char> noise(64 * 64 * 4);
+  unsigned seed = 1;
+  for (auto& v : noise) v = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 24);
+
+  struct Case {
+    const char* name;
+    int w, h;
+    std::vector<unsigned char> rgba;
+    bool palette;
+  };
+  std::vector<Case> cases = {
+      {"a letter card", 256, 256, StraightRgba(DrawCardPicture(text, card).surface.get()), true},
+      {"a phrase card in the highlight", 512, 256, StraightRgba(DrawCardPicture(text, phrase).surface.get()), true},
+      {"home's background", 1600, 960, StraightRgba(DrawArt(text, art("art:bg_home", 1600, 960)).surface.get()), true},
+      {"a round button", 256, 256, StraightRgba(DrawArt(text, art("art:btn_play", 256, 256)).surface.get()), true},
+      {"the colouring page", 512, 512, StraightRgba(DrawArt(text, art("art:colouring", 512, 512)).surface.get()), true},
+      {"two flat colours", 64, 32, flat, true},
+      {"noise", 64, 64, noise, false},
+  };
+  fs::path dir = TempDir("png");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = (dir / "picture.png").string();
+    const PngForm form = WritePicture(file, c.w, c.h, c.rgba);
+    int colourType = -1;
+    const auto back = ReadBack(file, colourType);
+    ASSERT_EQ(back.size(), c.rgba.size());
+    EXPECT_EQ(colourType, c.palette ? 3 : 6);
+    EXPECT_EQ(form != PngForm::Rgba, c.palette);
+    // Premultiplied, so that the colour of a transparent pixel does not count.
+    int worst = 0, visible = 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < back.size(); i += 4) {
+      for (int k = 0; k < 4; ++k) {
+        int a = k == 3 ? c.rgba[i + 3] : c.rgba[i + k] * c.rgba[i + 3] / 255;
+        int b = k == 3 ? back[i + 3] : back[i + k] * back[i + 3] / 255;
+        worst = std::max(worst, std::abs(a - b));
+        sum += std::abs(a - b);
+        visible += std::abs(a - b) > 8;
+      }
+    }
+    EXPECT_LE(worst, kMaxPixelDelta + 1);
+    EXPECT_LE(sum / double(back.size()), kMaxMeanDelta);
+    EXPECT_LT(visible, int(back.size() / 4 / 100)) << "more than 1 % of the pixels visibly changed";
+    if (form == PngForm::ExactPalette || form == PngForm::Rgba) {
+      EXPECT_EQ(worst, 0);
+    }
+  }
+  fs::remove_all(dir);
 }
 
 TEST(Sound, TrimAndLevelCutsTheSilenceAndSetsTheLoudness) {
@@ -284,7 +433,7 @@ TEST(Tool, RebuildsNothingWhenNothingChangedAndTheSameBytesEveryTime) {
   // The manifest tells what each file was made from.
   const std::string manifest = filesA["manifest.tsv"];
   EXPECT_NE(manifest.find("Pictures/aiu_green/ba.png\tpicture\tبَ\t"), std::string::npos);
-  EXPECT_NE(manifest.find("Sounds/Alphabets/ba.wav\tsound\tب\tبَا\t"), std::string::npos);
+  EXPECT_NE(manifest.find("Sounds/Alphabets/ba.ogg\tsound\tب\tبَا\t"), std::string::npos);
   fs::remove_all(a);
   fs::remove_all(b);
 }
@@ -307,13 +456,13 @@ TEST(Tool, AChangedRowRemakesItsFilesAndADroppedRowLosesThem) {
   EXPECT_EQ(counts["removed"], 2) << r.out;
   EXPECT_NE(Read(store / "Pictures/aiu_green/ba.png"), before);
   EXPECT_FALSE(fs::exists(store / "Pictures/sukun_green/b.png"));
-  EXPECT_FALSE(fs::exists(store / "Sounds/sukun/b.wav"));
+  EXPECT_FALSE(fs::exists(store / "Sounds/sukun/b.ogg"));
 
   // A file deleted by hand is made again even though its inputs did not change.
-  fs::remove(store / "Sounds/fathah/ba.wav");
+  fs::remove(store / "Sounds/fathah/ba.ogg");
   r = RunTool({"--data", data.string(), "--out", store.string()});
   EXPECT_EQ(Counts(r.out)["made"], 1) << r.out;
-  EXPECT_TRUE(fs::exists(store / "Sounds/fathah/ba.wav"));
+  EXPECT_TRUE(fs::exists(store / "Sounds/fathah/ba.ogg"));
   fs::remove_all(data);
   fs::remove_all(store);
 }

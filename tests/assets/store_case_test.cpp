@@ -52,8 +52,8 @@ TEST_F(StoreCase, CaseIsIgnoredOnTheWholePathButNothingElseIs) {
   const Case cases[] = {
       {"Pictures/aiu_green/BA", ResourceKind::Sprite, "Pictures/aiu_green/ba.png"},
       {"PICTURES/SUKUN_GREEN/BB", ResourceKind::Sprite, "Pictures/sukun_green/bb.png"},
-      {"sounds/alphabets/ALIF", ResourceKind::AudioClip, "Sounds/Alphabets/alif.wav"},
-      {"audio/soundwin", ResourceKind::AudioClip, "Audio/SoundWin.wav"},
+      {"sounds/alphabets/ALIF", ResourceKind::AudioClip, "Sounds/Alphabets/alif.ogg"},
+      {"audio/soundwin", ResourceKind::AudioClip, "Audio/SoundWin.ogg"},
       {"ads/banner/brelomi", ResourceKind::Sprite, "Ads/Banner/Brelomi.png"},
       {"Pictures/aiu_green/BA", ResourceKind::AudioClip, nullptr},  // a picture is not a clip
       {"Sounds/fathah/BA", ResourceKind::Sprite, nullptr},          // nor a clip a picture

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 #include "store_files.h"
 
@@ -39,14 +40,14 @@ std::pair<double, double> QuietEnds(const Clip& c, double peak) {
   return {double(first) / c.rate, double(c.samples.size() - last) / c.rate};
 }
 
-TEST(StoreClips, EveryClipIsMonoPcmOfTheRightLengthAndLevel) {
-  const auto clips = StoreFiles(".wav");
+TEST(StoreClips, EveryClipIsMonoVorbisOfTheRightLengthAndLevel) {
+  const auto clips = StoreFiles(".ogg");
   ASSERT_FALSE(clips.empty()) << "no clips under " << StoreRoot() << "; build the resources target";
   for (const auto& path : clips) {
     SCOPED_TRACE(path);
-    Clip c = ReadClip(StoreRoot() / (path + ".wav"));
+    Clip c = ReadClip(StoreRoot() / (path + ".ogg"));
     ASSERT_TRUE(c.ok) << "unreadable";
-    EXPECT_EQ(c.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    EXPECT_EQ(c.format, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
     EXPECT_EQ(c.channels, 1);
     EXPECT_TRUE(c.rate == 22050 || c.rate == 44100) << c.rate;
     if (path == "Audio/Music") {
@@ -64,15 +65,40 @@ TEST(StoreClips, EveryClipIsMonoPcmOfTheRightLengthAndLevel) {
   }
 }
 
+// The store keeps its clips compressed: each decodes to the length it was made with, to
+// the sample, and to its loudness within a fraction of a decibel (the manifest records the
+// 16-bit samples as made, before compression: frames, RMS and peak).
+TEST(StoreClips, EachClipDecodesToTheLengthAndLoudnessItWasMadeWith) {
+  const auto manifest = ReadManifest();
+  const auto clips = StoreFiles(".ogg");
+  ASSERT_FALSE(clips.empty());
+  for (const auto& path : clips) {
+    SCOPED_TRACE(path);
+    auto line = manifest.find(path + ".ogg");
+    ASSERT_NE(line, manifest.end()) << "not in the manifest";
+    ASSERT_GE(line->second.size(), 7u);
+    std::istringstream made(line->second[6]);
+    long frames = 0;
+    double rms = 0, peak = 0;
+    ASSERT_TRUE(made >> frames >> rms >> peak) << "no measure: " << line->second[6];
+    Clip c = ReadClip(StoreRoot() / (path + ".ogg"));
+    ASSERT_TRUE(c.ok);
+    EXPECT_EQ(long(c.samples.size()), frames);
+    Level l = Measure(c.samples);
+    EXPECT_NEAR(20 * std::log10(l.rms / rms), 0.0, 0.5) << "rms " << l.rms << ", made " << rms;
+    EXPECT_NEAR(20 * std::log10(l.peak / peak), 0.0, 1.5) << "peak " << l.peak << ", made " << peak;
+  }
+}
+
 TEST(StoreClips, SpokenClipsAreTrimmedAndEquallyLoud) {
-  const auto clips = StoreFiles(".wav");
+  const auto clips = StoreFiles(".ogg");
   double quietest = 1, loudest = 0;
   int spoken = 0;
   for (const auto& path : clips) {
     if (path.rfind("Sounds/", 0) != 0) continue;
     SCOPED_TRACE(path);
     ++spoken;
-    Clip c = ReadClip(StoreRoot() / (path + ".wav"));
+    Clip c = ReadClip(StoreRoot() / (path + ".ogg"));
     ASSERT_TRUE(c.ok);
     Level l = Measure(c.samples);
     auto [lead, tail] = QuietEnds(c, l.peak);
@@ -87,7 +113,7 @@ TEST(StoreClips, SpokenClipsAreTrimmedAndEquallyLoud) {
 }
 
 TEST(StoreClips, MusicLoopsWithoutAJump) {
-  Clip c = ReadClip(StoreRoot() / "Audio/Music.wav");
+  Clip c = ReadClip(StoreRoot() / "Audio/Music.ogg");
   ASSERT_TRUE(c.ok);
   ASSERT_GT(c.samples.size(), 2u);
   // The step from the last sample back to the first is no bigger than the steps the

@@ -52,13 +52,14 @@ class StorePaths : public ::testing::Test {
     if (want.kind == ResourceKind::AudioClip) {
       Clip c = ReadClip(*file);
       ASSERT_TRUE(c.ok) << "not a readable clip";
-      EXPECT_EQ(c.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+      EXPECT_EQ(c.format, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
       EXPECT_EQ(c.channels, 1);
     } else {
       PngInfo png = ReadPngInfo(*file);
       ASSERT_TRUE(png.ok) << "not a PNG";
       EXPECT_EQ(png.bitDepth, 8);
-      EXPECT_EQ(png.colourType, 6) << "not RGBA";
+      // RGBA, or a palette with its transparency where that is all the picture needs.
+      EXPECT_TRUE(png.colourType == 6 || png.colourType == 3) << "neither RGBA nor a palette: " << png.colourType;
       if (want.width) {
         EXPECT_EQ(png.width, want.width);
         EXPECT_EQ(png.height, want.height);

@@ -17,7 +17,7 @@ using Word = std::vector<std::string>;
 
 // The phonemes of a clip ("Sounds/idghom/idghom2_2"), word by word.
 std::vector<Word> Said(const std::map<std::string, std::vector<std::string>>& manifest, const std::string& clip) {
-  auto line = manifest.find(clip + ".wav");
+  auto line = manifest.find(clip + ".ogg");
   if (line == manifest.end() || line->second.size() < 6) return {};
   std::vector<Word> words(1);
   std::string phoneme;

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <png.h>
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <vorbis/vorbisfile.h>
+#else
 #include <sndfile.h>
 #endif
 
@@ -54,8 +56,8 @@ std::shared_ptr<ImageData> SdlDecoder::DecodeImage(const std::string& file) {
   return std::make_shared<ImageData>(static_cast<int>(w), static_cast<int>(h), std::move(rgba));
 }
 
-#ifndef __EMSCRIPTEN__
 namespace {
+#ifndef __EMSCRIPTEN__
 // Ogg Vorbis (a teacher's own recordings may come as .ogg): SDL reads only WAV without an
 // open sound device, libsndfile reads both. More than two channels are mixed down to one.
 std::shared_ptr<AudioClip> DecodeOgg(const std::string& file, const std::string& storePath) {
@@ -83,17 +85,42 @@ std::shared_ptr<AudioClip> DecodeOgg(const std::string& file, const std::string&
   sf_close(f);
   return clip;
 }
-}  // namespace
+#else
+// The page's store keeps its clips as Ogg Vorbis; vorbisfile decodes them. A file
+// that is not a Vorbis stream, or ends early, is nothing.
+std::shared_ptr<AudioClip> DecodeOgg(const std::string& file, const std::string& storePath) {
+  OggVorbis_File vf;
+  if (ov_fopen(file.c_str(), &vf) != 0) return nullptr;
+  std::shared_ptr<AudioClip> clip;
+  const vorbis_info* info = ov_info(&vf, -1);
+  const ogg_int64_t frames = ov_pcm_total(&vf, -1);
+  if (info && info->channels > 0 && info->channels <= 2 && info->rate > 0 && frames > 0 &&
+      static_cast<std::uint64_t>(frames) * info->channels * 2 <= kMaxClipBytes) {
+    const int channels = info->channels;
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * channels);
+    std::size_t got = 0;
+    bool broken = false;
+    while (got < samples.size()) {
+      int section = 0;
+      long n = ov_read(&vf, reinterpret_cast<char*>(samples.data() + got), static_cast<int>((samples.size() - got) * 2),
+                       0, 2, 1, &section);
+      if (n <= 0) {  // a gap in the stream counts as damage, as a cut-off file does
+        broken = n < 0 || got < samples.size();
+        break;
+      }
+      got += static_cast<std::size_t>(n) / 2;
+    }
+    if (!broken && got == samples.size())
+      clip = std::make_shared<AudioClip>(storePath, static_cast<int>(info->rate), channels, std::move(samples));
+  }
+  ov_clear(&vf);
+  return clip;
+}
 #endif
+}  // namespace
 
 std::shared_ptr<AudioClip> SdlDecoder::DecodeAudio(const std::string& file, const std::string& storePath) {
-  if (file.size() > 4 && SDL_strcasecmp(file.c_str() + file.size() - 4, ".ogg") == 0) {
-#ifndef __EMSCRIPTEN__
-    return DecodeOgg(file, storePath);
-#else
-    return nullptr;  // the page reads the store's WAV files only
-#endif
-  }
+  if (file.size() > 4 && SDL_strcasecmp(file.c_str() + file.size() - 4, ".ogg") == 0) return DecodeOgg(file, storePath);
   std::vector<Uint8> raw;
   {
     std::ifstream in(file, std::ios::binary);

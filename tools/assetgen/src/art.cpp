@@ -725,6 +725,10 @@ std::vector<ArtItem> MakeArtList() {
       {"UI/button_active", "art:button_active", 256, 256, "drawn: button frame, pressed, 9-slice border 56 px"},
       {"UI/tile_letters", "art:tile_letters", 320, 320, "drawn: menu tile, the letters ا ب ت"},
       {"UI/icon", "art:icon", 256, 256, "drawn: the app's icon for desktops, the letters tile at 256 px"},
+      {"UI/icon_192", "art:icon", 192, 192, "drawn: the web page's icon, the letters tile at 192 px"},
+      {"UI/icon_512", "art:icon", 512, 512, "drawn: the web page's icon, the letters tile at 512 px"},
+      {"UI/icon_maskable", "art:icon_maskable", 512, 512,
+       "drawn: the web page's icon for masks of any shape, the letters tile within the middle 72 % on sky"},
       {"UI/tile_vowels", "art:tile_vowels", 320, 320, "drawn: menu tile, بَ بِ بُ"},
       {"UI/tile_double", "art:tile_double", 320, 320, "drawn: menu tile, بً بٍ بٌ"},
       {"UI/tile_sukun", "art:tile_sukun", 320, 320, "drawn: menu tile, أَبْ"},
@@ -769,7 +773,7 @@ const std::vector<ArtItem>& ArtList() {
   return items;
 }
 
-void RenderArt(TextRenderer& text, const Output& output, const std::string& file) {
+Canvas DrawArt(TextRenderer& text, const Output& output) {
   Canvas canvas(output.width, output.height);
   cairo_t* cr = *canvas;
   const std::string& r = output.recipe;
@@ -795,6 +799,15 @@ void RenderArt(TextRenderer& text, const Output& output, const std::string& file
       {"art:icon",
        [&] {
          cairo_scale(cr, w / 320.0, h / 320.0);
+         TileGlyphs(text, cr, kSky, "ا ب ت");
+       }},
+      {"art:icon_maskable",
+       [&] {
+         // A launcher may cut any shape out of the middle 80 %: the sky fills the rest.
+         SetColour(cr, kSky);
+         cairo_paint(cr);
+         cairo_translate(cr, w * 0.14, h * 0.14);
+         cairo_scale(cr, w * 0.72 / 320.0, h * 0.72 / 320.0);
          TileGlyphs(text, cr, kSky, "ا ب ت");
        }},
       {"art:tile_vowels", [&] { TileGlyphs(text, cr, kGreen, "بَ بِ بُ"); }},
@@ -834,7 +847,11 @@ void RenderArt(TextRenderer& text, const Output& output, const std::string& file
   } else {
     throw std::runtime_error("no drawing recipe " + r);
   }
-  WritePng(canvas.surface.get(), file);
+  return canvas;
+}
+
+void RenderArt(TextRenderer& text, const Output& output, const std::string& file) {
+  WritePng(DrawArt(text, output).surface.get(), file);
 }
 
 }  // namespace assetgen

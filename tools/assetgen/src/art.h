@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "draw.h"
 #include "plan.h"
 #include "text_render.h"
 
@@ -21,7 +22,9 @@ const std::vector<ArtItem>& ArtList();
 // The names of the promotion pictures under Ads/Banner/ and Ads/Box/.
 const std::vector<std::string>& PromotionNames();
 
-// Draws the art an output's recipe names and writes it. Throws for an unknown recipe.
+// Draws the art an output's recipe names (DrawArt) and writes it. Throws for an unknown
+// recipe.
+Canvas DrawArt(TextRenderer& text, const Output& output);
 void RenderArt(TextRenderer& text, const Output& output, const std::string& file);
 
 }  // namespace assetgen

@@ -23,7 +23,7 @@ double StartSize(CardStyle style) {
 
 }  // namespace
 
-void RenderCard(TextRenderer& text, const Output& output, const std::string& file) {
+Canvas DrawCardPicture(TextRenderer& text, const Output& output) {
   Canvas canvas(output.width, output.height);
   Box box = DrawCard(*canvas, output.width, output.height);
   TextStyle style;
@@ -44,7 +44,11 @@ void RenderCard(TextRenderer& text, const Output& output, const std::string& fil
   // Words of low letters only are set a little larger, to fill their card like the rest.
   if (output.style == CardStyle::Word) style.minInkHeight = 0.6 * box.h;
   text.DrawFitted(*canvas, output.text, style, box);
-  WritePng(canvas.surface.get(), file);
+  return canvas;
+}
+
+void RenderCard(TextRenderer& text, const Output& output, const std::string& file) {
+  WritePng(DrawCardPicture(text, output).surface.get(), file);
 }
 
 }  // namespace assetgen

@@ -1,5 +1,7 @@
 #include "draw.h"
 
+#include "encode.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -8,8 +10,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include <png.h>
-#include <unistd.h>
 
 namespace assetgen {
 
@@ -52,38 +52,8 @@ void SoftShadow(cairo_t* cr, double dx, double dy, double spread, const Rgba& co
   cairo_path_destroy(path);
 }
 
-namespace {
 
-// libpng reports errors by longjmp; nothing here changes after the setjmp.
-bool WriteRgbaPng(FILE* fp, int width, int height, const std::vector<unsigned char>& rgba) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, fp);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(png, 9);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    png_write_row(png, rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4);
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
-}  // namespace
-
-void WritePng(cairo_surface_t* surface, const std::string& file) {
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+std::vector<unsigned char> StraightRgba(cairo_surface_t* surface) {
   cairo_surface_flush(surface);
   const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
   const int stride = cairo_image_surface_get_stride(surface);
@@ -110,16 +80,12 @@ void WritePng(cairo_surface_t* surface, const std::string& file) {
     }
   }
 
-  std::string tmp = file + ".part" + std::to_string(getpid());
-  FILE* fp = std::fopen(tmp.c_str(), "wb");
-  if (!fp) throw std::runtime_error("cannot write " + file);
-  bool ok = WriteRgbaPng(fp, width, height, rgba);
-  ok = (std::fclose(fp) == 0) && ok;
-  if (!ok) {
-    std::remove(tmp.c_str());
-    throw std::runtime_error("cannot write " + file);
-  }
-  std::filesystem::rename(tmp, file);
+  return rgba;
+}
+
+void WritePng(cairo_surface_t* surface, const std::string& file) {
+  WritePicture(file, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+               StraightRgba(surface));
 }
 
 Box DrawCard(cairo_t* cr, int width, int height) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "text_render.h"
 
@@ -51,8 +52,10 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A soft shadow under the current path's shape: a few widening translucent copies.
 void SoftShadow(cairo_t* cr, double dx, double dy, double spread, const Rgba& colour);
 
-// Writes the surface as an RGBA PNG through a temporary file, so no half-written picture
-// is ever left under the final name. Throws on failure.
+// The surface's pixels as straight (not premultiplied) RGBA, row by row.
+std::vector<unsigned char> StraightRgba(cairo_surface_t* surface);
+// Writes the surface as a PNG (see WritePicture) through a temporary file, so no
+// half-written picture is ever left under the final name. Throws on failure.
 void WritePng(cairo_surface_t* surface, const std::string& file);
 
 // Light card with a golden rim and a drop shadow, inset from the canvas edges; the area

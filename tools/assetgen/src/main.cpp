@@ -16,6 +16,7 @@
 
 #include "art.h"
 #include "card.h"
+#include "encode.h"
 #include "fonts.h"
 #include "hash.h"
 #include "manifest.h"
@@ -174,6 +175,7 @@ int Build(const Options& options) {
   // each clip says comes back to this process for the manifest.
   std::unique_ptr<TextRenderer> renderer;
   SharedTexts phonemes(static_cast<int>(todo.size()), 4096);
+  SharedTexts measures(static_cast<int>(todo.size()), 64);
   auto work = [&](int k) {
     const Output& o = plan[static_cast<std::size_t>(todo[static_cast<std::size_t>(k)])];
     std::string file = options.out + "/" + o.File();
@@ -200,7 +202,11 @@ int Build(const Options& options) {
       throw std::runtime_error(o.File() + " lasts " + std::to_string(seconds) + " s, outside " +
                                std::to_string(kMinClipSeconds) + " to " + std::to_string(kMaxClipSeconds) + " s");
     }
-    WriteWav(file, samples, kSampleRate);
+    // The clip as made, measured before it is compressed: the store's check compares the
+    // decoded file with this.
+    const auto pcm = ToPcm16(samples);
+    measures.Set(k, Measure(pcm).Text());
+    WriteOgg(file, pcm, kSampleRate, static_cast<std::uint32_t>(Hasher().Add(o.File()).Value()));
   };
   Progress progress(options.quiet);
   if (!todo.empty()) {
@@ -218,8 +224,12 @@ int Build(const Options& options) {
     if (fs::remove(options.out + "/" + file, ec)) ++removed;
   }
 
-  std::map<std::size_t, std::string> said;  // plan index: the phonemes of a clip made now
-  for (std::size_t k = 0; k < todo.size(); ++k) said[static_cast<std::size_t>(todo[k])] = phonemes.Get(static_cast<int>(k));
+  // Plan index: the phonemes and the measure of a clip made now.
+  std::map<std::size_t, std::string> said, measured;
+  for (std::size_t k = 0; k < todo.size(); ++k) {
+    said[static_cast<std::size_t>(todo[k])] = phonemes.Get(static_cast<int>(k));
+    measured[static_cast<std::size_t>(todo[k])] = measures.Get(static_cast<int>(k));
+  }
   std::vector<ManifestEntry> entries;
   entries.reserve(plan.size());
   for (std::size_t i = 0; i < plan.size(); ++i) {
@@ -229,8 +239,13 @@ int Build(const Options& options) {
       auto made = said.find(i);
       listing = made != said.end() ? made->second : previous.at(o.File()).phonemes;
     }
+    std::string pcm;
+    if (o.kind == OutputKind::Sound) {
+      auto made = measured.find(i);
+      pcm = made != measured.end() ? made->second : previous.at(o.File()).pcm;
+    }
     entries.push_back({o.File(), o.kind == OutputKind::Picture ? "picture" : "sound", o.text,
-                       o.recipe == "speech" ? o.speech : "", listing, inputs[i]});
+                       o.recipe == "speech" ? o.speech : "", listing, inputs[i], pcm});
   }
   WriteManifest(manifestFile, entries);
 

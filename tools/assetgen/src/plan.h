@@ -27,7 +27,7 @@ struct Output {
   std::string section; // heading on the sheet (the folder)
   std::string display; // the item's transliteration, for the sheets only (not an input)
 
-  std::string File() const { return path + (kind == OutputKind::Picture ? ".png" : ".wav"); }
+  std::string File() const { return path + (kind == OutputKind::Picture ? ".png" : ".ogg"); }
   std::string InputsKey() const;  // every field that shapes the bytes, in one string
 };
 

@@ -1,7 +1,5 @@
 #include "sound.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -202,30 +200,6 @@ std::vector<float> TrimAndLevel(const std::vector<float>& in, int rate) {
   double gain = std::min(kSpeechRms / rms, kPeakCeiling / trimmedPeak);
   for (float& v : out) v = static_cast<float>(v * gain);
   return out;
-}
-
-void WriteWav(const std::string& file, const std::vector<float>& samples, int rate) {
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-  std::vector<std::int16_t> pcm(samples.size());
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    // Rounding, not dither: the same bytes every run. Never full scale: nothing clips.
-    long v = std::lround(double(samples[i]) * 32767.0);
-    pcm[i] = static_cast<std::int16_t>(std::clamp(v, -32766L, 32766L));
-  }
-  std::string tmp = file + ".part" + std::to_string(getpid());
-  SF_INFO info{};
-  info.samplerate = rate;
-  info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* out = sf_open(tmp.c_str(), SFM_WRITE, &info);
-  if (!out) throw std::runtime_error("cannot write " + file + ": " + sf_strerror(nullptr));
-  sf_count_t written = sf_write_short(out, pcm.data(), static_cast<sf_count_t>(pcm.size()));
-  sf_close(out);
-  if (written != static_cast<sf_count_t>(pcm.size())) {
-    std::remove(tmp.c_str());
-    throw std::runtime_error("cannot write " + file);
-  }
-  std::filesystem::rename(tmp, file);
 }
 
 }  // namespace assetgen

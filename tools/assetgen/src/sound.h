@@ -29,7 +29,4 @@ std::vector<float> Synthesize(const std::string& id, int sampleRate);
 // and brings the clip to the common loudness. Throws when the clip is silent.
 std::vector<float> TrimAndLevel(const std::vector<float>& samples, int sampleRate);
 
-// 16-bit PCM mono WAV through a temporary file. Throws on failure.
-void WriteWav(const std::string& file, const std::vector<float>& samples, int sampleRate);
-
 }  // namespace assetgen
