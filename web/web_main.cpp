@@ -62,7 +62,10 @@ void Frame(void*) {
            p.scene.c_str());
   }
   if (p.world->quitRequested()) {
-    emscripten_cancel_main_loop();
+    // A page cannot close its tab: ending is going back to the cover, over home
+    // built anew, as a visit starts.
+    p.world->ForgetQuitRequest();
+    p.world->LoadSceneNow(0);
     EM_ASM({ window.dispatchEvent(new CustomEvent("hijaiyah-quit")); });
   }
 }
@@ -110,9 +113,22 @@ EMSCRIPTEN_KEEPALIVE const char* hj_web_status() {
                       {"heapUsedBytes", static_cast<long long>(m.uordblks)},
                       {"width", page->device->ScreenWidth()},
                       {"height", page->device->ScreenHeight()},
-                      {"sound", page->device->soundOutput()}};
+                      {"sound", page->device->soundOutput()},
+                      {"presented", page->device->presented()},
+                      {"hidden", page->device->hidden()}};
   page->reply = j.dump();
   return page->reply.c_str();
+}
+
+// The page's tab is hidden (1) or shown again (0): no frames run while it is
+// hidden; the page suspends the sound itself.
+EMSCRIPTEN_KEEPALIVE void hj_web_set_hidden(int hidden) {
+  if (!page || page->device->hidden() == (hidden != 0)) return;
+  page->device->SetHidden(hidden != 0);
+  if (hidden)
+    emscripten_pause_main_loop();
+  else
+    emscripten_resume_main_loop();
 }
 
 // The same state dump as the desktop's --dump.

@@ -123,6 +123,8 @@ class World {
   const std::vector<std::string>& openedAddresses() const { return openedAddresses_; }
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // A host that cannot end (a web page) takes the request and goes on.
+  void ForgetQuitRequest() { quitRequested_ = false; }
   bool editor = false;
   std::optional<bool> networkOverride;
 

@@ -1,15 +1,23 @@
 #!/usr/bin/env node
-// Opens the web page in headless Chromium from a loopback server, replays the
-// typical visit with synthetic taps (home, the fathah letter board, its sixth
-// item, the browser's back, the Escape key), compares each screen with the
-// native headless build's screen of the same moment, and checks that once
-// loaded the page works with the network off and asks for nothing beyond its
-// own files. Prints the page's figures; writes the screens and figures.json
-// to --out. Exit 0 passed, 1 failed, 77 skipped (no Chromium).
+// Opens the web page in headless Chromium from a loopback server. The first
+// visit goes over an emulated 9 Mbit/s, 60 ms phone link and is weighed; the
+// page must be installable (manifest, service worker, icons). Then it replays
+// the typical visit with synthetic taps (home, the fathah letter board, its
+// sixth item, the browser's back, the Escape key) with the network off,
+// compares each screen with the native headless build's screen of the same
+// moment, and checks that a still board hands nothing to the canvas, that a
+// hidden tab runs no frames and is silent, that the browser's back on home
+// asks the quit question and its yes leads back to the cover, that a reload
+// and a fresh launch with the network off draw home, that a DPR 3 phone's
+// screen is as sharp as the desktop's at that size, that upright the page
+// shows the rotate hint, that the canvas keeps out of the safe-area insets,
+// and that a download cut halfway says so and goes on when the network is
+// back. Prints the page's figures; writes the screens and figures.json to
+// --out. Exit 0 passed, 1 failed, 77 skipped (no Chromium).
 //
-//   node browser_test.mjs --page BUILD_WEB --native BUILD/hijaiyah --out DIR
+//   node browser_test.mjs --page BUILD_WEB/site --native BUILD/hijaiyah --out DIR
 import { spawn, spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { delimiter, join, resolve } from "node:path";
 import { inflateSync } from "node:zlib";
@@ -153,7 +161,7 @@ async function main() {
     console.log("skipped: no chromium on PATH");
     return 77;
   }
-  for (const f of ["hijaiyah.html", "hijaiyah.js", "hijaiyah.wasm", "hijaiyah.data"])
+  for (const f of ["hijaiyah.html", "sw.js", "hijaiyah.webmanifest"])
     if (!existsSync(join(page, f))) throw new Error(`${join(page, f)} is missing: build the web page first`);
   if (!existsSync(native)) throw new Error(`${native} is missing: build the native tree first`);
   mkdirSync(out, { recursive: true });
@@ -161,8 +169,8 @@ async function main() {
   // The desktop's screens of the same visit, drawn headless at 800 x 480.
   const replay = join(out, "visit.replay");
   writeFileSync(replay, "5 click LearnTile\n15 click Category1\n25 guiclick 5\n35 key Escape\n45 key Escape\n");
-  const desktopShot = (name, frames, extra = []) => {
-    const r = spawnSync(native, ["--headless", "--size", `${W}x${H}`, ...extra, "--frames", String(frames),
+  const desktopShot = (name, frames, extra = [], size = `${W}x${H}`) => {
+    const r = spawnSync(native, ["--headless", "--size", size, ...extra, "--frames", String(frames),
       "--screenshot", join(out, `desktop-${name}.png`)], { encoding: "utf8" });
     if (r.status !== 0) throw new Error(`native ${name}: exit ${r.status}: ${r.stderr}`);
   };
@@ -170,65 +178,80 @@ async function main() {
   // and balloons move, and the same seed puts them in the same places then.
   for (const [name, frames] of Object.entries({ board: 25, item: 35, back: 45 })) desktopShot(name, frames, ["--replay", replay]);
 
-  const { server, port, requests } = await serveFolder(page);
+  const serving = {};
+  const { server, port, requests } = await serveFolder(page, 0, "127.0.0.1", serving);
   const origin = `http://127.0.0.1:${port}`;
   const profile = mkdtempSync(join(tmpdir(), "hj-chromium-"));
   const browser = new Browser(exe, profile);
   const figures = {};
+  const problems = [];
   try {
-    const { targetId } = await browser.send("Target.createTarget", { url: "about:blank" });
-    const { sessionId } = await browser.send("Target.attachToTarget", { targetId, flatten: true });
-    const cdp = (m, p) => browser.send(m, p, sessionId);
-    const asked = [], problems = [];
-    browser.on((msg) => {
-      if (msg.sessionId !== sessionId) return;
-      if (msg.method === "Network.requestWillBeSent") asked.push(msg.params.request.url);
-      if (msg.method === "Runtime.exceptionThrown") problems.push(msg.params.exceptionDetails.exception?.description || msg.params.exceptionDetails.text);
-    });
-    await cdp("Page.enable");
-    await cdp("Runtime.enable");
-    await cdp("Network.enable");
-    await cdp("Emulation.setDeviceMetricsOverride", { width: W, height: H, deviceScaleFactor: 1, mobile: false });
-    await cdp("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 1 });
-    await cdp("Page.addScriptToEvaluateOnNewDocument", { source: `
-      window.__hj = { scenes: [], started: false, quit: false };
-      addEventListener("hijaiyah-scene", (e) => __hj.scenes.push({ name: e.detail, at: performance.now() }));
-      addEventListener("hijaiyah-started", () => { __hj.started = true; });
-      addEventListener("hijaiyah-quit", () => { __hj.quit = true; });` });
-
-    const evaluate = async (expression) => {
-      const r = await cdp("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true });
-      if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
-      return r.result.value;
-    };
-    const frames = (n) => evaluate(`new Promise((done) => { let k = ${n}; const f = () => (--k <= 0 ? done(true) : requestAnimationFrame(f)); requestAnimationFrame(f); })`);
-    const scene = () => evaluate("__hj.scenes.length ? __hj.scenes[__hj.scenes.length - 1].name : ''");
-    async function waitScene(name, ms = 10000) {
-      const until = Date.now() + ms;
-      while (Date.now() < until) {
-        if ((await scene()) === name) return true;
-        await sleep(20);
-      }
-      return false;
-    }
-    const dump = async () => JSON.parse(await evaluate("UTF8ToString(Module._hj_web_dump())"));
-    const status = async () => JSON.parse(await evaluate("UTF8ToString(Module._hj_web_status())"));
-    async function tap(x, y) {
-      await cdp("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y, id: 1 }] });
-      await frames(2);
-      await cdp("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-      await frames(2);
+    // A tab of the page, with the helpers the checks use.
+    async function openTab(metrics = { width: W, height: H, deviceScaleFactor: 1, mobile: false }, browserContextId) {
+      const { targetId } = await browser.send("Target.createTarget", { url: "about:blank", ...(browserContextId ? { browserContextId } : {}) });
+      const { sessionId } = await browser.send("Target.attachToTarget", { targetId, flatten: true });
+      const tab = { targetId, sessionId, asked: [] };
+      tab.cdp = (m, p) => browser.send(m, p, sessionId);
+      browser.on((msg) => {
+        if (msg.sessionId !== sessionId) return;
+        if (msg.method === "Network.requestWillBeSent") tab.asked.push(msg.params.request.url);
+        if (msg.method === "Runtime.exceptionThrown") problems.push(msg.params.exceptionDetails.exception?.description || msg.params.exceptionDetails.text);
+      });
+      await tab.cdp("Page.enable");
+      await tab.cdp("Runtime.enable");
+      await tab.cdp("Network.enable");
+      await tab.cdp("Emulation.setDeviceMetricsOverride", metrics);
+      await tab.cdp("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 1 });
+      await tab.cdp("Page.addScriptToEvaluateOnNewDocument", { source: `
+        window.__hj = { scenes: [], started: false, quit: 0, puts: 0 };
+        addEventListener("hijaiyah-scene", (e) => __hj.scenes.push({ name: e.detail, at: performance.now() }));
+        addEventListener("hijaiyah-started", () => { __hj.started = true; });
+        addEventListener("hijaiyah-quit", () => { __hj.quit++; });
+        const put = CanvasRenderingContext2D.prototype.putImageData;
+        CanvasRenderingContext2D.prototype.putImageData = function (...a) { __hj.puts++; return put.apply(this, a); };` });
+      tab.evaluate = async (expression) => {
+        const r = await tab.cdp("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true });
+        if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+        return r.result.value;
+      };
+      tab.frames = (n) => tab.evaluate(`new Promise((done) => { let k = ${n}; const f = () => (--k <= 0 ? done(true) : requestAnimationFrame(f)); requestAnimationFrame(f); })`);
+      tab.scene = () => tab.evaluate("__hj.scenes.length ? __hj.scenes[__hj.scenes.length - 1].name : ''");
+      tab.waitFor = async (expression, ms = 10000) => {
+        const until = Date.now() + ms;
+        while (Date.now() < until) {
+          if (await tab.evaluate(expression)) return true;
+          await sleep(25);
+        }
+        return false;
+      };
+      tab.waitScene = (name, ms = 10000) => tab.waitFor(`(__hj.scenes.length ? __hj.scenes[__hj.scenes.length - 1].name : '') === ${JSON.stringify(name)}`, ms);
+      tab.dump = async () => JSON.parse(await tab.evaluate("UTF8ToString(Module._hj_web_dump())"));
+      tab.status = async () => JSON.parse(await tab.evaluate("UTF8ToString(Module._hj_web_status())"));
+      tab.offline = (offline) => tab.cdp("Network.emulateNetworkConditions", { offline, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      tab.tap = async (x, y) => {
+        await tab.cdp("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y, id: 1 }] });
+        await tab.frames(2);
+        await tab.cdp("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+        await tab.frames(2);
+      };
+      tab.tapObject = async (name) => {
+        const o = (await tab.dump()).objects.find((x) => x.name === name);
+        if (!o || !o.rect) throw new Error(`no object ${name} on the screen`);
+        await tab.tap(...centre(o.rect));
+      };
+      tab.key = async (key, code) => {
+        await tab.cdp("Input.dispatchKeyEvent", { type: "keyDown", key, code, windowsVirtualKeyCode: code === "Escape" ? 27 : 0 });
+        await tab.frames(2);
+        await tab.cdp("Input.dispatchKeyEvent", { type: "keyUp", key, code, windowsVirtualKeyCode: code === "Escape" ? 27 : 0 });
+      };
+      tab.shot = async () => Buffer.from((await tab.cdp("Page.captureScreenshot", { format: "png" })).data, "base64");
+      tab.close = () => browser.send("Target.closeTarget", { targetId });
+      return tab;
     }
     const centre = (r) => [r[0] + r[2] / 2, r[1] + r[3] / 2];
-    async function tapObject(name) {
-      const o = (await dump()).objects.find((x) => x.name === name);
-      if (!o || !o.rect) throw new Error(`no object ${name} on the screen`);
-      await tap(...centre(o.rect));
-    }
-    async function screen(name, drawDesktop) {
-      await frames(6);
-      const { data } = await cdp("Page.captureScreenshot", { format: "png" });
-      const shot = Buffer.from(data, "base64");
+    async function screen(tab, name, drawDesktop) {
+      await tab.frames(6);
+      const shot = await tab.shot();
       writeFileSync(join(out, `browser-${name}.png`), shot);
       if (drawDesktop) await drawDesktop();
       const c = compare(decodePng(shot), decodePng(readFileSync(join(out, `desktop-${name}.png`))));
@@ -236,78 +259,225 @@ async function main() {
       check(c.sameSize && c.differingShare <= kMaxDifferingShare && c.meanDelta <= kMaxMeanDelta,
         `${name}: the browser's screen matches the desktop's (${c.sameSize ? `${(c.differingShare * 100).toFixed(3)} % of pixels differ, mean ${c.meanDelta.toFixed(3)}` : "sizes differ"})`);
     }
+    const sent = (from = 0) => requests.slice(from).reduce((n, r) => n + r.bytes, 0);
 
-    // Load: from the start of navigation to the first frame of home drawn.
-    await cdp("Page.navigate", { url: `${origin}/hijaiyah.html` });
-    check(await waitScene("HomeScene", 30000), "home is drawn");
-    figures.loadToHomeMs = await evaluate("__hj.scenes[0].at");
-    figures.loadedEventMs = await evaluate("performance.getEntriesByType('navigation')[0].loadEventEnd");
-    check(await evaluate("!document.getElementById('cover').classList.contains('gone')"), "a cover asks for the first tap");
-    await frames(2);
-    writeFileSync(join(out, "browser-cover.png"), Buffer.from((await cdp("Page.captureScreenshot", { format: "png" })).data, "base64"));
+    // --- the first visit, over a phone's link --------------------------------
+    const tab = await openTab();
+    await tab.cdp("Network.emulateNetworkConditions", { offline: false, latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 / 8 });
+    await tab.cdp("Page.navigate", { url: `${origin}/hijaiyah.html` });
+    check(await tab.waitScene("HomeScene", 90000), "home is drawn");
+    figures.loadToHomeMs = await tab.evaluate("__hj.scenes[0].at");
+    figures.loadedEventMs = await tab.evaluate("performance.getEntriesByType('navigation')[0].loadEventEnd");
+    check(await tab.waitFor("!!navigator.serviceWorker.controller", 60000), "a service worker takes the page over");
+    check(await tab.waitFor("typeof window.hijaiyahPersisted === 'boolean'", 10000), "persistent storage is asked for");
+    figures.persisted = await tab.evaluate("window.hijaiyahPersisted");
+    await sleep(500);
+    figures.firstVisit = { bytes: sent(), requests: requests.map((r) => ({ ...r })) };
+    check(figures.firstVisit.bytes <= 8e6, `the first visit transfers at most 8 MB (${(figures.firstVisit.bytes / 1e6).toFixed(2)} MB)`);
+    const answered = (pattern) => requests.filter((r) => pattern.test(r.path));
+    check([/\.wasm$/, /\.js$/].every((p) => answered(p).some((r) => r.encoding)), "the server compresses the wasm and the script");
+    check(answered(/\.data(\.gz)?$/).filter((r) => r.status === 200).length === 1, "the store's data is downloaded once");
+    await tab.cdp("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
 
-    // From here on the network is off: everything the page needs is loaded.
-    await cdp("Network.emulateNetworkConditions", { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-    const requestsBefore = asked.length;
-    await tap(W / 2, H / 2);
-    check(await evaluate("__hj.started && document.getElementById('cover').classList.contains('gone')"), "the first tap lifts the cover");
-    figures.audio = await evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
+    // Installable: the manifest as the browser reads it, and its own verdict.
+    const manifest = await tab.cdp("Page.getAppManifest");
+    const parsed = JSON.parse(manifest.data || "{}");
+    check(manifest.errors.length === 0 && parsed.name === "Belajar Hijaiyah" && manifest.url.endsWith("/hijaiyah.webmanifest"),
+      `the manifest is found and read (${manifest.errors.map((e) => e.message).join("; ") || parsed.name})`);
+    const sizes = (parsed.icons || []).map((i) => `${i.sizes} ${i.purpose || "any"}`);
+    check(["192x192 any", "512x512 any", "512x512 maskable"].every((s) => sizes.includes(s)), `icons at 192, 512 and maskable (${sizes.join(", ")})`);
+    try {
+      const { installabilityErrors } = await tab.cdp("Page.getInstallabilityErrors");
+      check(installabilityErrors.length === 0, `the browser finds the page installable${installabilityErrors.length ? ": " + installabilityErrors.map((e) => e.errorId).join(", ") : ""}`);
+    } catch (e) {
+      console.log(`note: no installability check in this Chromium (${e.message})`);
+    }
+    check((await tab.evaluate("fetch('hijaiyah.webmanifest').then((r) => r.headers.get('content-type'))")).startsWith("application/manifest+json"),
+      "the manifest is served as application/manifest+json");
+
+    check(await tab.evaluate("!document.getElementById('cover').classList.contains('gone')"), "a cover asks for the first tap");
+    await tab.frames(2);
+    writeFileSync(join(out, "browser-cover.png"), await tab.shot());
+
+    // --- the visit, with the network off ---------------------------------------
+    await tab.offline(true);
+    const requestsBefore = tab.asked.length;
+    await tab.tap(W / 2, H / 2);
+    check(await tab.evaluate("__hj.started && document.getElementById('cover').classList.contains('gone')"), "the first tap lifts the cover");
+    figures.audio = await tab.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
     check(figures.audio === "running", `sound is unlocked by the tap (audio context ${figures.audio})`);
-    check((await evaluate("navigator.onLine")) === false, "the page sees the network off");
-    check((await scene()) === "HomeScene", "the cover's tap does not reach the app");
-    await frames(Math.max(0, 250 - (await status()).frames));
-    figures.home = await status();
+    check((await tab.evaluate("navigator.onLine")) === false, "the page sees the network off");
+    check((await tab.scene()) === "HomeScene", "the cover's tap does not reach the app");
+    await tab.frames(Math.max(0, 250 - (await tab.status()).frames));
+    figures.home = await tab.status();
     // The page's game time, read a frame or two after the capture, as desktop frames.
-    await screen("home", async () => desktopShot("home", Math.round((await dump()).time * 60)));
+    await screen(tab, "home", async () => desktopShot("home", Math.round((await tab.dump()).time * 60)));
 
-    await tapObject("LearnTile");
-    check(await waitScene("LearnMenuScene"), "the letters tile opens the learning menu");
-    await tapObject("Category1");
-    check(await waitScene("MainScene"), "the fathah launcher opens the letter board");
-    await frames(250);
-    figures.board = await status();
-    await screen("board");
-    const d = await dump();
+    await tab.tapObject("LearnTile");
+    check(await tab.waitScene("LearnMenuScene"), "the letters tile opens the learning menu");
+    await tab.tapObject("Category1");
+    check(await tab.waitScene("MainScene"), "the fathah launcher opens the letter board");
+    await tab.frames(250);
+    figures.board = await tab.status();
+    await screen(tab, "board");
+    // A still board: nothing is handed to the canvas for a second.
+    const putsBefore = await tab.evaluate("__hj.puts"), presentedBefore = (await tab.status()).presented;
+    await sleep(1000);
+    const stillFrames = (await tab.status()).frames - figures.board.frames;
+    const puts = (await tab.evaluate("__hj.puts")) - putsBefore, presented = (await tab.status()).presented - presentedBefore;
+    check(puts === 0 && presented === 0, `a still board hands nothing to the canvas for a second (${puts} uploads over ${stillFrames} frames)`);
+    const d = await tab.dump();
     const pictures = (d.guiButtons || []).filter((b) => b.texture.startsWith("Pictures/aiu_green/"));
     check(pictures.length === 29, `the board shows the 29 fathah pictures (${pictures.length})`);
-    await tap(...centre(d.guiButtons[5].rect));
-    check(await waitScene("PlayScene"), "the sixth picture opens the item view");
-    const item = await dump();
+    await tab.tap(...centre(d.guiButtons[5].rect));
+    check(await tab.waitScene("PlayScene"), "the sixth picture opens the item view");
+    const item = await tab.dump();
     check(item.shared && item.shared.Index === 5 && item.shared.Category === 1, "the item view shows category 1, index 5");
-    await screen("item");
+    check(item.objects.some((o) => o.audio && o.audio.playing), "the item's sound plays");
+    await screen(tab, "item");
+
+    // A hidden tab: no frames, the sound suspended; both go on when it is back.
+    const emulateHidden = (hidden) => tab.evaluate(`(() => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => ${hidden} });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "${hidden ? "hidden" : "visible"}" });
+      document.dispatchEvent(new Event("visibilitychange")); return true; })()`);
+    await emulateHidden(true);
+    const hiddenAt = (await tab.status()).frames;
+    await sleep(700);
+    const whileHidden = await tab.status();
+    const hiddenSound = await tab.evaluate("Module.SDL2.audioContext.state");
+    check(whileHidden.hidden && whileHidden.frames === hiddenAt, `a hidden tab runs no frames (${whileHidden.frames - hiddenAt} ran)`);
+    check(hiddenSound === "suspended", `a hidden tab is silent (audio context ${hiddenSound})`);
+    await emulateHidden(false);
+    await tab.frames(5);
+    const shown = await tab.status();
+    check(!shown.hidden && shown.frames > hiddenAt && (await tab.evaluate("Module.SDL2.audioContext.state")) === "running",
+      "shown again, frames and sound go on");
 
     // The browser's back button is the Back key.
-    const history = await cdp("Page.getNavigationHistory");
+    const history = await tab.cdp("Page.getNavigationHistory");
     check(history.currentIndex > 0, "the page has a step for the back button");
-    await cdp("Page.navigateToHistoryEntry", { entryId: history.entries[history.currentIndex - 1].id });
-    check(await waitScene("MainScene"), "the browser's back leads from the item view to the letter board");
-    check((await evaluate("location.pathname")) === "/hijaiyah.html", "the back button stays on the page");
-    await screen("back");
-    await cdp("Input.dispatchKeyEvent", { type: "keyDown", key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 });
-    await frames(2);
-    await cdp("Input.dispatchKeyEvent", { type: "keyUp", key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 });
-    check(await waitScene("LearnMenuScene"), "Escape on the letter board goes back to the remembered menu");
+    await tab.cdp("Page.navigateToHistoryEntry", { entryId: history.entries[history.currentIndex - 1].id });
+    check(await tab.waitScene("MainScene"), "the browser's back leads from the item view to the letter board");
+    check((await tab.evaluate("location.pathname")) === "/hijaiyah.html", "the back button stays on the page");
+    await screen(tab, "back");
+    await tab.key("Escape", "Escape");
+    check(await tab.waitScene("LearnMenuScene"), "Escape on the letter board goes back to the remembered menu");
+    await tab.key("Escape", "Escape");
+    check(await tab.waitScene("HomeScene"), "Escape on the menu goes home");
+
+    // On home, the back button asks the quit question; its yes goes back to the cover.
+    await tab.frames(10);
+    const before = await tab.cdp("Page.getNavigationHistory");
+    await tab.cdp("Page.navigateToHistoryEntry", { entryId: before.entries[Math.max(0, before.currentIndex - 1)].id });
+    const questionOpen = () => tab.dump().then((x) => !!x.objects.find((o) => o.name === "QuitPanel" && o.active));
+    let asked = false;
+    for (let i = 0; i < 40 && !asked; i++) { await tab.frames(2); asked = await questionOpen(); }
+    check(asked && (await tab.evaluate("location.pathname")) === "/hijaiyah.html", "the back button on home asks the quit question and stays on the page");
+    const after = await tab.cdp("Page.getNavigationHistory");
+    check(after.currentIndex > 0, "a step for the back button is there again");
+    await tab.tapObject("QuitYes");
+    check(await tab.waitFor("__hj.quit > 0 && !document.getElementById('cover').classList.contains('gone')"), "the quit question's yes shows the cover");
+    check((await tab.evaluate("document.getElementById('message').textContent")) === "Ketuk untuk mulai" && (await tab.scene()) === "HomeScene",
+      "behind it, home again, ready for a tap");
+    await tab.tap(W / 2, H / 2);
+    const goneOn = (await tab.status()).frames;
+    await tab.frames(5);
+    check((await tab.evaluate("document.getElementById('cover').classList.contains('gone')")) && (await tab.status()).frames > goneOn,
+      "a tap starts again");
 
     // The canvas follows the window.
-    await cdp("Emulation.setDeviceMetricsOverride", { width: 1024, height: 576, deviceScaleFactor: 1, mobile: false });
-    await frames(10);
-    const resized = await status();
-    const canvas = await evaluate("[Module.canvas.width, Module.canvas.height]");
+    await tab.cdp("Emulation.setDeviceMetricsOverride", { width: 1024, height: 576, deviceScaleFactor: 1, mobile: false });
+    await tab.frames(10);
+    const resized = await tab.status();
+    const canvas = await tab.evaluate("[Module.canvas.width, Module.canvas.height]");
     check(resized.width === 1024 && resized.height === 576 && canvas[0] === 1024 && canvas[1] === 576,
       `the canvas follows the window (${resized.width}x${resized.height}, canvas ${canvas.join("x")})`);
+    figures.jsHeapUsedBytes = (await tab.cdp("Runtime.getHeapUsage")).usedSize;
+    figures.final = await tab.status();
+    check(tab.asked.every((u) => u.startsWith("data:") || u.startsWith("blob:") || u.startsWith(origin + "/")),
+      "the page asks only for its own files");
+    const late = tab.asked.slice(requestsBefore).filter((u) => !/\/icon-[^/]*\.png$|\/hijaiyah\.webmanifest$/.test(u));
+    check(late.length === 0, `once loaded, nothing but the icons is asked for${late.length ? ": " + late.join(", ") : ""}`);
 
-    const heap = await cdp("Runtime.getHeapUsage");
-    figures.jsHeapUsedBytes = heap.usedSize;
-    figures.final = await status();
+    // --- with the network off: a reload, and a launch from the home screen --------
+    await tab.cdp("Page.reload");
+    check(await tab.waitScene("HomeScene", 30000), "a reload with the network off draws home");
+    await tab.close();
+    const launch = await openTab();
+    await launch.offline(true);
+    await launch.cdp("Page.navigate", { url: `${origin}/${parsed.start_url || "hijaiyah.html"}` });
+    check(await launch.waitScene("HomeScene", 30000), "a launch from the home screen with the network off draws home");
+    await launch.close();
+
+    // --- a DPR 3 phone, on its side: every device pixel, as sharp as the desktop --
+    const phone = await openTab({ width: 844, height: 390, deviceScaleFactor: 3, mobile: true,
+      screenOrientation: { type: "landscapePrimary", angle: 90 } });
+    await phone.cdp("Page.navigate", { url: `${origin}/hijaiyah.html?scene=MainScene` });
+    check(await phone.waitScene("MainScene", 30000), "the phone draws the letter board");
+    await phone.tap(422, 195);
+    await phone.frames(120);
+    check((await phone.scene()) === "MainScene", "the tap that lifts the cover does not reach the board");
+    const dense = await phone.status();
+    figures.phone = dense;
+    check(dense.width === 2532 && dense.height === 1170, `the phone's canvas has its device pixels (${dense.width}x${dense.height})`);
+    const phoneShot = await phone.shot();
+    writeFileSync(join(out, "browser-phone.png"), phoneShot);
+    desktopShot("phone", 60, ["--scene", "MainScene"], `${dense.width}x${dense.height}`);
+    const sharp = compare(decodePng(phoneShot), decodePng(readFileSync(join(out, "desktop-phone.png"))));
+    figures.screen_phone = sharp;
+    check(sharp.sameSize && sharp.differingShare <= kMaxDifferingShare && sharp.meanDelta <= kMaxMeanDelta,
+      `the phone's screen is the desktop's at ${dense.width}x${dense.height} (${sharp.sameSize ? `${(sharp.differingShare * 100).toFixed(3)} % of pixels differ, mean ${sharp.meanDelta.toFixed(3)}` : "sizes differ"})`);
+
+    // Safe areas: the canvas stays inside the insets.
+    try {
+      await phone.cdp("Emulation.setSafeAreaInsetsOverride", { insets: { top: 0, left: 48, right: 48, bottom: 21 } });
+      await phone.frames(10);
+      const rect = await phone.evaluate("(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; })()");
+      check(rect[0] >= 48 && rect[2] <= 844 - 48 && rect[3] <= 390 - 21, `the canvas keeps out of the safe-area insets (${rect.map((v) => v.toFixed(0)).join(", ")})`);
+      await phone.cdp("Emulation.setSafeAreaInsetsOverride", { insets: {} });
+    } catch (e) {
+      console.log(`note: no safe-area emulation in this Chromium (${e.message})`);
+    }
+    // Upright: the scene keeps its shape and a hint asks to turn the phone.
+    await phone.cdp("Emulation.setDeviceMetricsOverride", { width: 390, height: 844, deviceScaleFactor: 3, mobile: true,
+      screenOrientation: { type: "portraitPrimary", angle: 0 } });
+    await phone.frames(15);
+    const upright = await phone.evaluate(`(() => { const h = document.getElementById("rotate"), r = Module.canvas.getBoundingClientRect();
+      return { hint: getComputedStyle(h).display !== "none" && h.textContent.includes("Putar HP-mu"), w: r.width, h: r.height }; })()`);
+    writeFileSync(join(out, "browser-portrait.png"), await phone.shot());
+    check(upright.hint && upright.w > upright.h, `upright, the page shows "Putar HP-mu" over the scene in its own shape (${upright.w.toFixed(0)}x${upright.h.toFixed(0)} CSS px)`);
+    figures.phonePortrait = await phone.status();
+    figures.phoneJsHeapUsedBytes = (await phone.cdp("Runtime.getHeapUsage")).usedSize;
+    await phone.close();
+
+    // --- a first visit whose download is cut, and goes on -----------------------
+    // A browser context of its own: no cache, no service worker, nothing kept.
+    const { browserContextId } = await browser.send("Target.createBrowserContext");
+    const cutTab = await openTab(undefined, browserContextId);
+    const gz = readdirSync(page).find((f) => f.endsWith(".data.gz"));
+    const gzSize = statSync(join(page, gz)).size;
+    const cutFrom = requests.length;
+    let cutSeen = null;
+    serving.cut = { match: (p) => p.endsWith(".data.gz"), after: Math.floor(gzSize * 0.3) };
+    serving.onCut = () => { cutSeen = Date.now(); cutTab.offline(true).catch(() => {}); };
+    await cutTab.cdp("Page.navigate", { url: `${origin}/hijaiyah.html` });
+    check(await cutTab.waitFor("document.getElementById('note').textContent.includes('Koneksi terputus')", 30000),
+      `a cut download says so: "${await cutTab.evaluate("document.getElementById('note').textContent")}"`);
+    const stuckAt = await cutTab.evaluate("document.getElementById('message').textContent");
+    await sleep(1500);
+    await cutTab.offline(false);
+    check(await cutTab.waitScene("HomeScene", 60000), `with the network back, it goes on from ${stuckAt} and draws home`);
+    const dataAnswers = requests.slice(cutFrom).filter((r) => r.path.endsWith(".data.gz"));
+    const resumed = dataAnswers.find((r) => r.status === 206);
+    const dataBytes = dataAnswers.reduce((n, r) => n + r.bytes, 0);
+    check(!!cutSeen && !!resumed && dataBytes <= gzSize * 1.01,
+      `it goes on from where it stopped (${dataAnswers.map((r) => `${r.status} ${r.range || "whole"} ${r.bytes} B`).join(", ")} of ${gzSize} B)`);
+    await cutTab.close();
+
     check(problems.length === 0, `no script errors${problems.length ? ": " + problems.join("; ") : ""}`);
-    const own = new Set(["/hijaiyah.html", "/hijaiyah.js", "/hijaiyah.wasm", "/hijaiyah.data", "/hijaiyah-icon.png"]);
-    const foreign = asked.filter((u) => !u.startsWith("data:") && !(u.startsWith(origin + "/") && own.has(new URL(u).pathname)));
-    check(foreign.length === 0, `the page asks only for its own files${foreign.length ? ": " + foreign.join(", ") : ""}`);
-    // The browser may fetch the page's icon late, for the tab; nothing else.
-    const late = asked.slice(requestsBefore).filter((u) => u !== `${origin}/hijaiyah-icon.png`);
-    check(late.length === 0, `once loaded, nothing but the icon is asked for${late.length ? ": " + late.join(", ") : ""}`);
-    check(requests.every((r) => r.status === 200), `every request was answered (${requests.map((r) => `${r.path} ${r.status}`).join(", ")})`);
-    figures.requests = asked.map((u) => u.replace(origin, ""));
+    check(requests.every((r) => r.status === 200 || r.status === 206 || r.status === 304),
+      `every request was answered (${requests.filter((r) => r.status >= 400).map((r) => `${r.path} ${r.status}`).join(", ") || "all"})`);
   } finally {
     browser.send("Browser.close").catch(() => {});
     await Promise.race([browser.exited, sleep(3000)]);
@@ -317,20 +487,24 @@ async function main() {
   }
 
   const weight = {};
-  for (const f of ["hijaiyah.html", "hijaiyah.js", "hijaiyah.wasm", "hijaiyah.data"]) weight[f] = statSync(join(page, f)).size;
-  weight.total = Object.values(weight).reduce((a, b) => a + b, 0);
-  figures.pageBytes = weight;
+  for (const f of readdirSync(page)) weight[f] = statSync(join(page, f)).size;
+  figures.siteBytes = weight;
   writeFileSync(join(out, "figures.json"), JSON.stringify(figures, null, 2) + "\n");
   const mb = (n) => (n / 1e6).toFixed(2) + " MB";
-  console.log(`page: html ${weight["hijaiyah.html"]} B, js ${mb(weight["hijaiyah.js"])}, wasm ${mb(weight["hijaiyah.wasm"])}, data ${mb(weight["hijaiyah.data"])}, total ${mb(weight.total)}`);
-  console.log(`load to home drawn: ${figures.loadToHomeMs?.toFixed(0)} ms (load event ${figures.loadedEventMs?.toFixed(0)} ms)`);
-  for (const k of ["home", "board"])
+  if (figures.firstVisit) {
+    const by = {};
+    for (const r of figures.firstVisit.requests) by[r.path.replace(/\.[0-9a-f]{16}/, "")] = (by[r.path.replace(/\.[0-9a-f]{16}/, "")] || 0) + r.bytes;
+    console.log(`first visit: ${mb(figures.firstVisit.bytes)} sent (${Object.entries(by).map(([p, n]) => `${p} ${mb(n)}`).join(", ")})`);
+  }
+  console.log(`load to home drawn at 9 Mbit/s, 60 ms: ${figures.loadToHomeMs?.toFixed(0)} ms (load event ${figures.loadedEventMs?.toFixed(0)} ms)`);
+  for (const k of ["home", "board", "phone"])
     if (figures[k]) console.log(`frame on ${k} (last ${figures[k].windowFrames}): mean ${figures[k].meanFrameMs.toFixed(2)} ms, median ${figures[k].medianFrameMs.toFixed(2)} ms, worst ${figures[k].worstFrameMs.toFixed(2)} ms (drawing ${figures[k].drawMs.toFixed(2)} ms, hand-over ${figures[k].presentMs.toFixed(2)} ms in the last)`);
-  if (figures.final) console.log(`memory: wasm ${mb(figures.final.heapBytes)} (in use ${mb(figures.final.heapUsedBytes)}), JS heap ${mb(figures.jsHeapUsedBytes)}`);
+  if (figures.final) console.log(`memory at DPR 1: wasm ${mb(figures.final.heapBytes)} (in use ${mb(figures.final.heapUsedBytes)}), JS heap ${mb(figures.jsHeapUsedBytes)}`);
+  if (figures.phone) console.log(`memory at DPR 3 (${figures.phone.width}x${figures.phone.height}): wasm ${mb(figures.phone.heapBytes)} (in use ${mb(figures.phone.heapUsedBytes)}), JS heap ${mb(figures.phoneJsHeapUsedBytes)}`);
   console.log(`${passes} passed, ${failures} failed`);
   return failures ? 1 : 0;
 }
 
-const guard = setTimeout(() => { console.log("FAIL the browser test timed out"); process.exit(1); }, 240000);
+const guard = setTimeout(() => { console.log("FAIL the browser test timed out"); process.exit(1); }, 280000);
 guard.unref();
 main().then((code) => process.exit(code), (e) => { console.log(`FAIL ${e.stack || e}`); process.exit(1); });

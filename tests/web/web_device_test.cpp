@@ -16,9 +16,11 @@ TEST(WebDevicePixelScaleTest, FollowsTheDensityUpToTheCap) {
   } cases[] = {
       {800, 480, 1, 1},                                   // the test window: one to one
       {640, 400, 2, 2},                                   // small and dense: full density
-      {1280, 800, 1, 1},                                  // exactly the cap
-      {390, 844, 3, std::sqrt(1280.0 * 800 / (390 * 844))},  // a phone: fewer pixels than the screen
-      {1920, 1080, 1, std::sqrt(1280.0 * 800 / (1920 * 1080))},  // a large monitor: below one
+      {844, 390, 3, 3},                                   // a DPR 3 phone: every device pixel
+      {1280, 720, 2, 2},                                  // exactly the cap
+      {2560, 1440, 1, 1},                                 // a large monitor: one to one
+      {1194, 834, 2, std::sqrt(2560.0 * 1440 / (1194 * 834))},  // a DPR 2 tablet: just under
+      {3840, 2160, 1, std::sqrt(2560.0 * 1440 / (3840 * 2160))},  // a 4K monitor: below one
       {800, 480, 0, 1},                                   // no density reported
       {100000, 100000, 1, 0.25},                          // absurd sizes stop at a quarter
   };

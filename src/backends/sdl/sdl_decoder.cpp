@@ -95,7 +95,7 @@ std::shared_ptr<AudioClip> DecodeOgg(const std::string& file, const std::string&
   const vorbis_info* info = ov_info(&vf, -1);
   const ogg_int64_t frames = ov_pcm_total(&vf, -1);
   if (info && info->channels > 0 && info->channels <= 2 && info->rate > 0 && frames > 0 &&
-      static_cast<std::uint64_t>(frames) * info->channels * 2 <= kMaxClipBytes) {
+      static_cast<std::uint64_t>(frames) * info->channels * 2 <= SdlDecoder::kMaxClipBytes) {
     const int channels = info->channels;
     std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * channels);
     std::size_t got = 0;

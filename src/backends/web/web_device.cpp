@@ -36,18 +36,16 @@ EM_JS(void, hj_open_in_browser, (const char* address), {
   window.open(UTF8ToString(address), "_blank", "noopener");
 });
 
-// The frame, in RGBA byte order, onto the canvas's 2D context.
-EM_JS(void, hj_present, (const void* pixels, int w, int h), {
+// One rectangle of the frame, RGBA rows of its own width, onto the canvas's 2D
+// context at (x, y): a view of the wasm memory, not a copy.
+EM_JS(int, hj_present_rect, (const void* pixels, int canvasW, int canvasH, int x, int y, int w, int h), {
   var c = Module["canvas"];
-  if (!c) return;
-  if (c.width != w || c.height != h) return;  // a resize is on its way
+  if (!c) return 0;
+  if (c.width != canvasW || c.height != canvasH) return 0;  // a resize is on its way
   var p = Module["hjPresent"];
-  if (!p || p.canvas !== c || p.w != w || p.h != h) {
-    var ctx = c.getContext("2d", {alpha : false});
-    p = Module["hjPresent"] = {canvas : c, ctx : ctx, w : w, h : h, image : ctx.createImageData(w, h)};
-  }
-  p.image.data.set(HEAPU8.subarray(pixels, pixels + w * h * 4));
-  p.ctx.putImageData(p.image, 0, 0);
+  if (!p || p.canvas !== c) p = Module["hjPresent"] = {canvas : c, ctx : c.getContext("2d", {alpha : false})};
+  p.ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h), x, y);
+  return 1;
 });
 }  // namespace
 
@@ -160,13 +158,33 @@ void WebDevice::Render(const DrawList& list) {
   const double drawn = emscripten_get_now();
   drawMs_ = drawn - start;
   SDL_Surface* s = canvas_.surface();
-  if (!s) return;
-  rgba_.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
-  if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32, rgba_.data(),
-                        s->w * 4) != 0)
+  // A frame that looks like the last one is not handed to the page at all; one that
+  // differs, only where it does.
+  if (!s || canvas_.changed().empty()) {
+    presentMs_ = 0;
     return;
-  hj_present(rgba_.data(), s->w, s->h);
+  }
+  const int bytesPerPixel = s->format->BytesPerPixel;
+  for (const SDL_Rect& r : canvas_.changed()) {
+    if (r.w <= 0 || r.h <= 0) continue;
+    rgba_.resize(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h));
+    const auto* from = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(r.y) * s->pitch +
+                       static_cast<std::ptrdiff_t>(r.x) * bytesPerPixel;
+    if (SDL_ConvertPixels(r.w, r.h, s->format->format, from, s->pitch, SDL_PIXELFORMAT_RGBA32, rgba_.data(), r.w * 4) != 0)
+      continue;
+    if (!hj_present_rect(rgba_.data(), s->w, s->h, r.x, r.y, r.w, r.h)) {
+      canvas_.Invalidate();  // the page's canvas lost this frame: the next one is whole
+      break;
+    }
+    ++presented_;
+  }
   presentMs_ = emscripten_get_now() - drawn;
+}
+
+void WebDevice::SetHidden(bool hidden) {
+  // The next frame after coming back counts from then, not from when the tab went.
+  if (!hidden) lastFrame_ = -1;
+  hidden_ = hidden;
 }
 
 bool WebDevice::SaveScreenshot(const std::string& file, std::string& error) {

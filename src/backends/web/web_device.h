@@ -55,9 +55,19 @@ class WebDevice : public Device {
   // the one after it go up.
   static void BackRequested();
 
+  // Rectangles handed to the page's canvas since the start (none while the
+  // picture stays as it was).
+  long long presented() const { return presented_; }
+  // The tab is hidden (no frames run) or shown again.
+  void SetHidden(bool hidden);
+  bool hidden() const { return hidden_; }
+
   // Canvas pixels per CSS pixel: the screen's density, unless the canvas
-  // would then have more than kMaxPixels (drawn in software every frame).
-  static constexpr double kMaxPixels = 1280.0 * 800.0;
+  // would then have more than kMaxPixels: a 2560 x 1440 screen's worth, which
+  // a DPR 3 phone (2532 x 1170) and a DPR 2 tablet (2388 x 1668 is more: it
+  // gets 0.96 of its density) stay within. Software drawing repaints only
+  // what changed, and the page is handed only that.
+  static constexpr double kMaxPixels = 2560.0 * 1440.0;
   static double PixelScale(int cssW, int cssH, double devicePixelRatio);
 
  private:
@@ -74,13 +84,15 @@ class WebDevice : public Device {
   int pixelW_ = 1, pixelH_ = 1;
   float dpi_ = 0;
   SoftwareCanvas canvas_;
-  std::vector<Uint32> rgba_;  // the frame in the canvas's byte order
+  std::vector<Uint32> rgba_;  // a changed rectangle in the canvas's byte order
   InputMapper input_;
   SoundChannels sound_;  // the sound device, or channels that only keep time without one
   SdlDecoder decoder_;
   double lastFrame_ = -1;
   bool backHeld_ = false;
   double drawMs_ = 0, presentMs_ = 0;
+  long long presented_ = 0;
+  bool hidden_ = false;
 };
 
 }  // namespace hj
