@@ -24,7 +24,7 @@ double World::ComputeRest() const {
   // Game-time deadlines in real seconds; with time stopped they never come.
   auto until = [&](double at) {
     if (scale <= 0) return;
-    rest = std::min(rest, std::max(0.0, (at - time_) / scale));
+    rest = std::min(rest, std::max(0.0, (at - gameSeconds_) / scale));
   };
   for (const auto& r : routines_) {
     if (r->dead) continue;
