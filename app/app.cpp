@@ -106,22 +106,24 @@ OfflineLayers InstallOfflineLayers(World& world, bool testAds) {
 
 int RunApp(const Options& o, std::ostream& errStream) {
   TuneMemory();
-  // Every line the app says is one line, whatever names it quotes.
+  // Every line the app says is one line, whatever names it quotes: a line
+  // ends with a literal's newline, and a newline in a name or a message
+  // (any std::string) is written as an escape.
   struct OneLineErrors {
     std::ostream& out;
     std::string line;
     OneLineErrors& operator<<(const std::string& text) {
-      for (char c : text) {
-        if (c != '\n') {
-          line += c;
-          continue;
-        }
-        out << OneLine(line) << '\n';
-        line.clear();
-      }
+      line += text;
       return *this;
     }
-    OneLineErrors& operator<<(const char* text) { return *this << std::string(text); }
+    OneLineErrors& operator<<(const char* literal) {
+      std::string_view t(literal);
+      if (!t.ends_with('\n')) return *this << std::string(t);
+      line += t.substr(0, t.size() - 1);
+      out << OneLine(line) << '\n';
+      line.clear();
+      return *this;
+    }
   } err{errStream};
   auto& registry = ComponentRegistry::Instance();
   if (registry.types().empty()) RegisterAllComponents(registry);
@@ -165,7 +167,7 @@ int RunApp(const Options& o, std::ostream& errStream) {
       }
     }
   } catch (const SceneError& e) {
-    err << "hijaiyah: " << e.what() << "\n";
+    err << "hijaiyah: " << std::string(e.what()) << "\n";
     return 2;
   }
 
@@ -179,7 +181,7 @@ int RunApp(const Options& o, std::ostream& errStream) {
     try {
       replayEvents = ParseReplay(text, o.replay);
     } catch (const ReplayError& e) {
-      err << "hijaiyah: " << e.what() << "\n";
+      err << "hijaiyah: " << std::string(e.what()) << "\n";
       return 2;
     }
   }
