@@ -124,7 +124,7 @@ int RunApp(const Options& o, std::ostream& errStream) {
       line.clear();
       return *this;
     }
-  } err{errStream};
+  } err{errStream, {}};
   auto& registry = ComponentRegistry::Instance();
   if (registry.types().empty()) RegisterAllComponents(registry);
 

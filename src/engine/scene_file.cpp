@@ -463,7 +463,7 @@ class PathReader : public nlohmann::json_sax<json> {
     return ok;
   }
   bool Open(bool array) {
-    levels_.push_back({array});
+    levels_.push_back(Level{array, 0, {}});
     return true;
   }
   bool Close(bool ok) {
