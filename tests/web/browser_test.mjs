@@ -219,7 +219,8 @@ async function main() {
       tab.waitFor = async (expression, ms = 10000) => {
         const until = Date.now() + ms;
         while (Date.now() < until) {
-          if (await tab.evaluate(expression)) return true;
+          // While a page is still on its way its elements may not be there yet.
+          if (await tab.evaluate(expression).catch(() => false)) return true;
           await sleep(25);
         }
         return false;
@@ -465,6 +466,7 @@ async function main() {
     check(await cutTab.waitFor("document.getElementById('note').textContent.includes('Koneksi terputus')", 30000),
       `a cut download says so: "${await cutTab.evaluate("document.getElementById('note').textContent")}"`);
     const stuckAt = await cutTab.evaluate("document.getElementById('message').textContent");
+    writeFileSync(join(out, "browser-cut.png"), await cutTab.shot());
     await sleep(1500);
     await cutTab.offline(false);
     check(await cutTab.waitScene("HomeScene", 60000), `with the network back, it goes on from ${stuckAt} and draws home`);
