@@ -7,7 +7,7 @@
 #include "platform/game_time.h"
 #include "platform/input.h"
 #include "platform/registry.h"
-#include "platform/screen.h"
+#include "platform/display.h"
 
 namespace {
 
@@ -98,11 +98,15 @@ void TracingScript::ShowGuides() {
 }
 
 void TracingScript::EachFrame() {
+  // The finger's press and lift, from whether it is held now and was a frame ago.
+  const bool held = hj::Input::PointerHeld(0);
+  const bool wentDown = held && !wasHeld_, wentUp = !held && wasHeld_;
+  wasHeld_ = held;
   if (isDone || intStrokes == 0) return;
   const hj::Rect area = Area();
   if (area.width <= 0 || area.height <= 0) return;
   // Paused: the page waits, and a stroke under way is dropped.
-  if (hj::Time::scale() == 0) {
+  if (hj::Time::Scale() == 0) {
     if (isTracing) {
       isTracing = false;
       path_.clear();
@@ -112,14 +116,14 @@ void TracingScript::EachFrame() {
   }
   const hj::Vector3 p = hj::Input::PointerPosition();
   const hj::Vector2 at{(p.x - area.x) / area.width, (p.y - area.y) / area.height};
-  if (hj::Input::PointerWentDown(0) && !isTracing) {
+  if (wentDown && !isTracing) {
     // A little outside the letter's square still starts a stroke near its edge.
     const float margin = fltTolerance / area.width;
     if (at.x >= -margin && at.y >= -margin && at.x <= 1 + margin && at.y <= 1 + margin) BeginStroke(at);
-  } else if (isTracing && hj::Input::PointerHeld(0)) {
+  } else if (isTracing && held) {
     ExtendStroke(at);
   }
-  if (isTracing && hj::Input::PointerWentUp(0)) {
+  if (isTracing && wentUp) {
     ExtendStroke(at);
     EndStroke();
   }
@@ -185,9 +189,9 @@ void TracingScript::StopFade() {
 // No scolding: the ink that did not count fades away.
 hj::Routine TracingScript::FadeTrying() {
   fading_ = true;
-  const float start = hj::Time::gameSeconds();
+  const float start = hj::Time::GameSeconds();
   for (;;) {
-    const float t = (hj::Time::gameSeconds() - start) / kFadeSeconds;
+    const float t = (hj::Time::GameSeconds() - start) / kFadeSeconds;
     if (t >= 1) break;
     if (imgTrying) imgTrying->color.a = 1 - t;
     co_await hj::NextFrame{};

@@ -68,6 +68,7 @@ class TracingScript : public hj::Component {
   InkLayer ink_, trying_;
   hj::RoutineId fade_{};
   bool fading_ = false;
+  bool wasHeld_ = false;
 
   hj::Rect Area() const;
   void ShowGuides();

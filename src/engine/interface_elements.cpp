@@ -1,7 +1,7 @@
 #include "platform/ui.h"
 #include "engine/layout.h"
 #include "platform/registry.h"
-#include "platform/screen.h"
+#include "platform/display.h"
 
 namespace hj {
 

@@ -93,7 +93,9 @@ TEST(StoreTracing, EachGuidePictureStartsAtItsFirstPointAndPointsAlongIt) {
       EXPECT_GT(RingShare(now, first.x * s, first.y * s, badge * 0.8, kBadge), 0.9);
       if (line.size() < 2) continue;
       const double length = std::hypot(last.x - first.x, last.y - first.y) * s;
-      if (length > badge * 4) EXPECT_LT(RingShare(now, last.x * s, last.y * s, badge * 0.8, kBadge), 0.5);
+      if (length > badge * 4) {
+        EXPECT_LT(RingShare(now, last.x * s, last.y * s, badge * 0.8, kBadge), 0.5);
+      }
       // The arrow is just after the start dot, on the way to the second point.
       double ax = 0, ay = 0;
       int n = 0;
