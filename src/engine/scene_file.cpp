@@ -481,10 +481,10 @@ FieldValue ConvertValue(const FieldInfo& f, const json& v) {
     case FieldKind::AudioClip:
       return v.is_string() && w ? w->store().LoadAudioClip(v.get<std::string>()) : AudioClipPtr{};
     case FieldKind::Skin: {
-      auto skin = std::make_shared<GuiTheme>();
+      auto skin = std::make_shared<GuiSkin>();
       if (v.contains("styles"))
         for (const auto& s : v["styles"]) {
-          GuiLook st;
+          GuiStyle st;
           st.name = s.value("name", "");
           if (s.contains("normal") && w) st.normal = w->store().LoadTexture(s["normal"].get<std::string>());
           if (s.contains("active") && w) st.active = w->store().LoadTexture(s["active"].get<std::string>());

@@ -39,7 +39,7 @@ struct ComponentDesc {
 
 struct ObjectDesc {
   std::string name;
-  std::string tag = "Untagged";
+  std::string tag;
   bool active = true;
   Vector3 position{}, scale{1, 1, 1}, rotation{};
   std::vector<ComponentDesc> components;

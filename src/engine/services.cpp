@@ -10,8 +10,8 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/resources.h"
-#include "platform/scene_manager.h"
-#include "platform/screen.h"
+#include "platform/scenes.h"
+#include "platform/display.h"
 #include "platform/ui.h"
 #include "platform/wall_clock.h"
 
@@ -31,7 +31,6 @@ void Load(int buildIndex) {
 }
 Scene Active() { return W() ? W()->activeScene() : Scene{}; }
 int Count() { return W() ? static_cast<int>(W()->buildList().size()) : 0; }
-bool HasScene(const std::string& name) { return W() && W()->FindScene(name) >= 0; }
 SubscriptionId SubscribeSceneLoaded(SceneLoadedHandler handler) {
   return W() ? W()->Subscribe(std::move(handler)) : 0;
 }
@@ -42,16 +41,16 @@ void UnsubscribeSceneLoaded(SubscriptionId id) {
 
 // Time ---------------------------------------------------------------------------
 namespace Time {
-float gameSeconds() { return W() ? static_cast<float>(W()->time()) : 0.0f; }
-float frameSeconds() { return W() ? static_cast<float>(W()->deltaTime()) : 0.0f; }
-float realSeconds() { return W() ? static_cast<float>(W()->unscaledTime()) : 0.0f; }
-float realFrameSeconds() { return W() ? static_cast<float>(W()->realFrameSeconds()) : 0.0f; }
-float fixedStepSeconds() { return static_cast<float>(World::kFixedStep); }
-float scale() { return W() ? W()->timeScale() : 1.0f; }
+float GameSeconds() { return W() ? static_cast<float>(W()->gameSeconds()) : 0.0f; }
+float FrameSeconds() { return W() ? static_cast<float>(W()->frameSeconds()) : 0.0f; }
+float RealSeconds() { return W() ? static_cast<float>(W()->realSeconds()) : 0.0f; }
+float RealFrameSeconds() { return W() ? static_cast<float>(W()->realFrameSeconds()) : 0.0f; }
+float FixedStepSeconds() { return static_cast<float>(World::kFixedStep); }
+float Scale() { return W() ? W()->timeScale() : 1.0f; }
 void SetScale(float s) {
   if (W()) W()->SetTimeScale(s);
 }
-long long frameNumber() { return W() ? W()->frameCount() : 0; }
+long long FrameNumber() { return W() ? W()->frameCount() : 0; }
 }  // namespace Time
 
 // Wall clock ---------------------------------------------------------------------
@@ -112,10 +111,7 @@ std::string_view KeyName(Key k) {
 namespace Input {
 bool KeyWentDown(Key k) { return W() && W()->KeyDown(k); }
 bool KeyWentUp(Key k) { return W() && W()->KeyUp(k); }
-bool GetKey(Key k) { return W() && W()->KeyHeld(k); }
 bool PointerHeld(int button) { return button == 0 && W() && W()->PointerHeld(); }
-bool PointerWentDown(int button) { return button == 0 && W() && W()->PointerDownThisFrame(); }
-bool PointerWentUp(int button) { return button == 0 && W() && W()->PointerUpThisFrame(); }
 Vector3 PointerPosition() {
   if (!W()) return {};
   auto p = W()->pointer();

@@ -83,7 +83,7 @@ class Component : public std::enable_shared_from_this<Component> {
   SceneObject* owner_ = nullptr;
   std::string typeName_;
   bool enabled_ = true;
-  bool awoken_ = false;
+  bool created_ = false;
   bool started_ = false;
   bool liveNotified_ = false;  // OnEnabled has run without a matching OnDisabled
   bool destroyed_ = false;
@@ -169,7 +169,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   void Attach(std::shared_ptr<Component> c, std::string typeName);
 
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_;
   bool active_ = true;
   bool destroyed_ = false;
   bool destroyRequested_ = false;  // destroyed at the end of this frame
