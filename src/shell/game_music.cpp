@@ -67,7 +67,7 @@ void GameMusic::EachFrame() {
   auto* audio = Get<hj::AudioSource>();
   if (!audio) return;
   // Real time: the voice plays on while the game is paused.
-  const float dt = hj::Time::realFrameSeconds();
+  const float dt = hj::Time::RealFrameSeconds();
   const float span = 1.0f - kDuckedGain;
   float gain = audio->gain();
   if (ItemClipPlaying(audio)) {
