@@ -4,6 +4,7 @@
 #include "decorations/audio_player.h"
 // activities: board, item view, practice
 #include "activities/main_script.h"
+#include "activities/board_title_script.h"
 #include "activities/play_script.h"
 #include "activities/practice_script.h"
 // activities: quiz, training
@@ -59,6 +60,7 @@ void RegisterAllComponents(ComponentRegistry& r) {
   r.Add<AudioPlayer>("AudioPlayer");
   // activities: board, item view, practice
   r.Add<MainScript>("MainScript");
+  r.Add<BoardTitleScript>("BoardTitleScript");
   r.Add<PlayScript>("PlayScript");
   r.Add<PracticeScript>("PracticeScript");
   // activities: quiz, training
