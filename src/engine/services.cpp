@@ -1,6 +1,7 @@
 // The platform functions that components call, routed to the running world.
 #include <algorithm>
 #include <random>
+#include <utility>
 
 #include "engine/button_binding.h"
 #include "engine/world.h"
@@ -131,8 +132,38 @@ namespace App {
 void Quit() {
   if (W()) W()->RequestQuit();
 }
+namespace {
+Confirmation& InstalledConfirmation() {
+  static Confirmation step;
+  return step;
+}
+// How many confirmed actions are running: an action that passed the step
+// and opens an address is not asked a second time.
+int confirmedDepth = 0;
+}  // namespace
+
+Confirmation SetConfirmation(Confirmation step) { return std::exchange(InstalledConfirmation(), std::move(step)); }
+
+void Confirm(std::function<void()> proceed) {
+  if (!proceed) return;
+  const Confirmation& step = InstalledConfirmation();
+  if (!step || confirmedDepth > 0) {
+    proceed();
+    return;
+  }
+  step([p = std::move(proceed)] {
+    ++confirmedDepth;
+    struct Leave {
+      ~Leave() { --confirmedDepth; }
+    } leave;
+    p();
+  });
+}
+
 void OpenAddress(const std::string& url) {
-  if (W()) W()->OpenAddress(url);
+  Confirm([url] {
+    if (W()) W()->OpenAddress(url);
+  });
 }
 Reachability NetworkReach() {
   if (!W()) return Reachability::Offline;

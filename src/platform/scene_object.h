@@ -156,6 +156,9 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   static std::vector<SceneObject*> ActiveObjects();
   // Copies a template into the running scene at a world position and rotation.
   static SceneObject* Spawn(const Template& t, Vector3 position, Vector3 rotation = {});
+  // A template of the running scene's file, else of the shared file, by
+  // name; empty when neither has one.
+  static Template FindTemplate(std::string_view name);
   // Destroys at the end of this frame, or after a delay of game time.
   static void Destroy(SceneObject* obj, float delay = 0.0f);
   // Keeps the object's whole hierarchy (from its root) across scene loads.

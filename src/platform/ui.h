@@ -59,17 +59,21 @@ class Image : public Component {
 // the scene file, with no argument or one int, bool or string.
 struct ButtonBinding;
 
-// Clicks on a release over the button it was pressed on.
+// Clicks on a release over the button it was pressed on. With confirmFirst
+// a click runs its operations only once the app's confirmation step
+// (App::Confirm) has been passed.
 class Button : public Component {
  public:
   static void Describe(Describer<Button>& d);
   bool touchable = true;
+  bool confirmFirst = false;
   ~Button() override;
   // Runs the bound operations, as a click does.
   void Click();
 
  private:
   friend struct ButtonBinding;
+  void RunBindings();
   std::shared_ptr<ButtonBinding> binding_;
   bool clicking_ = false;
 };

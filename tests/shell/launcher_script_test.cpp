@@ -7,6 +7,7 @@
 #include "settings.h"
 #include "shell/launcher_script.h"
 #include "nav_fixture.h"
+#include "support/gate.h"
 
 namespace hj::test::nav {
 namespace {
@@ -19,6 +20,9 @@ class LauncherScriptTest : public NavTest {
     GameController::SetParentScene("KeptScene");
   }
   LauncherScript& launcher() { return *Component<LauncherScript>("Launcher"); }
+  // What each control opens once the grown-ups' gate is passed; the gate
+  // itself is tested with its component.
+  PassConfirmations gatePassed;
 };
 
 struct LoadCase {
