@@ -39,6 +39,19 @@ class Mixer : public ::testing::Test {
   MixerAudio audio_;
 };
 
+TEST_F(Mixer, AVolumeChangeKeepsTheClipPlaying) {
+  int c = audio_.OpenChannel();
+  audio_.Play(c, Tone(2.0f), false, 1.0f);
+  ASSERT_EQ(Mix_Volume(c, -1), MIX_MAX_VOLUME);
+  for (auto [volume, expected] : {std::pair{0.2f, 26}, {1.0f, MIX_MAX_VOLUME}, {-1.0f, 0}, {3.0f, MIX_MAX_VOLUME}}) {
+    audio_.SetVolume(c, volume);
+    EXPECT_EQ(Mix_Volume(c, -1), expected) << volume;
+    EXPECT_TRUE(audio_.IsPlaying(c)) << "not restarted, not stopped";
+  }
+  audio_.SetVolume(c + 7, 0.5f);  // a channel never opened: nothing happens
+  audio_.Stop(c);
+}
+
 TEST_F(Mixer, SmallBuffers) { EXPECT_LE(audio_.bufferSamples(), 512); }
 
 TEST_F(Mixer, PlaysUntilTheClipEndsOrStops) {
@@ -85,6 +98,27 @@ TEST_F(Mixer, AClipPlaysOnAfterItsLastHolderLetsGo) {
   auto next = Tone(0.05f);
   audio_.Play(c, next, false, 1.0f);
   EXPECT_TRUE(audio_.IsPlaying(c));
+}
+
+// A clip converted to the device's format takes what the converted samples
+// need and no more (converting in place kept room for 16 times the clip), at
+// every rate a clip may come in, and the converted sound is the clip's.
+TEST_F(Mixer, ConvertedClipsHoldTheirConvertedSizeOnly) {
+  const int frame = 2 * 2;  // 16-bit stereo, as the device opens
+  int c = audio_.OpenChannel();
+  for (int rate : {11025, 22050, 44100, 48000}) {
+    SCOPED_TRACE(rate);
+    auto clip = Tone(4.0f, rate);
+    audio_.Play(c, clip, false, 1.0f);
+    const double expected = 4.0 * audio_.rate() * frame;
+    EXPECT_GE(static_cast<double>(audio_.convertedBytes()), expected * 0.98);
+    EXPECT_LE(static_cast<double>(audio_.convertedBytes()), expected * 1.02);
+    EXPECT_TRUE(audio_.IsPlaying(c));
+    audio_.Stop(c);
+    clip.reset();
+    audio_.Prune();
+    EXPECT_EQ(audio_.convertedBytes(), 0u) << "let go once nothing holds or plays it";
+  }
 }
 
 }  // namespace
