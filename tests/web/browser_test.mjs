@@ -20,6 +20,7 @@ import { spawn, spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { delimiter, join, resolve } from "node:path";
+import { get as httpGet } from "node:http";
 import { inflateSync } from "node:zlib";
 import { serveFolder } from "../../scripts/serve-web.mjs";
 
@@ -154,6 +155,10 @@ class Browser {
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// One request from here, not through the browser: status and headers.
+const ask = (url, headers = {}) => new Promise((done, fail) => {
+  httpGet(url, { headers }, (res) => { res.resume(); res.on("end", () => done({ status: res.statusCode, headers: res.headers })); }).on("error", fail);
+});
 
 async function main() {
   const exe = findOnPath(["chromium", "chromium-browser"]);
@@ -279,6 +284,15 @@ async function main() {
     check([/\.wasm$/, /\.js$/].every((p) => answered(p).some((r) => r.encoding)), "the server compresses the wasm and the script");
     check(answered(/\.data(\.gz)?$/).filter((r) => r.status === 200).length === 1, "the store's data is downloaded once");
     await tab.cdp("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    // Validators: a file asked for again with its tag is not sent again; the
+    // hashed files are kept for good, the page is checked each time.
+    const wasmPath = answered(/\.wasm$/)[0].path;
+    const first = await ask(origin + wasmPath, { "Accept-Encoding": "br" });
+    const again = await ask(origin + wasmPath, { "Accept-Encoding": "br", "If-None-Match": first.headers.etag });
+    const pageAnswer = await ask(origin + "/hijaiyah.html");
+    check(first.status === 200 && first.headers["content-encoding"] === "br" && /immutable/.test(first.headers["cache-control"]) &&
+      again.status === 304 && !!first.headers["last-modified"] && pageAnswer.headers["cache-control"] === "no-cache" && !!pageAnswer.headers.etag,
+      `validators and caching (${first.headers["cache-control"]}; again ${again.status}; the page ${pageAnswer.headers["cache-control"]})`);
 
     // Installable: the manifest as the browser reads it, and its own verdict.
     const manifest = await tab.cdp("Page.getAppManifest");
