@@ -17,6 +17,8 @@
 #include "activities/set_index_controller5_4.h"
 #include "activities/sub_scene5_3_sample.h"
 #include "activities/sub_scene5_4_sample.h"
+// activities: tracing letters, look-alike letters
+#include "activities/tracing_script.h"
 // shell: navigation controls
 #include "shell/launcher_script.h"
 #include "shell/launcher_category.h"
@@ -71,6 +73,8 @@ void RegisterAllComponents(ComponentRegistry& r) {
   r.Add<SetIndexController5_3>("SetIndexController5_3");
   r.Add<SubScene5_4_Sample>("SubScene5_4_Sample");
   r.Add<SetIndexController5_4>("SetIndexController5_4");
+  // activities: tracing letters, look-alike letters
+  r.Add<TracingScript>("TracingScript");
   // shell: navigation controls
   r.Add<LauncherScript>("LauncherScript");
   r.Add<LauncherCategory>("LauncherCategory");
