@@ -76,11 +76,11 @@ TEST(StoreClips, EachClipDecodesToTheLengthAndLoudnessItWasMadeWith) {
     SCOPED_TRACE(path);
     auto line = manifest.find(path + ".ogg");
     ASSERT_NE(line, manifest.end()) << "not in the manifest";
-    ASSERT_GE(line->second.size(), 7u);
-    std::istringstream made(line->second[6]);
+    ASSERT_GE(line->second.size(), 8u);
+    std::istringstream made(line->second[7]);
     long frames = 0;
     double rms = 0, peak = 0;
-    ASSERT_TRUE(made >> frames >> rms >> peak) << "no measure: " << line->second[6];
+    ASSERT_TRUE(made >> frames >> rms >> peak) << "no measure: " << line->second[7];
     Clip c = ReadClip(StoreRoot() / (path + ".ogg"));
     ASSERT_TRUE(c.ok);
     EXPECT_EQ(long(c.samples.size()), frames);

@@ -10,7 +10,8 @@
 namespace assetgen {
 
 namespace {
-constexpr const char* kHeader = "# file\tkind\tmade from\tspoken\tinputs\tphonemes\tpcm frames rms peak";
+constexpr const char* kHeader =
+    "# file\tkind\tmade from\tspoken\tinputs\tphonemes\tphoneme lengths (ms)\tpcm frames rms peak";
 }
 
 std::map<std::string, ManifestEntry> ReadManifest(const std::string& file) {
@@ -27,10 +28,12 @@ std::map<std::string, ManifestEntry> ReadManifest(const std::string& file) {
       if (tab == std::string::npos) break;
       start = tab + 1;
     }
-    // A damaged line only means that file is made again. A line of six fields is an older
-    // store's, without the measure of its clip: still a file to remove if the plan drops it.
-    if (f.size() != 6 && f.size() != 7) continue;
-    entries[f[0]] = {f[0], f[1], f[2], f[3], f[5], f[4], f.size() == 7 ? f[6] : ""};
+    // A damaged line only means that file is made again. Lines of older stores (six
+    // fields, or seven without the measure of their clip) still name files to remove when
+    // the plan drops them.
+    if (f.size() < 6 || f.size() > 8) continue;
+    f.resize(8);
+    entries[f[0]] = {f[0], f[1], f[2], f[3], f[5], f[4], f[6], f[7]};
   }
   return entries;
 }
@@ -41,7 +44,8 @@ void WriteManifest(const std::string& file, const std::vector<ManifestEntry>& en
     std::ofstream out(tmp, std::ios::trunc);
     out << kHeader << '\n';
     for (const auto& e : entries) {
-      out << e.file << '\t' << e.kind << '\t' << e.text << '\t' << e.spoken << '\t' << e.inputs << '\t' << e.phonemes << '\t' << e.pcm << '\n';
+      out << e.file << '\t' << e.kind << '\t' << e.text << '\t' << e.spoken << '\t' << e.inputs << '\t' << e.phonemes << '\t'
+          << e.lengths << '\t' << e.pcm << '\n';
     }
     if (!out) throw std::runtime_error("cannot write " + file);
   }
