@@ -275,7 +275,7 @@ TEST_F(StoreSpeech, HeavyLettersColourTheVowelOnBothSides) {
 std::vector<std::pair<std::string, int>> Timed(const std::map<std::string, std::vector<std::string>>& manifest,
                                                const std::string& clip) {
   std::vector<std::pair<std::string, int>> out;
-  auto line = manifest.find(clip + ".wav");
+  auto line = manifest.find(clip + ".ogg");
   if (line == manifest.end() || line->second.size() < 7) return out;
   std::string item;
   for (char c : line->second[6] + " ") {
@@ -339,7 +339,7 @@ TEST_F(StoreSpeech, GhunnahIsHeldTwoCounts) {
   for (const char* clip : {"Sounds/ghunnah/nun_tasydid_1", "Sounds/ghunnah/mim_tasydid_3"}) {
     int sum = 0;
     for (const auto& [p, ms] : Timed(manifest_, clip)) sum += ms;
-    Clip c = ReadClip(StoreRoot() / (std::string(clip) + ".wav"));
+    Clip c = ReadClip(StoreRoot() / (std::string(clip) + ".ogg"));
     ASSERT_TRUE(c.ok) << clip;
     EXPECT_NEAR(c.Seconds() * 1000, sum, 150) << clip;
   }
@@ -350,9 +350,9 @@ TEST_F(StoreSpeech, ClipsThatSayDifferentThingsAreDifferentClips) {
   // صً read صَنْ and the word صَنْ are one sound); any other sharing is a fault, as
   // أَذْ and أَظْ once were.
   std::map<std::string, std::vector<std::pair<std::string, std::string>>> byBytes;  // bytes: clip, said
-  for (const auto& path : StoreFiles(".wav")) {
+  for (const auto& path : StoreFiles(".ogg")) {
     if (path.rfind("Sounds/", 0) != 0 || path.rfind("Sounds/Alphabets/", 0) == 0) continue;
-    std::ifstream in(StoreRoot() / (path + ".wav"), std::ios::binary);
+    std::ifstream in(StoreRoot() / (path + ".ogg"), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string said;
     for (const auto& w : Said(manifest_, path)) {

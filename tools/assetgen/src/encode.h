@@ -21,7 +21,7 @@ std::vector<std::int16_t> ToPcm16(const std::vector<float>& samples);
 ClipMeasure Measure(const std::vector<std::int16_t>& pcm);
 
 // Mono Ogg Vorbis of the 16-bit samples through a temporary file; the same bytes every
-// run (the stream's serial number comes from `serial`). Throws on failure.
+// run (the stream's serial number is `serial`). Throws on failure.
 inline constexpr float kVorbisQuality = 0.2f;
 void WriteOgg(const std::string& file, const std::vector<std::int16_t>& pcm, int sampleRate, std::uint32_t serial);
 

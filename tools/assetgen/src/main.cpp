@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "art.h"
@@ -208,7 +209,9 @@ int Build(const Options& options) {
     // decoded file with this.
     const auto pcm = ToPcm16(samples);
     measures.Set(k, Measure(pcm).Text());
-    WriteOgg(file, pcm, kSampleRate, static_cast<std::uint32_t>(Hasher().Add(o.File()).Value()));
+    // The stream's serial from the samples: the same sound is the same file.
+    const std::string_view bytes(reinterpret_cast<const char*>(pcm.data()), pcm.size() * sizeof pcm[0]);
+    WriteOgg(file, pcm, kSampleRate, static_cast<std::uint32_t>(Hasher().Add(bytes).Value()));
   };
   Progress progress(options.quiet);
   if (!todo.empty()) {
