@@ -18,9 +18,12 @@ constexpr int kPictureIdleFrames = 600;
 // of small pictures should not decode them all again.
 constexpr int kScaledIdleFrames = 600;
 constexpr int kTextIdleFrames = 120;
-// Copies of pictures not drawn in the last frame are kept up to this many
-// bytes: a child hopping through scenes never has every scene's art held.
+// Copies of pictures not drawn in the last frame are kept up to 8 MiB or two
+// screens of pixels, whichever is more: a child hopping through scenes never
+// has every scene's art held, and on a large screen a background at its
+// drawn size still fits, so the way back to a board does not resample it.
 constexpr std::size_t kIdlePictureBytes = 8u << 20;
+constexpr std::size_t kIdleScreens = 2;
 
 Uint8 To8(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -592,6 +595,11 @@ std::size_t SoftwareCanvas::TextureBytes(SDL_Texture* t) {
   return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
 }
 
+std::size_t SoftwareCanvas::idleBudget() const {
+  const std::size_t screen = surface_ ? static_cast<std::size_t>(surface_->w) * static_cast<std::size_t>(surface_->h) * 4 : 0;
+  return std::max(kIdlePictureBytes, kIdleScreens * screen);
+}
+
 std::size_t SoftwareCanvas::cachedPictureBytes() const {
   std::size_t bytes = 0;
   for (const auto& [_, p] : pictures_) bytes += TextureBytes(p.texture.get());
@@ -621,10 +629,10 @@ void SoftwareCanvas::TrimIdlePictures() {
       idle.push_back({p.idle, TextureBytes(p.texture.get()), true, nullptr, k});
       total += idle.back().bytes;
     }
-  if (total <= kIdlePictureBytes) return;
+  if (total <= idleBudget()) return;
   std::sort(idle.begin(), idle.end(), [](const Idle& a, const Idle& b) { return a.idle > b.idle; });
   for (const auto& i : idle) {
-    if (total <= kIdlePictureBytes) break;
+    if (total <= idleBudget()) break;
     total -= i.bytes;
     if (i.scaled)
       scaled_.erase(i.key);
