@@ -1,4 +1,5 @@
 #include "activities/quiz_script.h"
+#include "core/progress.h"
 
 #include <cctype>
 #include <utility>
@@ -75,6 +76,7 @@ void QuizScript::NotFoundCorrectPicture() {
 hj::Routine QuizScript::WinnerFunction(float waitTime) {
   co_await hj::WaitSeconds{waitTime};
   intScore += 1;
+  Progress::Earn(Progress::Activity::Quiz, GameController::Category());
   ResetGame();
 }
 
