@@ -2,7 +2,6 @@
 // replay, the dots lit on a wrong answer, the missed letter asked again within the
 // run, and the summary with stars after ten rounds.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "app/walk.h"
+#include "support/png_file.h"
 
 namespace hj::test {
 namespace {
@@ -50,15 +50,6 @@ Played Play(const std::vector<bool>& answers) {
   json d = RunReplay(p.replay + std::to_string(p.frame) + " snapshot\n", {"--scene", "LookAlikeScene"});
   if (!d.is_null()) p.rounds.push_back(Game(d["snapshots"][0]));
   return p;
-}
-
-using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
-SurfacePtr LoadPng(const std::string& file) {
-  SDL_Surface* raw = IMG_Load(file.c_str());
-  if (!raw) return {nullptr, SDL_FreeSurface};
-  SurfacePtr s(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-  SDL_FreeSurface(raw);
-  return s;
 }
 
 // Pixels inside the rectangle that differ between the two pictures, and of those
@@ -107,7 +98,7 @@ TEST(LookAlike, AWrongAnswerLightsTheDotsAndARightOneIsRewarded) {
   EXPECT_EQ(game["intRight"], 0);
   EXPECT_EQ(Fields(Obj(wrongState, "Prompt"), "Text")["text"], "Lihat titiknya!");
   EXPECT_EQ(Fields(Obj(wrongState, heardSlot), "Image")["sprite"], "LookAlike/dots/" + first["strHeard"].get<std::string>());
-  auto a = LoadPng(lit), b = LoadPng(plain);
+  auto a = ReadPng(lit), b = ReadPng(plain);
   ASSERT_TRUE(a && b);
   const Change heard = Compare(a.get(), b.get(), Obj(wrongState, heardSlot)["rect"]);
   EXPECT_GT(heard.orange, 30) << heard.differ << " pixels differ";
