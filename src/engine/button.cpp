@@ -31,7 +31,9 @@ void Button::Click() {
 }
 
 void Button::Describe(Describer<Button>& d) {
-  d.Field("touchable", &Button::touchable).Operation("Click", &Button::Click);
+  d.Field("touchable", &Button::touchable)
+      .Field("focusFirst", &Button::focusFirst)
+      .Operation("Click", &Button::Click);
 }
 
 }  // namespace hj

@@ -69,7 +69,11 @@ TEST_F(OverlayTest, ACoveringOverlayTakesTheWholeFrameAndDrawsLast) {
   EXPECT_EQ(overlay->taken.size(), 3u);
   EXPECT_FALSE(Input::KeyWentDown(Key::Escape));
   EXPECT_EQ(Clicks(), 0);
-  EXPECT_EQ(tw.world().lastDrawList().commands.back().color, (Color{1, 0, 1, 1}));
+  // Last of all, but for the keyboard's ring, which the Back key shows.
+  const auto& cmds = tw.world().lastDrawList().commands;
+  ASSERT_TRUE(tw.world().focus().shown());
+  ASSERT_GE(cmds.size(), 2u);
+  EXPECT_EQ(cmds[cmds.size() - 2].color, (Color{1, 0, 1, 1}));
 
   tw.Tap(50, 50);
   frames += 2;
