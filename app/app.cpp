@@ -24,6 +24,8 @@
 #include "engine/replay.h"
 #include "engine/scene_file.h"
 #include "engine/world.h"
+#include "output_file.h"
+#include "quit_signals.h"
 #include "platform/random.h"
 #include "sdk/offline_ad_network.h"
 #include "sdk/offline_consent_service.h"
@@ -77,20 +79,6 @@ bool ReadFile(const std::string& file, std::string& out) {
   return true;
 }
 
-// Whether a file can be written there, asked before a run so that a long
-// run does not end in a refusal: the file is opened for appending (and
-// taken away again when it was not there). Empty when it can; else why not.
-std::string CannotWrite(const std::string& file) {
-  std::error_code ec;
-  if (fs::is_directory(file, ec)) return "is a folder";
-  const bool existed = fs::exists(file, ec);
-  // Not blocking: a pipe nobody reads is refused rather than waited on.
-  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-  if (fd < 0) return std::strerror(errno);
-  ::close(fd);
-  if (!existed) ::unlink(file.c_str());
-  return {};
-}
 }  // namespace
 
 void TuneMemory() {
@@ -116,18 +104,37 @@ OfflineLayers InstallOfflineLayers(World& world, bool testAds) {
   return l;
 }
 
-int RunApp(const Options& o, std::ostream& err) {
+int RunApp(const Options& o, std::ostream& errStream) {
   TuneMemory();
+  // Every line the app says is one line, whatever names it quotes: a line
+  // ends with a literal's newline, and a newline in a name or a message
+  // (any std::string) is written as an escape.
+  struct OneLineErrors {
+    std::ostream& out;
+    std::string line;
+    OneLineErrors& operator<<(const std::string& text) {
+      line += text;
+      return *this;
+    }
+    OneLineErrors& operator<<(const char* literal) {
+      std::string_view t(literal);
+      if (!t.ends_with('\n')) return *this << std::string(t);
+      line += t.substr(0, t.size() - 1);
+      out << OneLine(line) << '\n';
+      line.clear();
+      return *this;
+    }
+  } err{errStream, {}};
   auto& registry = ComponentRegistry::Instance();
   if (registry.types().empty()) RegisterAllComponents(registry);
 
   std::vector<SceneFile> scenes;
   int start = 0;
+  const bool sceneIsFile = o.scene.size() > 5 && o.scene.ends_with(".json");
   try {
     scenes = LoadBuildList((ScenesDir() / "build.json").string(), registry);
     if (!o.scene.empty()) {
-      bool isFile = o.scene.size() > 5 && o.scene.ends_with(".json");
-      if (isFile) {
+      if (sceneIsFile) {
         std::error_code ec;
         if (!fs::exists(o.scene, ec)) {
           err << "hijaiyah: --scene: " << o.scene << ": no such file\n";
@@ -160,7 +167,7 @@ int RunApp(const Options& o, std::ostream& err) {
       }
     }
   } catch (const SceneError& e) {
-    err << "hijaiyah: " << e.what() << "\n";
+    err << "hijaiyah: " << std::string(e.what()) << "\n";
     return 2;
   }
 
@@ -174,7 +181,7 @@ int RunApp(const Options& o, std::ostream& err) {
     try {
       replayEvents = ParseReplay(text, o.replay);
     } catch (const ReplayError& e) {
-      err << "hijaiyah: " << e.what() << "\n";
+      err << "hijaiyah: " << std::string(e.what()) << "\n";
       return 2;
     }
   }
@@ -192,23 +199,44 @@ int RunApp(const Options& o, std::ostream& err) {
       return 2;
     }
   }
-  for (const auto& [option, file] : {std::pair{"--screenshot", &o.screenshot}, std::pair{"--dump", &o.dump}}) {
+  const std::pair<const char*, const std::string*> outputs[] = {{"--screenshot", &o.screenshot}, {"--dump", &o.dump}};
+  for (const auto& [option, file] : outputs) {
     if (file->empty()) continue;
-    if (std::string why = CannotWrite(*file); !why.empty()) {
+    // An output never takes the place of what the run reads, nor of the other output.
+    for (const auto& [input, name] : {std::pair{"--replay", o.replay}, std::pair{"--scene", sceneIsFile ? o.scene : ""}})
+      if (!name.empty() && SameFile(*file, name)) {
+        err << "hijaiyah: " << option << ": " << *file << ": is the " << input << " file\n";
+        return 2;
+      }
+    if (file == &o.dump && !o.screenshot.empty() && SameFile(o.dump, o.screenshot)) {
+      err << "hijaiyah: --dump: " << o.dump << ": is the --screenshot file\n";
+      return 2;
+    }
+    if (std::string why = OutputFile::CannotWrite(*file); !why.empty()) {
       err << "hijaiyah: " << option << ": " << *file << ": cannot be written (" << why << ")\n";
       return 2;
     }
   }
-  // A teacher's own recordings and pictures: the folder given, then the user's own.
+  // A teacher's own recordings and pictures: the folder given, then the
+  // user's own. A folder that cannot be looked at is said and left out.
   std::vector<fs::path> overlays;
+  auto lookAt = [&](const char* what, const fs::path& folder) -> bool {
+    std::error_code ec;
+    const bool isFolder = fs::is_directory(folder, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+      err << "hijaiyah: " << what << ": " << folder.string() << ": cannot be read (" << ec.message() << "); not used\n";
+    return isFolder && !ec;
+  };
   if (!o.overlay.empty()) {
-    if (!fs::is_directory(o.overlay)) {
+    std::error_code ec;
+    const auto status = fs::status(o.overlay, ec);
+    if ((!ec || ec == std::errc::no_such_file_or_directory) && !fs::is_directory(status)) {
       err << "hijaiyah: --overlay: " << o.overlay << ": not a folder\n";
       return 2;
     }
-    overlays.push_back(o.overlay);
+    if (lookAt("--overlay", o.overlay)) overlays.push_back(o.overlay);
   }
-  if (fs::path user = UserOverlayDir(); !user.empty() && fs::is_directory(user)) overlays.push_back(user);
+  if (fs::path user = UserOverlayDir(); !user.empty() && lookAt("overlay folder", user)) overlays.push_back(user);
 
   // Headless runs are reproducible: 800 x 480 unless told, no network
   // unless told. A window opens at 1280 x 720 points unless told.
@@ -268,7 +296,7 @@ int RunApp(const Options& o, std::ostream& err) {
   std::size_t snapshotBytes = 0;
   bool snapshotsStopped = false;
   world.LoadSceneNow(start);
-  for (long long f = 0; f < frames && !world.quitRequested(); ++f) {
+  for (long long f = 0; f < frames && !world.quitRequested() && !QuitSignalled(); ++f) {
     replay.Feed(world, f);
     world.Frame();
     if (o.dump.empty() || snapshotsStopped || !replay.SnapshotAfter(f)) continue;
@@ -284,32 +312,45 @@ int RunApp(const Options& o, std::ostream& err) {
   }
 
   if (!o.screenshot.empty()) {
-    std::string why;
-    if (!device->SaveScreenshot(o.screenshot, why)) {
-      err << "hijaiyah: --screenshot: " << why << "\n";
+    std::string png, why;
+    if (!device->EncodeScreenshot(png, why)) {
+      err << "hijaiyah: --screenshot: " << o.screenshot << ": " << why << "\n";
+      return 2;
+    }
+    OutputFile out(o.screenshot);
+    if (out.Open()) out.Write(png);
+    if (!out.Commit()) {
+      err << "hijaiyah: --screenshot: " << o.screenshot << ": " << out.error() << "\n";
       return 2;
     }
   }
   if (!o.dump.empty()) {
-    std::ofstream out(o.dump);
-    if (!out) {
-      err << "hijaiyah: --dump: " << o.dump << ": cannot be written\n";
-      return 2;
-    }
     // Names from scene files or replays need not be UTF-8; replace what is not.
     std::string state = DumpState(world, sections).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (!snapshots.empty()) {
-      // The dump is an object: its closing brace gives way to one more key,
-      // written piece by piece rather than copied into one more string.
-      state.pop_back();
-      out << state << ",\n  \"snapshots\": [";
-      for (std::size_t i = 0; i < snapshots.size(); ++i) out << (i ? ",\n" : "\n") << snapshots[i];
-      state = "\n  ]\n}";
+    OutputFile out(o.dump);
+    if (out.Open()) {
+      if (!snapshots.empty()) {
+        // The dump is an object: its closing brace gives way to one more key,
+        // written piece by piece rather than copied into one more string.
+        state.pop_back();
+        out.Write(state);
+        out.Write(",\n  \"snapshots\": [");
+        for (std::size_t i = 0; i < snapshots.size(); ++i) {
+          out.Write(i ? ",\n" : "\n");
+          out.Write(snapshots[i]);
+        }
+        state = "\n  ]\n}";
+      }
+      out.Write(state);
+      out.Write("\n");
     }
-    out << state << "\n";
+    if (!out.Commit()) {
+      err << "hijaiyah: --dump: " << o.dump << ": " << out.error() << "\n";
+      return 2;
+    }
   }
   if (o.debug)
-    for (const auto& l : world.log()) (l.error ? err : std::cout) << l.text << "\n";
+    for (const auto& l : world.log()) (l.error ? errStream : std::cout) << l.text << "\n";
   return 0;
 }
 

@@ -72,9 +72,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       std::string s = v;
       auto x = s.find('x');
       long long w = 0, h = 0;
-      if (x == std::string::npos || !ToInt(s.substr(0, x).c_str(), 16, 16384, w) ||
-          !ToInt(s.substr(x + 1).c_str(), 16, 16384, h)) {
-        error = "--size: expected WIDTHxHEIGHT such as 1280x720 (16 to 16384 each), got \"" + s + "\"";
+      // At most an 8K screen, upright or on its side: a larger picture takes
+      // gigabytes and seconds a frame.
+      if (x == std::string::npos || !ToInt(s.substr(0, x).c_str(), 16, kMaxSizeSide, w) ||
+          !ToInt(s.substr(x + 1).c_str(), 16, kMaxSizeSide, h) || w * h > kMaxSizePixels) {
+        error = "--size: expected WIDTHxHEIGHT such as 1280x720 (16 to " + std::to_string(kMaxSizeSide) +
+                " each, at most 7680x4320 in all), got \"" + s + "\"";
         return std::nullopt;
       }
       o.width = static_cast<int>(w);

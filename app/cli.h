@@ -23,6 +23,9 @@ struct Options {
   bool version = false;
 };
 
+inline constexpr long long kMaxSizeSide = 7680;
+inline constexpr long long kMaxSizePixels = 7680LL * 4320;
+
 // Parses the command line; on a bad option or value, returns nothing and
 // sets error to one line.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);

@@ -29,6 +29,7 @@
 #include "shell/game_music.h"
 #include "shell/game_music_on_off.h"
 #include "shell/menu_script.h"
+#include "shell/parent_gate.h"
 #include "shell/pauser.h"
 #include "shell/quit_controller.h"
 #include "shell/transform_resolution.h"
@@ -77,6 +78,7 @@ void RegisterAllComponents(ComponentRegistry& r) {
   r.Add<SetIndexController>("SetIndexController");
   r.Add<ResetGame>("ResetGame");
   r.Add<SetTextScript>("SetTextScript");
+  r.Add<ParentGate>("ParentGate");
   // shell: menu, quit, pause, music, screen
   r.Add<MenuScript>("MenuScript");
   r.Add<QuitController>("QuitController");

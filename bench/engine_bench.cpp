@@ -19,7 +19,7 @@ class NullDevice : public Device {
   void PollEvents(std::vector<InputEvent>&) override {}
   double BeginFrame() override { return 1.0 / 60.0; }
   void Render(const DrawList& l) override { benchmark::DoNotOptimize(l.commands.size()); }
-  bool SaveScreenshot(const std::string&, std::string&) override { return false; }
+  bool EncodeScreenshot(std::string&, std::string&) override { return false; }
   int OpenChannel() override { return 0; }
   void CloseChannel(int) override {}
   void Play(int, const std::shared_ptr<AudioClip>&, bool, float) override {}

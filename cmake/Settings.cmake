@@ -1,17 +1,20 @@
-# Build settings of the app, baked into one generated header.
+# Build settings of the app, baked into one generated header. The default
+# addresses are in the reserved .example domain, so a build nobody
+# configured never sends a child to a real stranger's page; a release sets
+# the real ones (README.md, "Settings").
 option(HJ_DEBUG_MODE "Write the diagnostic log lines of the ads and consent flows" OFF)
 option(HJ_ADS_TESTING "Use the ad network's public sample unit ids" OFF)
 set(HJ_TEST_DEVICE_ID "5A3C0D9E7B1F4E26A8D4C6B2E0F19374" CACHE STRING "Developer test-device id (32 upper-case hex digits)")
 set(HJ_BANNER_ID "ca-app-pub-0000000000000000/0000000001" CACHE STRING "Production banner unit id")
 set(HJ_INTERSTITIAL_ID "ca-app-pub-0000000000000000/0000000002" CACHE STRING "Production interstitial unit id")
-set(HJ_URL_STORE "https://play.google.com/store/apps/developer?id=Hijaiyah+Studio" CACHE STRING "Maker's developer page in the app store")
-set(HJ_URL_SOCIAL "https://www.instagram.com/hijaiyah.studio" CACHE STRING "Maker's social-media page")
-set(HJ_URL_PRIVACY "https://hijaiyah.studio/privacy" CACHE STRING "Privacy-policy page")
-set(HJ_URL_WEBSITE "https://hijaiyah.studio" CACHE STRING "Maker's website")
-set(HJ_URL_APP_BRELOMI "https://play.google.com/store/apps/details?id=studio.hijaiyah.brelomi" CACHE STRING "Store page of Brelomi")
-set(HJ_URL_APP_TOVIKA "https://play.google.com/store/apps/details?id=studio.hijaiyah.tovika" CACHE STRING "Store page of Tovika")
-set(HJ_URL_APP_LUMZER "https://play.google.com/store/apps/details?id=studio.hijaiyah.lumzer" CACHE STRING "Store page of Lumzer")
-set(HJ_URL_APP_GARVONDEL "https://play.google.com/store/apps/details?id=studio.hijaiyah.garvondel" CACHE STRING "Store page of Garvondel")
+set(HJ_URL_STORE "https://store.hijaiyah.example/developer" CACHE STRING "Maker's developer page in the app store")
+set(HJ_URL_SOCIAL "https://social.hijaiyah.example/hijaiyah" CACHE STRING "Maker's social-media page")
+set(HJ_URL_PRIVACY "https://hijaiyah.example/privacy" CACHE STRING "Privacy-policy page")
+set(HJ_URL_WEBSITE "https://hijaiyah.example/" CACHE STRING "Maker's website")
+set(HJ_URL_APP_BRELOMI "https://store.hijaiyah.example/apps/brelomi" CACHE STRING "Store page of Brelomi")
+set(HJ_URL_APP_TOVIKA "https://store.hijaiyah.example/apps/tovika" CACHE STRING "Store page of Tovika")
+set(HJ_URL_APP_LUMZER "https://store.hijaiyah.example/apps/lumzer" CACHE STRING "Store page of Lumzer")
+set(HJ_URL_APP_GARVONDEL "https://store.hijaiyah.example/apps/garvondel" CACHE STRING "Store page of Garvondel")
 string(TOUPPER "${HJ_DEBUG_MODE}" _dbg)
 if(_dbg MATCHES "^(ON|TRUE|1|YES)$")
   set(HJ_DEBUG_MODE_VALUE true)

@@ -21,7 +21,7 @@
 #include "engine/world.h"
 #include "platform/random.h"
 #include "platform/registry.h"
-#include "platform/scene_manager.h"
+#include "platform/scenes.h"
 #include "sdk/offline_ad_network.h"
 #include "sdk/offline_consent_service.h"
 

@@ -4,8 +4,8 @@
 
 #include "platform/input.h"
 #include "platform/registry.h"
-#include "platform/scene_manager.h"
-#include "platform/screen.h"
+#include "platform/scenes.h"
+#include "platform/display.h"
 
 namespace {
 
@@ -60,9 +60,9 @@ void MainScript::OnGuiPass() {
   const float cw = Trunc(sW * 80.0f);
   const float ch = Trunc(sH * 80.0f);
 
-  hj::Gui::UseTheme(mySkin);
-  static const hj::GuiLook kPlain{};
-  const hj::GuiLook& style = mySkin ? mySkin->GetLook("button") : kPlain;
+  hj::Gui::UseSkin(mySkin);
+  static const hj::GuiStyle kPlain{};
+  const hj::GuiStyle& style = mySkin ? mySkin->GetStyle("button") : kPlain;
 
   hj::Gui::BeginGroup({W * 0.11f, H * 0.17f + Trunc(sH * 10.0f) * 0.5f, W - Trunc(sW * 10.0f),
                        H - Trunc(sH * 10.0f)});

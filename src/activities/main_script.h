@@ -16,7 +16,7 @@ class MainScript : public hj::Component {
  public:
   static void Describe(hj::Describer<MainScript>& d);
 
-  hj::GuiThemePtr mySkin;
+  hj::GuiSkinPtr mySkin;
   hj::TexturePtr btnPlay;
 
  private:

@@ -3,7 +3,7 @@
 #include "platform/audio_source.h"
 #include "platform/input.h"
 #include "platform/registry.h"
-#include "platform/scene_manager.h"
+#include "platform/scenes.h"
 
 void PlayScript::Describe(hj::Describer<PlayScript>& d) {
   d.Field("imgPicture", &PlayScript::imgPicture)

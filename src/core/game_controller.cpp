@@ -7,8 +7,8 @@
 #include "core/catalogue.h"
 #include "platform/process_state.h"
 #include "platform/application.h"
-#include "platform/scene_manager.h"
-#include "platform/screen.h"
+#include "platform/scenes.h"
+#include "platform/display.h"
 #include "settings.h"
 
 // Process-wide state: shared by every controller object, whether it sits in

@@ -22,7 +22,7 @@ void BackgroundSpawner::Describe(hj::Describer<BackgroundSpawner>& d) {
 
 void BackgroundSpawner::OnStart() {
   // Whole seconds since start: deterministic in a headless run.
-  hj::Random::Seed(static_cast<int>(hj::Time::realSeconds()));
+  hj::Random::Seed(static_cast<int>(hj::Time::RealSeconds()));
   StartRoutine(Spawn());
 }
 

@@ -38,7 +38,7 @@ void CameraFollow::TrackPlayer() {
   // Without a player (never found, or gone since) the camera stays put.
   if (!cam || !p) return;
   const hj::Vector3 c = cam->position(), target = p->position();
-  const float step = hj::Time::fixedStepSeconds();
+  const float step = hj::Time::FixedStepSeconds();
   float targetX = c.x, targetY = c.y;
   if (CheckXMargin()) targetX = c.x + (target.x - c.x) * std::clamp(xSmooth * step, 0.0f, 1.0f);
   if (CheckYMargin()) targetY = c.y + (target.y - c.y) * std::clamp(ySmooth * step, 0.0f, 1.0f);

@@ -28,7 +28,7 @@ hj::Routine MoveToClickPosition::Movement(hj::Vector3 p_target) {
   while (hj::SceneObject* o = owner()) {
     const hj::Vector3 p = o->position();
     if (hj::Vector3::Distance(p, p_target) <= 0.05f) break;
-    const float t = std::clamp(smoothing * hj::Time::frameSeconds(), 0.0f, 1.0f);
+    const float t = std::clamp(smoothing * hj::Time::FrameSeconds(), 0.0f, 1.0f);
     o->SetPosition(p + (p_target - p) * t);
     co_await hj::NextFrame{};
   }

@@ -12,7 +12,7 @@ void ObjectMover::Describe(hj::Describer<ObjectMover>& d) {
 void ObjectMover::EachFrame() {
   hj::SceneObject* o = owner();
   if (!o) return;
-  const float d = hj::Time::frameSeconds();
+  const float d = hj::Time::FrameSeconds();
   o->Translate({moveToLeft ? -d : d, 0, 0});
   const float x = o->localPosition().x;
   if ((moveToLeft && x < leftPosX) || (!moveToLeft && x > rightPosX)) hj::SceneObject::Destroy(o);

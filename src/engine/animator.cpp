@@ -72,7 +72,7 @@ void Animator::EachFrame() {
   if (!owner()) return;
   Place();
   float target = GetFlag(parameter) ? 1.0f : 0.0f;
-  float step = duration > 0 ? Time::realFrameSeconds() / duration : 1.0f;
+  float step = duration > 0 ? Time::RealFrameSeconds() / duration : 1.0f;
   if (progress_ < target) progress_ = std::min(target, progress_ + step);
   if (progress_ > target) progress_ = std::max(target, progress_ - step);
   Apply();

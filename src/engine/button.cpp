@@ -13,6 +13,19 @@ const ButtonBinding* ButtonBinding::Get(const Button& b) { return b.binding_.get
 
 void Button::Click() {
   if (!binding_ || !touchable) return;
+  if (confirmFirst) {
+    std::weak_ptr<Component> self = weak_from_this();
+    App::Confirm([self] {
+      // The step may pass long after the click: the button may have gone.
+      if (auto b = std::static_pointer_cast<Button>(self.lock()); b && b->owner()) b->RunBindings();
+    });
+    return;
+  }
+  RunBindings();
+}
+
+void Button::RunBindings() {
+  if (!binding_) return;
   if (clicking_) {
     // A bound operation that clicks this button again (itself, or through
     // another button) would never end.
@@ -32,6 +45,7 @@ void Button::Click() {
 
 void Button::Describe(Describer<Button>& d) {
   d.Field("touchable", &Button::touchable)
+      .Field("confirmFirst", &Button::confirmFirst)
       .Field("focusFirst", &Button::focusFirst)
       .Operation("Click", &Button::Click);
 }

@@ -2,7 +2,7 @@
 #include "platform/registry.h"
 
 #include "engine/world.h"
-#include "platform/screen.h"
+#include "platform/display.h"
 
 namespace hj {
 

@@ -72,8 +72,9 @@ class Device {
   // A monotonic clock in seconds, read at the call, for differences of wall
   // time; never set back. The headless device advances it by one frame a frame.
   virtual double WallSeconds() const;
-  // Writes a PNG of the last rendered frame; false with a reason on failure.
-  virtual bool SaveScreenshot(const std::string& file, std::string& error) = 0;
+  // The last rendered frame as the bytes of a PNG file (the caller writes
+  // them, whole or not at all); false with a reason on failure.
+  virtual bool EncodeScreenshot(std::string& png, std::string& error) = 0;
 
   // Sound: one channel per audio source.
   virtual int OpenChannel() = 0;

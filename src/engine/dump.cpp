@@ -31,7 +31,7 @@ json ValueJson(const FieldValue& v) {
                            std::is_same_v<T, AudioClipPtr>)
           return x ? json(x->path()) : json(nullptr);
         else if constexpr (std::is_same_v<T, Template>) return x ? json(x->name) : json(nullptr);
-        else if constexpr (std::is_same_v<T, GuiThemePtr>) {
+        else if constexpr (std::is_same_v<T, GuiSkinPtr>) {
           if (!x) return nullptr;
           json names = json::array();
           for (const auto& s : x->styles) names.push_back(s.name);
@@ -60,7 +60,7 @@ json DumpState(const World& world, const DumpSections& sections) {
   json out;
   out["version"] = kDumpVersion;
   out["frame"] = world.frameCount();
-  out["time"] = world.time();
+  out["time"] = world.gameSeconds();
   out["timeScale"] = world.timeScale();
   out["scene"] = {{"name", world.activeScene().name}, {"buildIndex", world.activeScene().buildIndex}};
   for (const auto& [name, fn] : sections) out[name] = fn();

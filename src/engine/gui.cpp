@@ -13,10 +13,10 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-const GuiLook& GuiTheme::GetLook(const std::string& name) const {
+const GuiStyle& GuiSkin::GetStyle(const std::string& name) const {
   for (const auto& s : styles)
     if (s.name == name) return s;
-  static const GuiLook kPlain{};
+  static const GuiStyle kPlain{};
   return kPlain;
 }
 
@@ -38,7 +38,7 @@ void World::GuiPlace(const Rect& r, Rect& screen, Rect& clip) const {
   screen = {origin.x + r.x, origin.y + r.y, r.width, r.height};
 }
 
-bool World::GuiButton(const Rect& r, const TexturePtr& image, const std::string& label, const GuiLook& style) {
+bool World::GuiButton(const Rect& r, const TexturePtr& image, const std::string& label, const GuiStyle& style) {
   Rect screen, clip;
   GuiPlace(r, screen, clip);
   Rect visible = Intersect(screen, clip);
@@ -95,7 +95,7 @@ bool World::GuiButton(const Rect& r, const TexturePtr& image, const std::string&
   return pressed;
 }
 
-void World::GuiLabel(const Rect& r, const std::string& text, const GuiLook& style) {
+void World::GuiLabel(const Rect& r, const std::string& text, const GuiStyle& style) {
   Rect screen, clip;
   GuiPlace(r, screen, clip);
   DrawCommand t;
@@ -108,34 +108,19 @@ void World::GuiLabel(const Rect& r, const std::string& text, const GuiLook& styl
   guiCommands_.push_back(std::move(t));
 }
 
-void World::GuiTexture(const Rect& r, const TexturePtr& image) {
-  if (!image) return;
-  Rect screen, clip;
-  GuiPlace(r, screen, clip);
-  DrawCommand c;
-  c.kind = DrawCommand::Kind::Image;
-  c.dst = screen;
-  c.clip = clip;
-  c.texture = image;
-  guiCommands_.push_back(std::move(c));
-}
-
 namespace Gui {
-void UseTheme(GuiThemePtr skin) {
+void UseSkin(GuiSkinPtr skin) {
   if (auto* w = World::Current()) w->guiSkin = std::move(skin);
 }
-GuiThemePtr skin() { return World::Current() ? World::Current()->guiSkin : nullptr; }
-bool Button(const Rect& r, const TexturePtr& image, const GuiLook& style) {
+GuiSkinPtr CurrentSkin() { return World::Current() ? World::Current()->guiSkin : nullptr; }
+bool Button(const Rect& r, const TexturePtr& image, const GuiStyle& style) {
   return World::Current() && World::Current()->GuiButton(r, image, {}, style);
 }
-bool Button(const Rect& r, const std::string& label, const GuiLook& style) {
+bool Button(const Rect& r, const std::string& label, const GuiStyle& style) {
   return World::Current() && World::Current()->GuiButton(r, nullptr, label, style);
 }
-void Label(const Rect& r, const std::string& text, const GuiLook& style) {
+void Label(const Rect& r, const std::string& text, const GuiStyle& style) {
   if (World::Current()) World::Current()->GuiLabel(r, text, style);
-}
-void DrawTexture(const Rect& r, const TexturePtr& image) {
-  if (World::Current()) World::Current()->GuiTexture(r, image);
 }
 void BeginGroup(const Rect& r) {
   if (World::Current()) World::Current()->GuiBeginGroup(r);

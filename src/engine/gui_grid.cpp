@@ -2,7 +2,7 @@
 #include "platform/registry.h"
 
 #include "engine/layout.h"
-#include "platform/screen.h"
+#include "platform/display.h"
 
 namespace hj {
 
@@ -14,10 +14,10 @@ void GuiButtonGrid::OnStart() {
 void GuiButtonGrid::OnGuiPass() {
   const int w = Display::Width(), h = Display::Height();
   const float s = UiScale(w, h);
-  if (skin) Gui::UseTheme(skin);
-  GuiThemePtr current = Gui::skin();
-  static const GuiLook kPlain{};
-  const GuiLook& st = current ? current->GetLook(style) : kPlain;
+  if (skin) Gui::UseSkin(skin);
+  GuiSkinPtr current = Gui::CurrentSkin();
+  static const GuiStyle kPlain{};
+  const GuiStyle& st = current ? current->GetStyle(style) : kPlain;
   const int cols = columns > 0 ? columns : 1;
   Gui::BeginGroup({anchor.x * w + position.x * s, anchor.y * h + position.y * s, size.x * s, size.y * s});
   for (std::size_t i = 0; i < textures_.size(); ++i) {

@@ -27,6 +27,7 @@ SceneObject* World::FindObject(std::string_view name) const {
 }
 
 SceneObject* World::FindByTag(std::string_view tag) const {
+  if (tag.empty()) return nullptr;  // an object without a tag is not found by tag
   for (const auto& o : objects_)
     if (!o->destroyed_ && o->tag_ == tag && o->activeInTree()) return o.get();
   return nullptr;
@@ -46,7 +47,7 @@ void World::DisableComponent(Component& c) {
 
 // Runs creation and enabling hooks for the components of an object that is
 // active in its hierarchy, and for its active children.
-void World::Awaken(SceneObject& obj) {
+void World::RunCreation(SceneObject& obj) {
   if (obj.destroyed_ || !obj.activeInTree()) return;
   // Index loop: a hook may add components to this object.
   for (std::size_t i = 0; i < obj.components_.size(); ++i) {
@@ -56,8 +57,8 @@ void World::Awaken(SceneObject& obj) {
     if (obj.destroyed_ || obj.destroyRequested_ || !obj.activeInTree()) return;
     auto c = obj.components_[i];
     if (c->destroyed_) continue;
-    if (!c->awoken_) {
-      c->awoken_ = true;
+    if (!c->created_) {
+      c->created_ = true;
       c->OnCreate();
       if (!c->started_) pendingStart_.push_back(c);
     }
@@ -65,17 +66,17 @@ void World::Awaken(SceneObject& obj) {
   }
   if (obj.destroyRequested_ || !obj.activeInTree()) return;
   auto kids = obj.children_;
-  for (auto* k : kids) Awaken(*k);
+  for (auto* k : kids) RunCreation(*k);
 }
 
 void World::ComponentAdded(SceneObject& obj, Component& c) {
   if (loading_) return;  // the scene loader runs the hooks itself, in file order
-  if (obj.activeInTree()) Awaken(obj);
+  if (obj.activeInTree()) RunCreation(obj);
 }
 
 void World::ObjectActivationChanged(SceneObject& obj, bool active) {
   if (active) {
-    Awaken(obj);
+    RunCreation(obj);
     return;
   }
   std::vector<SceneObject*> stack{&obj};
@@ -93,7 +94,7 @@ void World::ObjectActivationChanged(SceneObject& obj, bool active) {
 void World::ComponentEnabledChanged(Component& c, bool enabled) {
   if (!c.owner_ || !c.owner_->activeInTree()) return;
   if (enabled) {
-    Awaken(*c.owner_);
+    RunCreation(*c.owner_);
   } else {
     DisableComponent(c);
   }
@@ -102,7 +103,7 @@ void World::ComponentEnabledChanged(Component& c, bool enabled) {
 void World::Destroy(SceneObject* obj, float delay) {
   if (!obj || obj->destroyed_) return;
   if (delay > 0) {
-    delayed_.push_back({obj->weak_from_this(), time_ + delay});
+    delayed_.push_back({obj->weak_from_this(), gameSeconds_ + delay});
     return;
   }
   MarkDestroyRequested(*obj);
@@ -128,7 +129,7 @@ void World::DestroyNow(SceneObject& obj) {
     StopAllRoutines(*c);
   }
   for (auto& c : obj.components_) {
-    if (c->awoken_ && !c->destroyed_) c->OnDestroyed();
+    if (c->created_ && !c->destroyed_) c->OnDestroyed();
     c->destroyed_ = true;
     c->owner_ = nullptr;
   }

@@ -44,7 +44,7 @@ void World::AfterStep(RoutineEntry& r, const Component& owner) {
     r.dead = true;
   }
   if (r.handle.done()) r.dead = true;
-  if (p.wait == Routine::promise_type::Wait::Seconds) r.resumeAt = time_ + p.seconds;
+  if (p.wait == Routine::promise_type::Wait::Seconds) r.resumeAt = gameSeconds_ + p.seconds;
 }
 
 void World::StopRoutine(Component& owner, RoutineId id) {
@@ -70,7 +70,7 @@ void World::ResumeRoutines() {
       continue;
     }
     auto& p = r->handle.promise();
-    if (p.wait == Routine::promise_type::Wait::Seconds && time_ + 1e-6 < r->resumeAt) continue;
+    if (p.wait == Routine::promise_type::Wait::Seconds && gameSeconds_ + 1e-6 < r->resumeAt) continue;
     r->lastFrame = frameCount_;
     p.wait = Routine::promise_type::Wait::None;
     r->running = true;

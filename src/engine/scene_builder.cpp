@@ -91,7 +91,7 @@ void ApplyFields(World& w, const std::vector<Pending>& local, const std::vector<
           const nlohmann::json* skin = nullptr;
           if (file)
             if (auto it = file->skins.find(v.get<std::string>()); it != file->skins.end()) skin = &it->second;
-          f->set(c, skin ? ConvertValue(*f, *skin) : FieldValue(GuiThemePtr{}));
+          f->set(c, skin ? ConvertValue(*f, *skin) : FieldValue(GuiSkinPtr{}));
         } else {
           f->set(c, ConvertValue(*f, v));
         }
@@ -160,7 +160,7 @@ void World::DoLoad(int buildIndex) {
   ApplyTemplates(&scene, created);
   loading_ = false;
   for (const auto& p : created)
-    if (!p.obj->parent() && !p.obj->destroyed()) Awaken(*p.obj);
+    if (!p.obj->parent() && !p.obj->destroyed()) RunCreation(*p.obj);
   auto subs = subscriptions_;
   for (const auto& s : subs) {
     bool still = std::any_of(subscriptions_.begin(), subscriptions_.end(),
@@ -193,7 +193,7 @@ SceneObject* World::Spawn(const ObjectTemplate& t, Vector3 position, Vector3 rot
   SceneObject* root = created.front().obj;
   root->SetPosition(position);
   root->SetRotation(rotation);
-  if (!loading_) Awaken(*root);
+  if (!loading_) RunCreation(*root);
   return root;
 }
 

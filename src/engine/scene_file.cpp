@@ -3,7 +3,9 @@
 #include "engine/scene_file.h"
 
 #include <climits>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -14,10 +16,57 @@ using nlohmann::json;
 
 namespace {
 
+// Writes v as JSON until out holds limit bytes. Every level writes a bracket
+// before it descends, so the depth is bounded by limit however deep v nests,
+// and a long string is cut before it is escaped.
+void PutShort(const json& v, std::string& out, std::size_t limit) {
+  if (out.size() >= limit) return;
+  auto putString = [&](const std::string& s) {
+    out += json(s.substr(0, limit)).dump(-1, ' ', false, json::error_handler_t::replace);
+  };
+  if (v.is_object()) {
+    out += '{';
+    bool first = true;
+    for (const auto& [k, e] : v.items()) {
+      if (out.size() >= limit) return;
+      if (!first) out += ", ";
+      first = false;
+      putString(k);
+      out += ": ";
+      PutShort(e, out, limit);
+    }
+    out += '}';
+  } else if (v.is_array()) {
+    out += '[';
+    bool first = true;
+    for (const auto& e : v) {
+      if (out.size() >= limit) return;
+      if (!first) out += ", ";
+      first = false;
+      PutShort(e, out, limit);
+    }
+    out += ']';
+  } else if (v.is_string()) {
+    putString(v.get_ref<const std::string&>());
+  } else {
+    out += v.dump();
+  }
+}
+
 std::string Short(const json& v) {
-  std::string s = v.dump();
+  std::string s;
+  PutShort(v, s, 41);
   if (s.size() > 40) s = s.substr(0, 37) + "...";
   return s;
+}
+
+// A number a float field can hold: past the float's range it would become
+// infinity (and a cast past the range is undefined).
+bool FitsFloat(const json& v) {
+  if (!v.is_number()) return false;
+  if (!v.is_number_float()) return true;
+  const double d = v.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
 }
 
 struct Checker {
@@ -33,7 +82,7 @@ struct Checker {
   bool IsNumberArray(const json& v, std::size_t n) const {
     if (!v.is_array() || v.size() != n) return false;
     for (const auto& e : v)
-      if (!e.is_number()) return false;
+      if (!FitsFloat(e)) return false;
     return true;
   }
   bool IsColor(const json& v) const {
@@ -53,7 +102,7 @@ struct Checker {
                    v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX,
                p, "an int from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX), v);
         break;
-      case FieldKind::Float: Expect(v.is_number(), p, "a number", v); break;
+      case FieldKind::Float: Expect(FitsFloat(v), p, "a number within a float's range", v); break;
       case FieldKind::Bool: Expect(v.is_boolean(), p, "true or false", v); break;
       case FieldKind::String: Expect(v.is_string(), p, "a string", v); break;
       case FieldKind::Vector2: Expect(IsNumberArray(v, 2), p, "[x, y]", v); break;
@@ -105,7 +154,7 @@ struct Checker {
         if (k == "name" || k == "normal" || k == "active")
           Expect(e.is_string(), kp, "a string", e);
         else if (k == "padding" || k == "fontSize")
-          Expect(e.is_number(), kp, "a number", e);
+          Expect(FitsFloat(e), kp, "a number within a float's range", e);
         else if (k == "textColor")
           Expect(IsColor(e), kp, "a colour", e);
         else
@@ -128,7 +177,7 @@ struct Checker {
                p + "/argument", "an int argument for " + op.name, a);
         return static_cast<int>(a.get<long long>());
       case ArgKind::Float:
-        Expect(has && a.is_number(), p + "/argument", "a number argument for " + op.name, a);
+        Expect(has && FitsFloat(a), p + "/argument", "a number argument for " + op.name + " within a float's range", a);
         return a.get<float>();
       case ArgKind::Bool:
         Expect(has && a.is_boolean(), p + "/argument", "a bool argument for " + op.name, a);
@@ -166,6 +215,9 @@ struct Checker {
             if (b.contains(k) && !b[k].is_string()) Fail(bp + "/" + k, "expected a string");
           if (!b.contains("operation") || !b["operation"].is_string())
             Fail(bp + "/operation", "expected a string");
+          // Every argument is one value: anything nested is refused before it is kept.
+          if (b.contains("argument") && b["argument"].is_structured())
+            Fail(bp + "/argument", "expected a number, a string or true/false, got " + Short(b["argument"]));
           BindingDesc bd;
           bd.pointer = bp;
           bd.target = b.value("target", "");
@@ -219,7 +271,7 @@ struct Checker {
         d.scale = Vec3(value, kp, "[x, y, z]");
         if (value.size() == 2) d.scale.z = 1;
       } else if (key == "rotation") {
-        if (value.is_number())
+        if (FitsFloat(value))
           d.rotation = {0, 0, value.get<float>()};
         else
           d.rotation = Vec3(value, kp, "[x, y, z] in degrees or a z angle");
@@ -366,20 +418,82 @@ SceneFile ParseScene(const json& doc, const std::string& name, const std::string
 }
 
 namespace {
+// Builds the document as the library's own reader does, and keeps the JSON
+// path of the value being read, so that a number the reader refuses (one
+// past a double's range) is named by its field.
+class PathReader : public nlohmann::json_sax<json> {
+ public:
+  explicit PathReader(json& doc) : dom_(doc, false) {}
+
+  bool null() override { return Value(dom_.null()); }
+  bool boolean(bool v) override { return Value(dom_.boolean(v)); }
+  bool number_integer(number_integer_t v) override { return Value(dom_.number_integer(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return Value(dom_.number_unsigned(v)); }
+  bool number_float(number_float_t v, const string_t& s) override { return Value(dom_.number_float(v, s)); }
+  bool string(string_t& v) override { return Value(dom_.string(v)); }
+  bool binary(binary_t& v) override { return Value(dom_.binary(v)); }
+  bool start_object(std::size_t n) override { return Open(false) && dom_.start_object(n); }
+  bool key(string_t& k) override {
+    levels_.back().key = k;
+    return dom_.key(k);
+  }
+  bool end_object() override { return Close(dom_.end_object()); }
+  bool start_array(std::size_t n) override { return Open(true) && dom_.start_array(n); }
+  bool end_array() override { return Close(dom_.end_array()); }
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) override {
+    std::string what = e.what();
+    // The library's text reads "[json.exception.parse_error.101] parse error at line 3, ..."
+    if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
+    error_ = e.id == 406 ? Pointer() + ": expected a number within a double's range, got " +
+                               token.substr(0, 40)
+                         : what;
+    (void)position;
+    return false;
+  }
+  const std::string& error() const { return error_; }
+
+ private:
+  struct Level {
+    bool array;
+    std::size_t index = 0;
+    std::string key;
+  };
+  bool Value(bool ok) {
+    if (!levels_.empty() && levels_.back().array) ++levels_.back().index;
+    return ok;
+  }
+  bool Open(bool array) {
+    levels_.push_back(Level{array, 0, {}});
+    return true;
+  }
+  bool Close(bool ok) {
+    levels_.pop_back();
+    return Value(ok);
+  }
+  std::string Pointer() const {
+    std::string p;
+    for (const auto& l : levels_) p += "/" + (l.array ? std::to_string(l.index) : l.key);
+    return p.empty() ? "/" : p;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<json> dom_;
+  std::vector<Level> levels_;
+  std::string error_;
+};
+
 json ReadJson(const std::string& file) {
   std::error_code ec;
   // A folder, a pipe or a device is never a scene: reading one could block or never end.
   if (!std::filesystem::is_regular_file(file, ec)) throw SceneError(file + ": not a readable file");
-  std::ifstream in(file);
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec || size > kMaxSceneFileBytes)
+    throw SceneError(file + ": larger than a scene file may be (" + std::to_string(kMaxSceneFileBytes >> 20) + " MiB)");
+  std::ifstream in(file, std::ios::binary);
   if (!in) throw SceneError(file + ": cannot be read");
-  try {
-    return json::parse(in);
-  } catch (const json::parse_error& e) {
-    std::string what = e.what();
-    // nlohmann's text reads "[json.exception.parse_error.101] parse error at line 3, ..."
-    if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
-    throw SceneError(file + ": " + what);
-  }
+  json doc;
+  PathReader reader(doc);
+  if (!json::sax_parse(in, &reader) || doc.is_discarded()) throw SceneError(file + ": " + reader.error());
+  return doc;
 }
 }  // namespace
 
@@ -481,10 +595,10 @@ FieldValue ConvertValue(const FieldInfo& f, const json& v) {
     case FieldKind::AudioClip:
       return v.is_string() && w ? w->store().LoadAudioClip(v.get<std::string>()) : AudioClipPtr{};
     case FieldKind::Skin: {
-      auto skin = std::make_shared<GuiTheme>();
+      auto skin = std::make_shared<GuiSkin>();
       if (v.contains("styles"))
         for (const auto& s : v["styles"]) {
-          GuiLook st;
+          GuiStyle st;
           st.name = s.value("name", "");
           if (s.contains("normal") && w) st.normal = w->store().LoadTexture(s["normal"].get<std::string>());
           if (s.contains("active") && w) st.active = w->store().LoadTexture(s["active"].get<std::string>());

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -13,6 +14,8 @@ namespace hj {
 
 // How deep objects may nest in a scene file (children of children ...).
 inline constexpr int kMaxSceneDepth = 64;
+// A scene or shared file larger than this is refused unread, as a replay is.
+inline constexpr std::uintmax_t kMaxSceneFileBytes = 64u << 20;
 
 // A scene file that cannot be used: the message names the file, the JSON
 // path and what was expected.
@@ -39,7 +42,7 @@ struct ComponentDesc {
 
 struct ObjectDesc {
   std::string name;
-  std::string tag = "Untagged";
+  std::string tag;
   bool active = true;
   Vector3 position{}, scale{1, 1, 1}, rotation{};
   std::vector<ComponentDesc> components;

@@ -102,6 +102,16 @@ std::vector<SceneObject*> SceneObject::ActiveObjects() {
 SceneObject* SceneObject::Spawn(const Template& t, Vector3 position, Vector3 rotation) {
   return World::Current() && t ? World::Current()->Spawn(*t, position, rotation) : nullptr;
 }
+
+Template SceneObject::FindTemplate(std::string_view name) {
+  World* w = World::Current();
+  if (!w) return {};
+  const int index = w->activeScene().buildIndex;
+  if (index < 0 || index >= static_cast<int>(w->buildList().size())) return {};
+  const auto& templates = w->buildList()[index].templates;
+  auto it = templates.find(std::string(name));
+  return it == templates.end() ? Template{} : it->second;
+}
 void SceneObject::Destroy(SceneObject* obj, float delay) {
   if (World::Current()) World::Current()->Destroy(obj, delay);
 }

@@ -14,7 +14,7 @@ namespace hj {
 // (before that frame's queue runs) still waits for the next frame.
 inline void PostToLaterFrame(CallbackOwner owner, std::function<void()> fn, long long raisedIn) {
   MainThread::Post(owner, [owner, fn = std::move(fn), raisedIn]() mutable {
-    if (Time::frameNumber() <= raisedIn)
+    if (Time::FrameNumber() <= raisedIn)
       PostToLaterFrame(std::move(owner), std::move(fn), raisedIn);
     else
       fn();
@@ -22,7 +22,7 @@ inline void PostToLaterFrame(CallbackOwner owner, std::function<void()> fn, long
 }
 
 inline void PostToLaterFrame(CallbackOwner owner, std::function<void()> fn) {
-  const long long now = Time::frameNumber();
+  const long long now = Time::FrameNumber();
   PostToLaterFrame(std::move(owner), std::move(fn), now);
 }
 

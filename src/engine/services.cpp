@@ -1,6 +1,7 @@
 // The platform functions that components call, routed to the running world.
 #include <algorithm>
 #include <random>
+#include <utility>
 
 #include "engine/button_binding.h"
 #include "engine/world.h"
@@ -10,8 +11,8 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/resources.h"
-#include "platform/scene_manager.h"
-#include "platform/screen.h"
+#include "platform/scenes.h"
+#include "platform/display.h"
 #include "platform/ui.h"
 #include "platform/wall_clock.h"
 
@@ -31,7 +32,6 @@ void Load(int buildIndex) {
 }
 Scene Active() { return W() ? W()->activeScene() : Scene{}; }
 int Count() { return W() ? static_cast<int>(W()->buildList().size()) : 0; }
-bool HasScene(const std::string& name) { return W() && W()->FindScene(name) >= 0; }
 SubscriptionId SubscribeSceneLoaded(SceneLoadedHandler handler) {
   return W() ? W()->Subscribe(std::move(handler)) : 0;
 }
@@ -42,16 +42,16 @@ void UnsubscribeSceneLoaded(SubscriptionId id) {
 
 // Time ---------------------------------------------------------------------------
 namespace Time {
-float gameSeconds() { return W() ? static_cast<float>(W()->time()) : 0.0f; }
-float frameSeconds() { return W() ? static_cast<float>(W()->deltaTime()) : 0.0f; }
-float realSeconds() { return W() ? static_cast<float>(W()->unscaledTime()) : 0.0f; }
-float realFrameSeconds() { return W() ? static_cast<float>(W()->realFrameSeconds()) : 0.0f; }
-float fixedStepSeconds() { return static_cast<float>(World::kFixedStep); }
-float scale() { return W() ? W()->timeScale() : 1.0f; }
+float GameSeconds() { return W() ? static_cast<float>(W()->gameSeconds()) : 0.0f; }
+float FrameSeconds() { return W() ? static_cast<float>(W()->frameSeconds()) : 0.0f; }
+float RealSeconds() { return W() ? static_cast<float>(W()->realSeconds()) : 0.0f; }
+float RealFrameSeconds() { return W() ? static_cast<float>(W()->realFrameSeconds()) : 0.0f; }
+float FixedStepSeconds() { return static_cast<float>(World::kFixedStep); }
+float Scale() { return W() ? W()->timeScale() : 1.0f; }
 void SetScale(float s) {
   if (W()) W()->SetTimeScale(s);
 }
-long long frameNumber() { return W() ? W()->frameCount() : 0; }
+long long FrameNumber() { return W() ? W()->frameCount() : 0; }
 }  // namespace Time
 
 // Wall clock ---------------------------------------------------------------------
@@ -115,10 +115,7 @@ std::string_view KeyName(Key k) {
 namespace Input {
 bool KeyWentDown(Key k) { return W() && W()->KeyDown(k); }
 bool KeyWentUp(Key k) { return W() && W()->KeyUp(k); }
-bool GetKey(Key k) { return W() && W()->KeyHeld(k); }
 bool PointerHeld(int button) { return button == 0 && W() && W()->PointerHeld(); }
-bool PointerWentDown(int button) { return button == 0 && W() && W()->PointerDownThisFrame(); }
-bool PointerWentUp(int button) { return button == 0 && W() && W()->PointerUpThisFrame(); }
 Vector3 PointerPosition() {
   if (!W()) return {};
   auto p = W()->pointer();
@@ -138,8 +135,38 @@ namespace App {
 void Quit() {
   if (W()) W()->RequestQuit();
 }
+namespace {
+Confirmation& InstalledConfirmation() {
+  static Confirmation step;
+  return step;
+}
+// How many confirmed actions are running: an action that passed the step
+// and opens an address is not asked a second time.
+int confirmedDepth = 0;
+}  // namespace
+
+Confirmation SetConfirmation(Confirmation step) { return std::exchange(InstalledConfirmation(), std::move(step)); }
+
+void Confirm(std::function<void()> proceed) {
+  if (!proceed) return;
+  const Confirmation& step = InstalledConfirmation();
+  if (!step || confirmedDepth > 0) {
+    proceed();
+    return;
+  }
+  step([p = std::move(proceed)] {
+    ++confirmedDepth;
+    struct Leave {
+      ~Leave() { --confirmedDepth; }
+    } leave;
+    p();
+  });
+}
+
 void OpenAddress(const std::string& url) {
-  if (W()) W()->OpenAddress(url);
+  Confirm([url] {
+    if (W()) W()->OpenAddress(url);
+  });
 }
 Reachability NetworkReach() {
   if (!W()) return Reachability::Offline;

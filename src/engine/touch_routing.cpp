@@ -25,7 +25,6 @@ void World::ProcessInput() {
   queuedInput_.clear();
   keysDown_.clear();
   keysUp_.clear();
-  pointerDown_ = pointerUp_ = false;
   guiPressThisFrame_ = guiReleaseThisFrame_ = false;
   const int w = device_.ScreenWidth(), h = device_.ScreenHeight();
   // Held for the pass: an overlay's input may drop the last reference to it.
@@ -70,7 +69,6 @@ void World::ProcessInput() {
       case InputEvent::Kind::PointerDown:
         pointer_ = {e.x, e.y};
         pointerHeld_ = true;
-        pointerDown_ = true;
         guiPressThisFrame_ = true;
         guiPressPoint_ = pointer_;
         DispatchPress(e.x, e.y);
@@ -79,7 +77,6 @@ void World::ProcessInput() {
         pointer_ = {e.x, e.y};
         if (!pointerHeld_) break;
         pointerHeld_ = false;
-        pointerUp_ = true;
         guiReleaseThisFrame_ = true;
         guiReleasePoint_ = pointer_;
         DispatchRelease(e.x, e.y);

@@ -110,16 +110,16 @@ void World::RunStarts() {
 void World::Frame() {
   inFrame_ = true;
   double dt = device_.BeginFrame();
-  unscaledDelta_ = dt;
-  unscaledTime_ += dt;
-  deltaTime_ = dt * timeScale_;
-  time_ += deltaTime_;
+  realFrameSeconds_ = dt;
+  realSeconds_ += dt;
+  frameSeconds_ = dt * timeScale_;
+  gameSeconds_ += frameSeconds_;
 
   RunStarts();
   ProcessInput();
   MainThread::Drain();
 
-  fixedAccumulator_ += deltaTime_;
+  fixedAccumulator_ += frameSeconds_;
   // Guard against a spiral after a long stall: at most 10 steps a frame.
   int steps = 0;
   while (fixedAccumulator_ + 1e-9 >= kFixedStep && steps < 10) {
@@ -127,10 +127,10 @@ void World::Frame() {
     ++steps;
     RunStarts();
     // Inside a fixed step a frame's duration is the step's.
-    const double frameDelta = deltaTime_;
-    deltaTime_ = kFixedStep;
+    const double frameDelta = frameSeconds_;
+    frameSeconds_ = kFixedStep;
     ForEachLiveComponent([](Component& c) { c.EachFixedStep(); });
-    deltaTime_ = frameDelta;
+    frameSeconds_ = frameDelta;
   }
   if (steps == 10) fixedAccumulator_ = 0;
 
@@ -166,9 +166,9 @@ void World::Frame() {
 
 void World::FinishFrame() {
   for (auto& d : delayed_)
-    if (time_ + 1e-6 >= d.at)
+    if (gameSeconds_ + 1e-6 >= d.at)
       if (auto o = d.obj.lock()) destroyQueue_.push_back(o.get());
-  std::erase_if(delayed_, [&](const DelayedDestroy& d) { return time_ + 1e-6 >= d.at || d.obj.expired(); });
+  std::erase_if(delayed_, [&](const DelayedDestroy& d) { return gameSeconds_ + 1e-6 >= d.at || d.obj.expired(); });
   auto queue = std::move(destroyQueue_);
   destroyQueue_.clear();
   for (auto* o : queue) DestroyNow(*o);

@@ -15,7 +15,7 @@
 #include "platform/gui.h"
 #include "platform/input.h"
 #include "platform/registry.h"
-#include "platform/scene_manager.h"
+#include "platform/scenes.h"
 #include "platform/scene_object.h"
 
 namespace hj {
@@ -83,10 +83,10 @@ class World {
   Scene activeScene() const { return activeScene_; }
 
   // Time.
-  double time() const { return time_; }
-  double deltaTime() const { return deltaTime_; }
-  double unscaledTime() const { return unscaledTime_; }
-  double realFrameSeconds() const { return unscaledDelta_; }
+  double gameSeconds() const { return gameSeconds_; }
+  double frameSeconds() const { return frameSeconds_; }
+  double realSeconds() const { return realSeconds_; }
+  double realFrameSeconds() const { return realFrameSeconds_; }
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
   long long frameCount() const { return frameCount_; }
@@ -97,15 +97,12 @@ class World {
   bool KeyUp(Key k) const;
   bool KeyHeld(Key k) const;
   bool PointerHeld() const { return pointerHeld_; }
-  bool PointerDownThisFrame() const { return pointerDown_; }
-  bool PointerUpThisFrame() const { return pointerUp_; }
   Vector2 pointer() const { return pointer_; }
 
   // Immediate-mode GUI state for the pass in progress.
-  GuiThemePtr guiSkin;
-  bool GuiButton(const Rect& r, const TexturePtr& image, const std::string& label, const GuiLook& style);
-  void GuiLabel(const Rect& r, const std::string& text, const GuiLook& style);
-  void GuiTexture(const Rect& r, const TexturePtr& image);
+  GuiSkinPtr guiSkin;
+  bool GuiButton(const Rect& r, const TexturePtr& image, const std::string& label, const GuiStyle& style);
+  void GuiLabel(const Rect& r, const std::string& text, const GuiStyle& style);
   void GuiBeginGroup(const Rect& r);
   void GuiEndGroup();
   const std::vector<GuiButtonRecord>& lastGuiButtons() const { return lastGuiButtons_; }
@@ -159,7 +156,7 @@ class World {
   };
 
   void Register(std::shared_ptr<SceneObject> obj);
-  void Awaken(SceneObject& obj);
+  void RunCreation(SceneObject& obj);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void DestroyNow(SceneObject& obj);
@@ -199,7 +196,7 @@ class World {
   std::vector<Subscription> subscriptions_;
   Scenes::SubscriptionId nextSubscription_ = 1;
 
-  double time_ = 0, deltaTime_ = 0, unscaledTime_ = 0, unscaledDelta_ = 0, fixedAccumulator_ = 0;
+  double gameSeconds_ = 0, frameSeconds_ = 0, realSeconds_ = 0, realFrameSeconds_ = 0, fixedAccumulator_ = 0;
   float timeScale_ = 1;
   long long frameCount_ = 0;
   bool inFrame_ = false;
@@ -207,7 +204,7 @@ class World {
   std::vector<InputEvent> queuedInput_;
   std::vector<InputEvent> frameEvents_;
   std::vector<Key> keysHeld_, keysDown_, keysUp_;
-  bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
+  bool pointerHeld_ = false;
   Vector2 pointer_;
   std::weak_ptr<Component> pressedButton_;
   std::vector<std::weak_ptr<Overlay>> overlays_;

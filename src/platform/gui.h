@@ -8,9 +8,9 @@
 
 namespace hj {
 
-// A named look for immediate-mode controls: a frame picture for the normal
+// A named style for immediate-mode controls: a frame picture for the normal
 // and the pressed state, drawn behind the control's content.
-struct GuiLook {
+struct GuiStyle {
   std::string name;
   TexturePtr normal;
   TexturePtr active;
@@ -20,25 +20,24 @@ struct GuiLook {
   float fontSize = 20;
 };
 
-class GuiTheme {
+class GuiSkin {
  public:
-  std::vector<GuiLook> styles;
+  std::vector<GuiStyle> styles;
   // The style of that name; a plain style when the skin has none.
-  const GuiLook& GetLook(const std::string& name) const;
+  const GuiStyle& GetStyle(const std::string& name) const;
 };
-using GuiThemePtr = std::shared_ptr<GuiTheme>;
+using GuiSkinPtr = std::shared_ptr<GuiSkin>;
 
 // The immediate-mode GUI, used from OnGuiPass. Rects are in window pixels,
 // origin top left, relative to the innermost open group.
 namespace Gui {
-void UseTheme(GuiThemePtr skin);
-GuiThemePtr skin();
+void UseSkin(GuiSkinPtr skin);
+GuiSkinPtr CurrentSkin();
 // Draws a picture button; true when it was clicked (pressed and released
 // over it) in this pass.
-bool Button(const Rect& r, const TexturePtr& image, const GuiLook& style);
-bool Button(const Rect& r, const std::string& label, const GuiLook& style);
-void Label(const Rect& r, const std::string& text, const GuiLook& style);
-void DrawTexture(const Rect& r, const TexturePtr& image);
+bool Button(const Rect& r, const TexturePtr& image, const GuiStyle& style);
+bool Button(const Rect& r, const std::string& label, const GuiStyle& style);
+void Label(const Rect& r, const std::string& text, const GuiStyle& style);
 // A clipping group with its own origin.
 void BeginGroup(const Rect& r);
 void EndGroup();

@@ -14,7 +14,7 @@ namespace hj {
 class GuiButtonGrid : public Component {
  public:
   static void Describe(Describer<GuiButtonGrid>& d);
-  GuiThemePtr skin;
+  GuiSkinPtr skin;
   std::string style = "button";
   std::vector<std::string> pictures;  // texture paths, one button each
   int columns = 4;

@@ -16,11 +16,8 @@ namespace Input {
 bool KeyWentDown(Key k);
 // Was released in this frame.
 bool KeyWentUp(Key k);
-bool GetKey(Key k);
 // Whether the primary pointer button (0) is held.
 bool PointerHeld(int button);
-bool PointerWentDown(int button);
-bool PointerWentUp(int button);
 // Pointer position in window pixels, origin top left (x right, y down).
 Vector3 PointerPosition();
 }  // namespace Input

@@ -28,7 +28,7 @@ const char* FieldKindName(FieldKind k);
 
 using FieldValue = std::variant<std::monostate, int, float, bool, std::string, Vector2, Vector3, Color,
                                 std::shared_ptr<SceneObject>, std::shared_ptr<Component>, SpritePtr,
-                                TexturePtr, AudioClipPtr, Template, GuiThemePtr, std::vector<std::string>>;
+                                TexturePtr, AudioClipPtr, Template, GuiSkinPtr, std::vector<std::string>>;
 
 struct ComponentType;
 
@@ -84,7 +84,7 @@ template <> struct FieldTraits<SpritePtr> { static constexpr FieldKind kind = Fi
 template <> struct FieldTraits<TexturePtr> { static constexpr FieldKind kind = FieldKind::Texture; };
 template <> struct FieldTraits<AudioClipPtr> { static constexpr FieldKind kind = FieldKind::AudioClip; };
 template <> struct FieldTraits<Template> { static constexpr FieldKind kind = FieldKind::Template; };
-template <> struct FieldTraits<GuiThemePtr> { static constexpr FieldKind kind = FieldKind::Skin; };
+template <> struct FieldTraits<GuiSkinPtr> { static constexpr FieldKind kind = FieldKind::Skin; };
 template <> struct FieldTraits<std::vector<std::string>> { static constexpr FieldKind kind = FieldKind::StringList; };
 template <> struct FieldTraits<Ref<SceneObject>> { static constexpr FieldKind kind = FieldKind::ObjectRef; };
 template <class C> struct FieldTraits<Ref<C>> { static constexpr FieldKind kind = FieldKind::ComponentRef; };
@@ -199,10 +199,6 @@ class ComponentRegistry {
   // The registered name of a component's class; empty when unregistered.
   std::string NameOf(const Component& c) const;
   std::string NameOf(std::type_index cls) const;
-  template <class T>
-  std::string NameOfType() const {
-    return NameOf(typeid(T));
-  }
   const std::map<std::string, ComponentType>& types() const { return types_; }
 
   // The registry the running engine uses.

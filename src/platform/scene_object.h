@@ -83,7 +83,7 @@ class Component : public std::enable_shared_from_this<Component> {
   SceneObject* owner_ = nullptr;
   std::string typeName_;
   bool enabled_ = true;
-  bool awoken_ = false;
+  bool created_ = false;
   bool started_ = false;
   bool liveNotified_ = false;  // OnEnabled has run without a matching OnDisabled
   bool destroyed_ = false;
@@ -156,6 +156,9 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   static std::vector<SceneObject*> ActiveObjects();
   // Copies a template into the running scene at a world position and rotation.
   static SceneObject* Spawn(const Template& t, Vector3 position, Vector3 rotation = {});
+  // A template of the running scene's file, else of the shared file, by
+  // name; empty when neither has one.
+  static Template FindTemplate(std::string_view name);
   // Destroys at the end of this frame, or after a delay of game time.
   static void Destroy(SceneObject* obj, float delay = 0.0f);
   // Keeps the object's whole hierarchy (from its root) across scene loads.
@@ -169,7 +172,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   void Attach(std::shared_ptr<Component> c, std::string typeName);
 
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_;
   bool active_ = true;
   bool destroyed_ = false;
   bool destroyRequested_ = false;  // destroyed at the end of this frame

@@ -59,11 +59,14 @@ class Image : public Component {
 // the scene file, with no argument or one int, bool or string.
 struct ButtonBinding;
 
-// Clicks on a release over the button it was pressed on.
+// Clicks on a release over the button it was pressed on. With confirmFirst
+// a click runs its operations only once the app's confirmation step
+// (App::Confirm) has been passed.
 class Button : public Component {
  public:
   static void Describe(Describer<Button>& d);
   bool touchable = true;
+  bool confirmFirst = false;
   // Where the keyboard's ring starts when this button's screen comes up
   // (the "no" of a question); otherwise it starts on the first in reading order.
   bool focusFirst = false;
@@ -73,6 +76,7 @@ class Button : public Component {
 
  private:
   friend struct ButtonBinding;
+  void RunBindings();
   std::shared_ptr<ButtonBinding> binding_;
   bool clicking_ = false;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/screen.h"
+#include "platform/display.h"
 
 float DeviceTypeChecker::DeviceDiagonalSizeInInches() {
   const float dpi = hj::Display::Dpi();

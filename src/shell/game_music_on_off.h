@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/registry.h"
 #include "platform/resources.h"
-#include "platform/scene_manager.h"
+#include "platform/scenes.h"
 #include "platform/scene_object.h"
 #include "shell/game_music.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/registry.h"
-#include "platform/scene_manager.h"
+#include "platform/scenes.h"
 #include "settings.h"
 
 void LauncherScript::Describe(hj::Describer<LauncherScript>& d) {

@@ -3,6 +3,7 @@
 #include "core/game_controller.h"
 #include "platform/application.h"
 #include "platform/input.h"
+#include "shell/parent_gate.h"
 
 void MenuScript::Describe(hj::Describer<MenuScript>& d) {
   d.Field("pnlBackground", &MenuScript::pnlBackground)
@@ -22,7 +23,8 @@ void MenuScript::OnStart() {
 }
 
 void MenuScript::EachFrame() {
-  if (hj::Input::KeyWentDown(hj::Key::Escape)) Button_Quit_Click();
+  // With the grown-ups' gate open the Back key is the gate's: it cancels.
+  if (hj::Input::KeyWentDown(hj::Key::Escape) && !ParentGate::Open()) Button_Quit_Click();
 }
 
 void MenuScript::Button_Quit_Click() {

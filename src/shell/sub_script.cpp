@@ -2,7 +2,7 @@
 
 #include "platform/input.h"
 #include "platform/registry.h"
-#include "platform/scene_manager.h"
+#include "platform/scenes.h"
 
 void SubScript::Describe(hj::Describer<SubScript>& d) {
   d.Field("parentScene", &SubScript::parentScene).Operation("Button_Home_Click", &SubScript::Button_Home_Click);

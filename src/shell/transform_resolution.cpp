@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/camera.h"
-#include "platform/screen.h"
+#include "platform/display.h"
 
 void TransformResolution::Describe(hj::Describer<TransformResolution>& d) {
   d.State("strPlatform", &TransformResolution::strPlatform);

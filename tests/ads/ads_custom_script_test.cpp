@@ -8,6 +8,7 @@
 #include "ads/ads_fixture.h"
 #include "platform/ui.h"
 #include "settings.h"
+#include "support/gate.h"
 
 namespace hj::test::ads {
 namespace {
@@ -43,6 +44,7 @@ TEST(AdsCustomScriptTest, OnePanelShowsTheFiveSlotsInTurnAfterMoreThanTenSeconds
 }
 
 TEST(AdsCustomScriptTest, PanelsShareTheCounterInASceneAndAcrossScenes) {
+  PassConfirmations gatePassed;  // the pages behind the grown-ups' gate
   AdsWorld aw;
   aw.LoadScenes({{"Home", core::ControllerScene(Panel("Box", false) + ",\n" + Panel("Strip", true))},
                  {"Menu", core::ControllerScene(Panel("Box", false))}});
@@ -61,6 +63,7 @@ TEST(AdsCustomScriptTest, PanelsShareTheCounterInASceneAndAcrossScenes) {
 }
 
 TEST(AdsCustomScriptTest, EachSlotOpensItsPage) {
+  PassConfirmations gatePassed;
   AdsWorld aw;
   aw.LoadScenes({{"Home", core::ControllerScene(Panel("Promo", false))}});
   aw.Frames(1);
@@ -71,6 +74,7 @@ TEST(AdsCustomScriptTest, EachSlotOpensItsPage) {
   for (const auto& [slot, page] : cases) {
     AdsCustomScript::rotateAds = slot;
     panel->Button_Ads_Click();
+    ASSERT_FALSE(aw.world().openedAddresses().empty());
     EXPECT_EQ(aw.world().openedAddresses().back(), page) << "slot " << slot;
   }
 }

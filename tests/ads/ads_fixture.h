@@ -13,7 +13,7 @@
 #include "engine/scene_file.h"
 #include "engine/world.h"
 #include "platform/process_state.h"
-#include "platform/scene_manager.h"
+#include "platform/scenes.h"
 #include "sdk/fake_ad_network.h"
 #include "sdk/fake_consent_service.h"
 #include "support/test_world.h"

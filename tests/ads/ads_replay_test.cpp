@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "settings.h"
+#include "support/gate.h"
 #include "support/run_binary.h"
 
 namespace hj::test {
@@ -59,7 +60,11 @@ TEST(AdsReplayTest, ConsentBannerFullScreenAdAndPromotionWithTheTestLayers) {
   // scene reloaded at 21.7 s, more than 20 s after the first manager.
   const std::string choice = Centre(first["consent"]["buttons"][0]["rect"]);
   const std::string panel = Centre(Object(first, "PromoPanel")["rect"]);
-  std::string replay = "120 tap " + choice + "\n700 tap " + panel + "\n1300 click ReloadButton\n";
+  std::string replay = "120 tap " + choice + "\n700 tap " + panel + "\n";
+  // The page waits for the grown-ups' gate.
+  json asked = RunDemo(kTestAds, 705, replay);
+  EXPECT_TRUE(asked["openedAddresses"].empty());
+  replay += GateAnswerLine(asked, 705) + "1300 click ReloadButton\n";
   json later = RunDemo(kTestAds, 1310, replay);
   EXPECT_EQ(later["consent"]["showing"], false);
   EXPECT_EQ(later["consent"]["status"], "obtained");

@@ -5,6 +5,7 @@
 // in, closed by its button. With the default layer, nothing at all.
 #include <gtest/gtest.h>
 
+#include "support/gate.h"
 #include "walk.h"
 
 namespace hj::test {
@@ -77,15 +78,21 @@ TEST(AdsVisit, TheDefaultLayerShowsNoAdAndNoForm) {
 }
 
 TEST(AdsVisit, HomePromotionBoxTurnsEveryTenSecondsAndOpensItsPage) {
-  auto s = RunVisit("30 snapshot\n700 snapshot\n710 click PromoPanel\n720 snapshot\n", {});
-  ASSERT_EQ(s.size(), 3u);
+  const std::string visit = "30 snapshot\n700 snapshot\n710 click PromoPanel\n720 snapshot\n";
+  auto asked = RunVisit(visit, {});
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_TRUE(asked[2]["openedAddresses"].empty()) << "the grown-ups' gate comes first";
+  const std::string answer = GateAnswerLine(asked[2], 722);
+  ASSERT_FALSE(answer.empty()) << "no gate open after the tap";
+  auto s = RunVisit(visit + answer + "730 snapshot\n", {});
+  ASSERT_EQ(s.size(), 4u);
   const json first = Obj(s[0], "PromoPanel")["image"]["sprite"], later = Obj(s[1], "PromoPanel")["image"]["sprite"];
   ASSERT_TRUE(first.is_string());
   EXPECT_EQ(first.get<std::string>().rfind("Ads/Box/", 0), 0u) << first;
   EXPECT_NE(first, later);
-  ASSERT_EQ(s[2]["openedAddresses"].size(), 1u);
-  EXPECT_EQ(s[2]["openedAddresses"][0].get<std::string>().rfind("https://", 0), 0u);
-  EXPECT_EQ(s[2]["scene"]["name"], "HomeScene");
+  ASSERT_EQ(s[3]["openedAddresses"].size(), 1u);
+  EXPECT_EQ(s[3]["openedAddresses"][0].get<std::string>().rfind("https://", 0), 0u);
+  EXPECT_EQ(s[3]["scene"]["name"], "HomeScene");
 }
 
 }  // namespace

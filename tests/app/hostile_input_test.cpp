@@ -90,6 +90,44 @@ const Row kRows[] = {
        return Run(d, R"({"objects": [)" + s + "]}");
      },
      2, "nest at most 64 levels"},
+    {"arrays nested 60000 deep in a text",
+     [](const fs::path& d) {
+       return Run(d, R"({"objects": [{"name": "T", "components": [{"type": "Text", "text": )" + std::string(60000, '[') +
+                         std::string(60000, ']') + "}]}]}");
+     },
+     2, "/objects/0/components/0/text: expected a string, got [[[["},
+    {"objects nested 60000 deep in an argument",
+     [](const fs::path& d) {
+       std::string deep;
+       for (int i = 0; i < 60000; ++i) deep += R"({"a": )";
+       deep += "1" + std::string(60000, '}');
+       return Run(d, R"({"objects": [{"name": "B", "components": [{"type": "InterfaceRect"}, {"type": "Button", "onPress": [
+           {"operation": "Click", "argument": )" + deep + "}]}]}]}");
+     },
+     2, "/objects/0/components/1/onPress/0/argument: expected a number, a string or true/false"},
+    {"a 300 KB string in a name",
+     [](const fs::path& d) { return Run(d, R"({"objects": [{"name": [")" + std::string(300000, 'n') + R"("]}]})"); },
+     2, "/objects/0/name: expected a string, got [\"nnnnnnnnn"},
+    {"a scene file past 64 MiB",
+     [](const fs::path& d) {
+       return Run(d, R"({"objects": [{"name": ")" + std::string((64u << 20) + 1, 'n') + R"("}]})");
+     },
+     2, "larger than a scene file may be (64 MiB)"},
+    {"1e308 in a float field",
+     [](const fs::path& d) { return Run(d, R"({"objects": [{"name": "C", "components": [{"type": "Camera", "halfHeight": 1e308}]}]})"); },
+     2, "/objects/0/components/0/halfHeight: expected a number within a float's range"},
+    {"1e308 in a position",
+     [](const fs::path& d) { return Run(d, R"({"objects": [{"name": "R", "position": [0, -1e308]}]})"); },
+     2, "/objects/0/position: expected [x, y, z]"},
+    {"1e400 past a double's range",
+     [](const fs::path& d) { return Run(d, R"({"objects": [{"name": "R", "scale": [1, 1e400]}]})"); },
+     2, "/objects/0/scale/1: expected a number within a double's range, got 1e400"},
+    {"--size past an 8K screen",
+     [](const fs::path&) { return std::vector<std::string>{"--headless", "--size", "16384x16384"}; },
+     2, "at most 7680x4320 in all"},
+    {"--size of 7680x7680",
+     [](const fs::path&) { return std::vector<std::string>{"--headless", "--size", "7680x7680"}; },
+     2, "at most 7680x4320 in all"},
     {"a symlink loop in the store",
      [](const fs::path& d) {
        auto a = Run(d, PictureScene("UI/loop"));

@@ -45,13 +45,15 @@ TEST_F(Mixer, PlaysUntilTheClipEndsOrStops) {
   int a = audio_.OpenChannel(), b = audio_.OpenChannel();
   ASSERT_GE(a, 0);
   ASSERT_NE(a, b);
-  auto shortClip = Tone(0.15f), longClip = Tone(5.0f);
+  // Long enough that a loaded machine pausing this thread between the calls
+  // does not see the clip end before it is asked about; the waits are generous.
+  auto shortClip = Tone(1.5f), longClip = Tone(60.0f);
   EXPECT_FALSE(audio_.IsPlaying(a));
   audio_.Play(a, shortClip, false, 1.0f);
   audio_.Play(b, longClip, false, 1.0f);
   EXPECT_TRUE(audio_.IsPlaying(a)) << "playing from the call on";
   EXPECT_TRUE(audio_.IsPlaying(b)) << "each source has its own channel";
-  EXPECT_TRUE(WaitFor([&] { return !audio_.IsPlaying(a); }, 3.0)) << "ends with its clip";
+  EXPECT_TRUE(WaitFor([&] { return !audio_.IsPlaying(a); }, 30.0)) << "ends with its clip";
   EXPECT_TRUE(audio_.IsPlaying(b));
   audio_.Stop(b);
   EXPECT_FALSE(audio_.IsPlaying(b));

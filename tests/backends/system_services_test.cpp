@@ -63,6 +63,37 @@ TEST(AddressOpener, AddressIsOneArgumentNotShellText) {
   EXPECT_EQ(made, std::vector<std::string>{name});
 }
 
+TEST(AddressOpener, OneOpenPerAddressWhileItsOpenerRuns) {
+  // "sleep" stands in for the opener: the address is how long it runs.
+  AddressOpener opener("sleep");
+  std::string why;
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(opener.Open("3", why)) << why;
+  EXPECT_EQ(opener.started(), 1u) << "three hundred taps, one opener";
+  ASSERT_TRUE(opener.Open("2", why)) << why;
+  EXPECT_EQ(opener.started(), 2u) << "another address opens at once";
+  EXPECT_EQ(opener.running(), 2u);
+}
+
+TEST(AddressOpener, OneOpenPerAddressWithinTwoSecondsOfTheLast) {
+  AddressOpener opener("true");
+  std::string why;
+  const auto first = std::chrono::steady_clock::now();
+  ASSERT_TRUE(opener.Open("x", why)) << why;
+  for (int i = 0; i < 500 && opener.running() > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    opener.Reap();
+  }
+  ASSERT_EQ(opener.running(), 0u);
+  ASSERT_TRUE(opener.Open("x", why));
+  // Only while the two seconds last: a machine this slow has nothing to show.
+  if (std::chrono::steady_clock::now() - first < std::chrono::milliseconds(1500)) {
+    EXPECT_EQ(opener.started(), 1u);
+  }
+  std::this_thread::sleep_until(first + std::chrono::milliseconds(2100));
+  ASSERT_TRUE(opener.Open("x", why));
+  EXPECT_EQ(opener.started(), 2u) << "after two seconds the address opens again";
+}
+
 TEST(AddressOpener, MissingOpenerIsReported) {
   AddressOpener opener("no-such-opener-program");
   std::string why;

@@ -5,6 +5,7 @@
 
 #include "core_fixture.h"
 #include "platform/ui.h"
+#include "support/gate.h"
 
 namespace hj::test::core {
 namespace {
@@ -162,6 +163,7 @@ TEST_F(NavigationTest, IndexScenesStepAndReload) {
 }
 
 TEST_F(NavigationTest, OnlyWebAddressesAreHandedOn) {
+  PassConfirmations gatePassed;  // the grown-ups' gate is tested with its component
   Start();
   const std::pair<const char*, bool> cases[] = {
       {"", false},

@@ -56,10 +56,10 @@ TEST_F(BackgroundSpawnerTest, DrawsSideHeightSpeedThenTheNextWaitFromTheSeededGe
     EXPECT_FLOAT_EQ(v.y, 0.0f);
     if (i == 1) break;
     // The next prop comes once its wait has passed, and not a frame earlier.
-    const float due = Time::gameSeconds() + d.wait;
-    while (Time::gameSeconds() + 1.0f / 60 + 1e-6f < due) {
+    const float due = Time::GameSeconds() + d.wait;
+    while (Time::GameSeconds() + 1.0f / 60 + 1e-6f < due) {
       tw.Frames(1);
-      ASSERT_EQ(AllNamed("Prop").size(), 1u) << "too early at " << Time::gameSeconds();
+      ASSERT_EQ(AllNamed("Prop").size(), 1u) << "too early at " << Time::GameSeconds();
     }
     tw.Frames(1);
   }

@@ -6,7 +6,7 @@
 
 #include "decor_fixture.h"
 #include "engine/scene_file.h"
-#include "platform/scene_manager.h"
+#include "platform/scenes.h"
 #include "support/run_binary.h"
 
 namespace hj::test::decor {

@@ -40,15 +40,15 @@ TEST_F(UpDownSpawnerTest, WaitsFirstThenDrawsSideXSpeedAndDriftInThatOrder) {
       "maxTimeToSpawns": 0.5, "minSpeed": 1, "maxSpeed": 2, "isMovingX": true)")},
                              kPropTemplate)}});
   tw.Frames(1);
-  float waitFrom = Time::gameSeconds();
+  float waitFrom = Time::GameSeconds();
   for (int i = 0; i < 3; ++i) {
     const Draw& d = expected[i];
-    while (Time::gameSeconds() + 1.0f / 60 + 1e-6f < waitFrom + d.wait) {
+    while (Time::GameSeconds() + 1.0f / 60 + 1e-6f < waitFrom + d.wait) {
       tw.Frames(1);
-      ASSERT_EQ(AllNamed("Prop").size(), static_cast<std::size_t>(i)) << "too early at " << Time::gameSeconds();
+      ASSERT_EQ(AllNamed("Prop").size(), static_cast<std::size_t>(i)) << "too early at " << Time::GameSeconds();
     }
     tw.Frames(1);
-    waitFrom = Time::gameSeconds();
+    waitFrom = Time::GameSeconds();
     auto props = AllNamed("Prop");
     ASSERT_EQ(props.size(), static_cast<std::size_t>(i + 1)) << "prop " << i;
     SceneObject* p = props.back();

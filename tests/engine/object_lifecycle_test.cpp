@@ -28,7 +28,7 @@ class Remover : public Component {
 class StepReader : public Component {
  public:
   std::vector<float> seen;
-  void EachFixedStep() override { seen.push_back(Time::frameSeconds()); }
+  void EachFixedStep() override { seen.push_back(Time::FrameSeconds()); }
 };
 
 class LifecycleTest : public ::testing::Test {
@@ -96,7 +96,7 @@ TEST_F(LifecycleTest, FrameSecondsInsideAFixedStepIsTheStep) {
   auto* r = SceneObject::Find("R")->Get<StepReader>();
   ASSERT_FALSE(r->seen.empty());
   for (float s : r->seen) EXPECT_FLOAT_EQ(s, 0.02f);
-  EXPECT_NEAR(Time::frameSeconds(), 1.0 / 60, 1e-6);  // and the frame's own outside it
+  EXPECT_NEAR(Time::FrameSeconds(), 1.0 / 60, 1e-6);  // and the frame's own outside it
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "platform/game_time.h"
 #include "platform/registry.h"
-#include "platform/scene_manager.h"
+#include "platform/scenes.h"
 #include "platform/scene_object.h"
 
 namespace hj::test {

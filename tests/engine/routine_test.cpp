@@ -15,7 +15,7 @@ std::vector<std::string> gSteps;
 Routine Waiter(float seconds) {
   gSteps.push_back("begin");
   co_await WaitSeconds{seconds};
-  gSteps.push_back("after:" + std::to_string(Time::frameNumber()));
+  gSteps.push_back("after:" + std::to_string(Time::FrameNumber()));
 }
 
 Routine Ticker(int n) {

@@ -122,7 +122,7 @@ TEST(SceneFileTest, TemplatesAndSkinsComeFromTheSharedFileByName) {
   tw.world().LoadSceneNow(0);
   auto* grid = SceneObject::Find("Grid")->Get<GuiButtonGrid>();
   ASSERT_TRUE(grid->skin);
-  EXPECT_EQ(grid->skin->GetLook("button").padding, 6);
+  EXPECT_EQ(grid->skin->GetStyle("button").padding, 6);
   SceneObject* star = SceneObject::Spawn(scenes[0].templates.at("Star"), {1, 2, 0});
   ASSERT_NE(star, nullptr);
   EXPECT_EQ(star->localScale(), (Vector3{2, 2, 1}));

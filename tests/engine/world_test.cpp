@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/application.h"
+#include "platform/ui.h"
 #include "probe.h"
 #include "support/test_world.h"
 
@@ -128,6 +132,39 @@ TEST_F(WorldTest, TemplatesAreCopiedWithTheirComponents) {
   EXPECT_EQ(c->position(), (Vector3{3, 4, 0}));
   EXPECT_EQ(c->localScale(), (Vector3{2, 2, 1}));
   EXPECT_EQ(Events(), (std::vector<std::string>{"cloud.awake", "cloud.enable"}));
+  EXPECT_EQ(SceneObject::FindTemplate("Cloud"), t);
+  EXPECT_EQ(SceneObject::FindTemplate("Rain"), nullptr);
+}
+
+// The confirmation step stands before every outside address and every
+// button marked confirmFirst; a passed action is not asked again.
+TEST_F(WorldTest, ConfirmationStepHoldsAddressesAndMarkedButtons) {
+  TestWorld tw;
+  tw.LoadScenes({{"A", Scene({R"({"name": "b", "components": [{"type": "Button", "confirmFirst": true,
+      "onPress": [{"target": "b", "component": "Button", "operation": "Click"}]}]})",
+                              Obj("one", "a")})}});
+  std::vector<std::function<void()>> held;
+  auto previous = App::SetConfirmation([&](std::function<void()> proceed) { held.push_back(std::move(proceed)); });
+  App::OpenAddress("https://example.org/a");
+  EXPECT_TRUE(tw.world().openedAddresses().empty());
+  ASSERT_EQ(held.size(), 1u);
+  held[0]();
+  EXPECT_EQ(tw.world().openedAddresses(), std::vector<std::string>{"https://example.org/a"});
+  // Inside a passed action nothing is asked again.
+  App::Confirm([] { App::OpenAddress("https://example.org/b"); });
+  held[1]();
+  EXPECT_EQ(held.size(), 2u);
+  EXPECT_EQ(tw.world().openedAddresses().size(), 2u);
+  // The marked button's click waits, then runs its bindings once.
+  SceneObject::Find("b")->Get<Button>()->Click();
+  EXPECT_EQ(held.size(), 3u);
+  held[2]();
+  EXPECT_EQ(held.size(), 3u) << "the binding clicked the button again, inside the passed action";
+  // Without a step everything runs at once.
+  App::SetConfirmation(nullptr);
+  App::OpenAddress("https://example.org/c");
+  EXPECT_EQ(tw.world().openedAddresses().size(), 3u);
+  App::SetConfirmation(std::move(previous));
 }
 
 TEST_F(WorldTest, ChildPositionsComposeWithTheParent) {

@@ -1,12 +1,15 @@
 // The general button handlers: scene loads by index and name that leave the
 // remembered parent scene alone, web addresses, quitting.
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <regex>
 #include <string_view>
 
 #include "settings.h"
 #include "shell/launcher_script.h"
 #include "nav_fixture.h"
+#include "support/gate.h"
 
 namespace hj::test::nav {
 namespace {
@@ -19,6 +22,9 @@ class LauncherScriptTest : public NavTest {
     GameController::SetParentScene("KeptScene");
   }
   LauncherScript& launcher() { return *Component<LauncherScript>("Launcher"); }
+  // What each control opens once the grown-ups' gate is passed; the gate
+  // itself is tested with its component.
+  PassConfirmations gatePassed;
 };
 
 struct LoadCase {
@@ -67,6 +73,22 @@ TEST_F(LauncherScriptTest, TheFourPagesOpenTheirSettings) {
   // Four distinct pages, not one address four times.
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(std::unique(expected.begin(), expected.end()), expected.end());
+}
+
+// An unconfigured build leads nowhere real: every default address of the
+// build settings is in the reserved .example domain.
+TEST(BuildSettings, DefaultAddressesAreInTheExampleDomain) {
+  std::ifstream in(std::string(HJ_SOURCE_DIR) + "/cmake/Settings.cmake");
+  ASSERT_TRUE(in);
+  const std::regex line(R"re(set\((HJ_URL_\w+) "https://([^/"]+)[^"]*" CACHE)re");
+  int seen = 0;
+  for (std::string text; std::getline(in, text);) {
+    std::smatch m;
+    if (!std::regex_search(text, m, line)) continue;
+    ++seen;
+    EXPECT_TRUE(m[2].str().ends_with(".example")) << m[1] << ": " << m[2];
+  }
+  EXPECT_EQ(seen, 8) << "the maker's four pages and the four promoted apps";
 }
 
 TEST_F(LauncherScriptTest, OpenURLHandsOnWebAddressesOnly) {

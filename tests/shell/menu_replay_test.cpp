@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "settings.h"
+#include "support/gate.h"
 #include "support/run_binary.h"
 
 namespace hj::test {
@@ -112,8 +113,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Launch{"TajwidTile", "GhunnahMim", "TajwidMenuScene", "GhunnahScene", 0, 0}),
     [](const auto& info) { return std::string(info.param.menu) + "_" + info.param.button; });
 
-TEST(HomeLinks, OpenTheFourPages) {
-  json d = RunApp("2 click StoreLink\n6 click SocialLink\n10 click PrivacyLink\n14 click WebsiteLink\n", 18);
+TEST(HomeLinks, OpenTheFourPagesOnceTheGateIsPassed) {
+  // Each link asks the grown-ups' gate first; its right answer opens the page.
+  std::string replay;
+  int frame = 2;
+  for (const char* link : {"StoreLink", "SocialLink", "PrivacyLink", "WebsiteLink"}) {
+    replay += std::to_string(frame) + " click " + link + "\n";
+    json asked = RunApp(replay, frame + 4);
+    const std::string answer = GateAnswerLine(asked, frame + 4);
+    ASSERT_FALSE(answer.empty()) << link << ": no gate open";
+    replay += answer;
+    frame += 8;
+  }
+  json d = RunApp(replay, frame + 4);
   Check(d, {"HomeScene", 0, 0, ""});
   EXPECT_EQ(d["openedAddresses"], json::array({settings::kUrlStore, settings::kUrlSocial, settings::kUrlPrivacy,
                                                settings::kUrlWebsite}));

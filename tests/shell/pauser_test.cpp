@@ -17,9 +17,9 @@ class PauserTest : public ShellTest {
   float Scale() { return sw.world().timeScale(); }
   // Whether game time moves over a few frames.
   bool TimeMoves() {
-    double before = sw.world().time();
+    double before = sw.world().gameSeconds();
     sw.Frames(3);
-    return sw.world().time() > before;
+    return sw.world().gameSeconds() > before;
   }
 
   ShellWorld sw;

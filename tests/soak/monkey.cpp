@@ -7,7 +7,7 @@
 #include "engine/layout.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
-#include "platform/scene_manager.h"
+#include "platform/scenes.h"
 #include "platform/ui.h"
 
 namespace hj::soak {

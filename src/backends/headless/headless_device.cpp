@@ -16,12 +16,12 @@ void HeadlessDevice::Render(const DrawList& list) {
   canvas_.Draw(list);
 }
 
-bool HeadlessDevice::SaveScreenshot(const std::string& file, std::string& error) {
+bool HeadlessDevice::EncodeScreenshot(std::string& png, std::string& error) {
   if (!canvas_.drawn()) {
     error = "no frame has been drawn";
     return false;
   }
-  return SaveSurfacePng(canvas_.surface(), file, error);
+  return EncodeSurfacePng(canvas_.surface(), png, error);
 }
 
 }  // namespace hj

@@ -30,7 +30,7 @@ class HeadlessDevice : public Device {
   void PollEvents(std::vector<InputEvent>& out) override {}
   double BeginFrame() override;
   void Render(const DrawList& list) override;
-  bool SaveScreenshot(const std::string& file, std::string& error) override;
+  bool EncodeScreenshot(std::string& png, std::string& error) override;
 
   int OpenChannel() override { return audio_.Open(); }
   void CloseChannel(int channel) override { audio_.Close(channel); }

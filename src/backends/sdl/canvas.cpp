@@ -633,7 +633,7 @@ void SoftwareCanvas::TrimIdlePictures() {
   }
 }
 
-bool SaveSurfacePng(SDL_Surface* surface, const std::string& file, std::string& error) {
+bool EncodeSurfacePng(SDL_Surface* surface, std::string& png, std::string& error) {
   if (!surface) {
     error = "nothing has been drawn";
     return false;
@@ -644,8 +644,26 @@ bool SaveSurfacePng(SDL_Surface* surface, const std::string& file, std::string& 
     error = SDL_GetError();
     return false;
   }
-  if (IMG_SavePNG(rgb.get(), file.c_str()) != 0) {
-    error = file + ": " + SDL_GetError();
+  // Into memory, through a stream that only appends: the caller writes the
+  // file and sees every error of it.
+  std::unique_ptr<SDL_RWops, void (*)(SDL_RWops*)> out(SDL_AllocRW(), SDL_FreeRW);
+  if (!out) {
+    error = SDL_GetError();
+    return false;
+  }
+  png.clear();
+  out->type = SDL_RWOPS_UNKNOWN;
+  out->hidden.unknown.data1 = &png;
+  out->size = [](SDL_RWops*) -> Sint64 { return -1; };
+  out->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+  out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  out->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(ctx->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  out->close = [](SDL_RWops*) { return 0; };
+  if (IMG_SavePNG_RW(rgb.get(), out.get(), 0) != 0) {
+    error = SDL_GetError();
     return false;
   }
   return true;

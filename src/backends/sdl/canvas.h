@@ -155,7 +155,7 @@ class SoftwareCanvas {
 // (the union covers every input); empty ones go.
 void MergeRects(std::vector<SDL_Rect>& rects);
 
-// Writes a surface as an opaque PNG; false with a reason on failure.
-bool SaveSurfacePng(SDL_Surface* surface, const std::string& file, std::string& error);
+// A surface as the bytes of an opaque PNG; false with a reason on failure.
+bool EncodeSurfacePng(SDL_Surface* surface, std::string& png, std::string& error);
 
 }  // namespace hj

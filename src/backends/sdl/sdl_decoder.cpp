@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <vector>
 
 namespace hj {
@@ -63,22 +64,30 @@ std::shared_ptr<AudioClip> DecodeOgg(const std::string& file, const std::string&
   SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
   if (!f) return nullptr;
   std::shared_ptr<AudioClip> clip;
-  if (info.channels > 0 && info.samplerate > 0 && info.frames > 0 && info.frames < (sf_count_t(1) << 28)) {
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames) * info.channels);
-    sf_count_t frames = sf_readf_short(f, samples.data(), info.frames);
-    samples.resize(static_cast<std::size_t>(std::max<sf_count_t>(frames, 0)) * info.channels);
-    int channels = info.channels;
-    if (channels > 2) {
-      std::vector<std::int16_t> mono(samples.size() / channels);
-      for (std::size_t i = 0; i < mono.size(); ++i) {
-        int sum = 0;
-        for (int c = 0; c < channels; ++c) sum += samples[i * channels + c];
-        mono[i] = static_cast<std::int16_t>(sum / channels);
+  const int channels = info.channels > 2 ? 1 : info.channels;
+  if (info.channels > 0 && info.samplerate > 0 && info.frames > 0 &&
+      SdlDecoder::DecodedFits(static_cast<std::uint64_t>(info.frames), channels)) {
+    // Read a block at a time and mixed down as it comes, so that no more
+    // than the kept samples is ever held.
+    constexpr sf_count_t kBlock = 4096;
+    std::vector<std::int16_t> block(static_cast<std::size_t>(kBlock) * info.channels), samples;
+    samples.reserve(static_cast<std::size_t>(info.frames) * channels);
+    bool fits = true;
+    for (sf_count_t got; fits && (got = sf_readf_short(f, block.data(), kBlock)) > 0;) {
+      fits = SdlDecoder::DecodedFits(samples.size() / channels + static_cast<std::uint64_t>(got), channels);
+      if (!fits) break;
+      if (channels == info.channels) {
+        samples.insert(samples.end(), block.begin(), block.begin() + got * info.channels);
+        continue;
       }
-      samples = std::move(mono);
-      channels = 1;
+      for (sf_count_t i = 0; i < got; ++i) {
+        int sum = 0;
+        for (int c = 0; c < info.channels; ++c) sum += block[i * info.channels + c];
+        samples.push_back(static_cast<std::int16_t>(sum / info.channels));
+      }
     }
-    if (!samples.empty()) clip = std::make_shared<AudioClip>(storePath, info.samplerate, channels, std::move(samples));
+    if (fits && !samples.empty())
+      clip = std::make_shared<AudioClip>(storePath, info.samplerate, channels, std::move(samples));
   }
   sf_close(f);
   return clip;
@@ -87,6 +96,16 @@ std::shared_ptr<AudioClip> DecodeOgg(const std::string& file, const std::string&
 #endif
 
 std::shared_ptr<AudioClip> SdlDecoder::DecodeAudio(const std::string& file, const std::string& storePath) {
+  // Within the caps a sound may still not fit in a small memory: then it is
+  // nothing, as a broken file is.
+  try {
+    return Decode(file, storePath);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+std::shared_ptr<AudioClip> SdlDecoder::Decode(const std::string& file, const std::string& storePath) {
   if (file.size() > 4 && SDL_strcasecmp(file.c_str() + file.size() - 4, ".ogg") == 0) {
 #ifndef __EMSCRIPTEN__
     return DecodeOgg(file, storePath);
@@ -124,6 +143,10 @@ std::shared_ptr<AudioClip> SdlDecoder::DecodeAudio(const std::string& file, cons
   int channels = format.channels > 2 ? 2 : format.channels;
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, channels, format.freq) < 0) {
+    SDL_FreeWAV(buf);
+    return nullptr;
+  }
+  if (!DecodedFits(static_cast<std::uint64_t>(len * (cvt.needed ? cvt.len_ratio : 1.0)) / 2 / channels, channels)) {
     SDL_FreeWAV(buf);
     return nullptr;
   }

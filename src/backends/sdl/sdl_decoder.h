@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/device.h"
 
 namespace hj {
@@ -13,8 +15,17 @@ class SdlDecoder : public ResourceDecoder {
   static constexpr std::uint64_t kMaxPictureBytes = 64ull << 20;
   // A sound file, and its samples: ten minutes of 48 kHz stereo 16-bit is 110 MiB.
   static constexpr std::uint32_t kMaxClipBytes = 128u << 20;
+  // One cap on what a sound decodes to (its 16-bit samples as kept), WAV or
+  // OGG alike: a small compressed file can hold hours of many channels.
+  static constexpr std::uint64_t kMaxDecodedSoundBytes = 128u << 20;
+  static bool DecodedFits(std::uint64_t frames, int channels) {
+    return channels > 0 && frames <= kMaxDecodedSoundBytes / 2 / static_cast<std::uint64_t>(channels);
+  }
   std::shared_ptr<ImageData> DecodeImage(const std::string& file) override;
   std::shared_ptr<AudioClip> DecodeAudio(const std::string& file, const std::string& storePath) override;
+
+ private:
+  static std::shared_ptr<AudioClip> Decode(const std::string& file, const std::string& storePath);
 };
 
 }  // namespace hj

@@ -59,6 +59,14 @@ AddressOpener::~AddressOpener() { Reap(); }
 
 bool AddressOpener::Open(const std::string& address, std::string& error) {
   Reap();
+  const auto now = std::chrono::steady_clock::now();
+  for (const auto& c : children_)
+    if (c.address == address) return true;
+  if (auto it = lastStart_.find(address);
+      it != lastStart_.end() && now - it->second < std::chrono::duration<double>(kRepeatSeconds))
+    return true;
+  // Old entries go, so a long session's addresses do not pile up.
+  std::erase_if(lastStart_, [&](const auto& e) { return now - e.second >= std::chrono::duration<double>(kRepeatSeconds); });
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   // The opener reads nothing from us.
@@ -75,15 +83,17 @@ bool AddressOpener::Open(const std::string& address, std::string& error) {
     error = program_ + ": " + std::strerror(rc);
     return false;
   }
-  children_.push_back(pid);
+  children_.push_back({pid, address});
+  lastStart_[address] = now;
+  ++started_;
   return true;
 }
 
 void AddressOpener::Reap() {
-  std::erase_if(children_, [](pid_t pid) {
+  std::erase_if(children_, [](const Child& c) {
     int status = 0;
-    pid_t r = waitpid(pid, &status, WNOHANG);
-    return r == pid || r < 0;
+    pid_t r = waitpid(c.pid, &status, WNOHANG);
+    return r == c.pid || r < 0;
   });
 }
 

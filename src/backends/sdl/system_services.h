@@ -2,6 +2,8 @@
 #include <sys/types.h>
 
 #include <set>
+#include <chrono>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,15 +26,26 @@ class AddressOpener {
   ~AddressOpener();
   AddressOpener(const AddressOpener&) = delete;
   AddressOpener& operator=(const AddressOpener&) = delete;
-  // False with a reason when the opener could not be started.
+  // False with a reason when the opener could not be started. An address
+  // is opened once while its opener runs and for two seconds after it was
+  // started: a child's taps in a row open one browser tab, not a hundred.
   bool Open(const std::string& address, std::string& error);
   // Collects openers that have finished.
   void Reap();
   std::size_t running() const { return children_.size(); }
+  std::size_t started() const { return started_; }
+
+  static constexpr double kRepeatSeconds = 2.0;
 
  private:
+  struct Child {
+    pid_t pid;
+    std::string address;
+  };
   std::string program_;
-  std::vector<pid_t> children_;
+  std::vector<Child> children_;
+  std::map<std::string, std::chrono::steady_clock::time_point> lastStart_;
+  std::size_t started_ = 0;
 };
 
 }  // namespace hj

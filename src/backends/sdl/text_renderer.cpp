@@ -1,5 +1,6 @@
 #include "backends/sdl/text_renderer.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace hj {
@@ -36,10 +37,17 @@ bool TextRenderer::available() {
 TTF_Font* TextRenderer::Font(int pixelSize, bool bold) {
   auto key = std::make_pair(pixelSize, bold);
   auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second.get();
+  if (it != fonts_.end()) {
+    it->second.lastUse = ++uses_;
+    return it->second.font.get();
+  }
+  if (fonts_.size() >= kMaxOpenFonts)
+    fonts_.erase(std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
+      return a.second.lastUse < b.second.lastUse;
+    }));
   TTF_Font* f = TTF_OpenFont((bold ? boldFile_ : regularFile_).c_str(), pixelSize);
   if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  fonts_.emplace(key, std::unique_ptr<TTF_Font, FontDeleter>(f));
+  fonts_.emplace(key, OpenFont{std::unique_ptr<TTF_Font, FontDeleter>(f), ++uses_});
   return f;
 }
 

@@ -40,6 +40,12 @@ class TextRenderer {
   static constexpr std::size_t kMaxTextBytes = 4096;
   static std::string Cut(const std::string& text);
 
+  // Sizes kept open at once (each holds a file and its glyph cache); the
+  // one used longest ago is closed for a new one, so resizing a window for
+  // an hour does not pile up open files.
+  static constexpr std::size_t kMaxOpenFonts = 12;
+  std::size_t openFonts() const { return fonts_.size(); }
+
  private:
   struct FontDeleter {
     void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
@@ -50,7 +56,12 @@ class TextRenderer {
   bool ttfReady_ = false;
   bool searched_ = false;
   std::string regularFile_, boldFile_;
-  std::map<std::pair<int, bool>, std::unique_ptr<TTF_Font, FontDeleter>> fonts_;
+  struct OpenFont {
+    std::unique_ptr<TTF_Font, FontDeleter> font;
+    std::uint64_t lastUse = 0;
+  };
+  std::map<std::pair<int, bool>, OpenFont> fonts_;
+  std::uint64_t uses_ = 0;
 };
 
 // Where the Andika files are looked for, first match wins.

@@ -325,7 +325,7 @@ void WindowDevice::PresentGpu(const std::vector<SDL_Rect>& rects) {
   ++presented_;
 }
 
-bool WindowDevice::SaveScreenshot(const std::string& file, std::string& error) {
+bool WindowDevice::EncodeScreenshot(std::string& png, std::string& error) {
   if (!canvas_.drawn()) {
     error = "no frame has been drawn";
     return false;
@@ -336,7 +336,7 @@ bool WindowDevice::SaveScreenshot(const std::string& file, std::string& error) {
       error = "the window has no surface";
       return false;
     }
-    return SaveSurfacePng(windowSurface_, file, error);
+    return EncodeSurfacePng(windowSurface_, png, error);
   }
   if (!frame_) {
     error = "no frame has been drawn";
@@ -356,7 +356,7 @@ bool WindowDevice::SaveScreenshot(const std::string& file, std::string& error) {
     return false;
   }
   SDL_RenderPresent(renderer_.get());
-  return SaveSurfacePng(shot.get(), file, error);
+  return EncodeSurfacePng(shot.get(), png, error);
 }
 
 int WindowDevice::OpenChannel() { return sound_.Open(); }

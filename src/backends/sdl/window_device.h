@@ -55,7 +55,7 @@ class WindowDevice : public Device {
   double BeginFrame() override;
   double WallSeconds() const override { return Now(); }
   void Render(const DrawList& list) override;
-  bool SaveScreenshot(const std::string& file, std::string& error) override;
+  bool EncodeScreenshot(std::string& png, std::string& error) override;
 
   int OpenChannel() override;
   void CloseChannel(int channel) override;

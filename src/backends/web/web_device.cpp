@@ -169,12 +169,12 @@ void WebDevice::Render(const DrawList& list) {
   presentMs_ = emscripten_get_now() - drawn;
 }
 
-bool WebDevice::SaveScreenshot(const std::string& file, std::string& error) {
+bool WebDevice::EncodeScreenshot(std::string& png, std::string& error) {
   if (!canvas_.drawn()) {
     error = "no frame has been drawn";
     return false;
   }
-  return SaveSurfacePng(canvas_.surface(), file, error);
+  return EncodeSurfacePng(canvas_.surface(), png, error);
 }
 
 int WebDevice::OpenChannel() { return sound_.Open(); }

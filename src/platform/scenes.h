@@ -16,8 +16,6 @@ void Load(const std::string& name);
 void Load(int buildIndex);
 Scene Active();
 int Count();
-// True when the build list has a scene of that name.
-bool HasScene(const std::string& name);
 
 // Called after a scene's objects have been created and enabled.
 using SceneLoadedHandler = std::function<void(const Scene&)>;
