@@ -179,6 +179,10 @@ std::vector<FocusTarget> KeyboardFocus::Targets() {
   for (const auto& live : buttons) {
     const ButtonBinding* binding = ButtonBinding::Get(*live.button);
     if (!binding || binding->calls.empty()) continue;  // a backdrop that only stops presses
+    // Nor one that covers the whole screen: a tap beside a panel, not a thing to go to.
+    if (live.rect.x <= 0 && live.rect.y <= 0 && live.rect.x + live.rect.width >= static_cast<float>(w) &&
+        live.rect.y + live.rect.height >= static_cast<float>(h))
+      continue;
     FocusTarget t;
     t.kind = FocusTarget::Kind::Button;
     t.component = live.button;

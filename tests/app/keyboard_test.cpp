@@ -58,7 +58,9 @@ std::set<std::string> Pressable(World& w) {
       const ButtonBinding* binding = ButtonBinding::Get(*b);
       const Rect r = UiRect(*o, sw, sh);
       const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
-      if (binding && !binding->calls.empty() && cx >= 0 && cy >= 0 && cx < sw && cy < sh) out.insert(o->name());
+      const bool wholeScreen = r.x <= 0 && r.y <= 0 && r.x + r.width >= sw && r.y + r.height >= sh;
+      if (binding && !binding->calls.empty() && !wholeScreen && cx >= 0 && cy >= 0 && cx < sw && cy < sh)
+        out.insert(o->name());
     }
     if (auto* c = o->Get<Collider>(); c && c->isLive() && c->focusable) out.insert(o->name());
   }
@@ -232,6 +234,32 @@ TEST(KeyboardOnly, TheConsentFormTakesTheRingAndEnterAnswersIt) {
   EXPECT_EQ(s[2]["consent"]["status"], "obtained");
   EXPECT_EQ(s[2]["scene"]["name"], "HomeScene");  // the key pressed the form alone
   EXPECT_NE(s[2]["focus"]["kind"], "overlay");
+}
+
+// The grown-ups' gate before an outside address: the ring starts on "Batal",
+// and the right answer chosen with the keys opens the address.
+TEST(KeyboardOnly, TheGateStartsOnCancelAndTheKeysAnswerIt) {
+  const std::vector<std::string> toGate = {"key Tab", "key Down", "key Down", "key Down", "key Return"};
+  auto first = Walk(toGate);
+  ASSERT_EQ(first.size(), toGate.size() + 1);
+  EXPECT_EQ(first[3]["focus"]["object"], "StoreLink");
+  EXPECT_EQ(first[4]["focus"]["object"], "GateCancel");
+  EXPECT_TRUE(first[4]["openedAddresses"].empty());
+  json gate;
+  for (const auto& o : first[4]["objects"])
+    if (Fields(o, "ParentGate").is_object()) gate = Fields(o, "ParentGate");
+  ASSERT_TRUE(gate.is_object());
+  const int slot = gate["answerSlot"];
+
+  std::vector<std::string> answer = toGate;
+  answer.push_back("key Tab");  // round to the first answer
+  for (int i = 0; i < slot; ++i) answer.push_back("key Right");
+  answer.push_back("key Return");
+  auto s = Walk(answer);
+  ASSERT_EQ(s.size(), answer.size() + 1);
+  EXPECT_EQ(s[answer.size() - 2]["focus"]["object"], "GateAnswer" + std::to_string(slot));
+  EXPECT_EQ(s.back()["openedAddresses"].size(), 1u);
+  EXPECT_EQ(s.back()["focus"]["object"], "StoreLink");  // back where it was before the gate
 }
 
 INSTANTIATE_TEST_SUITE_P(BundledScenes, KeyboardEveryScene, ::testing::ValuesIn(BuildListNames()),
