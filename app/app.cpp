@@ -297,6 +297,9 @@ int RunApp(const Options& o, std::ostream& errStream) {
   bool snapshotsStopped = false;
   world.LoadSceneNow(start);
   for (long long f = 0; f < frames && !world.quitRequested() && !QuitSignalled(); ++f) {
+    // A script's input comes by frame number, and a counted run counts
+    // frames: neither may rest between them.
+    world.SetRestAllowed(!o.frames && f > replay.lastFrame());
     replay.Feed(world, f);
     world.Frame();
     if (o.dump.empty() || snapshotsStopped || !replay.SnapshotAfter(f)) continue;

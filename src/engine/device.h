@@ -28,11 +28,13 @@ struct DrawCommand {
   int align = 0;  // -1 left, 0 centre, 1 right
   bool wrap = true;
   bool bold = false;
+  friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 struct DrawList {
   Color clearColor{0.85f, 0.93f, 1.0f, 1};
   std::vector<DrawCommand> commands;
+  friend bool operator==(const DrawList&, const DrawList&) = default;
 };
 
 // An input event as a device or a replay script delivers it.
@@ -68,6 +70,12 @@ class Device {
   virtual void PollEvents(std::vector<InputEvent>& out) = 0;
   // Seconds of real time the frame that is starting covers.
   virtual double BeginFrame() = 0;
+  // Told after every frame: nothing the world runs needs another frame for
+  // this many seconds of real time unless input comes (0: the next frame is
+  // due as usual). A device that paces its own frames may wait that long for
+  // input before it starts the next one; one that is driven frame by frame
+  // (headless) ignores it.
+  virtual void RestFor(double seconds) {}
   virtual void Render(const DrawList& list) = 0;
   // A monotonic clock in seconds, read at the call, for differences of wall
   // time; never set back. The headless device advances it by one frame a frame.

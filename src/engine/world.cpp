@@ -151,7 +151,9 @@ void World::Frame() {
   if (guiReleaseThisFrame_) guiActiveButton_ = -1;
   lastGuiButtons_ = guiButtons_;
 
+  std::swap(previousDrawList_, drawList_);
   drawList_.commands.clear();
+  drawList_.clearColor = previousDrawList_.clearColor;  // kept when no camera sets it
   BuildDrawList(drawList_);
   drawList_.commands.insert(drawList_.commands.end(), guiCommands_.begin(), guiCommands_.end());
   for (const auto& o : LiveOverlays()) o->Draw(drawList_.commands, device_.ScreenWidth(), device_.ScreenHeight());
@@ -162,6 +164,8 @@ void World::Frame() {
   FinishFrame();
   ++frameCount_;
   inFrame_ = false;
+  rest_ = restAllowed_ ? ComputeRest() : 0;
+  device_.RestFor(rest_);
 }
 
 void World::FinishFrame() {

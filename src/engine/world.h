@@ -140,6 +140,15 @@ class World {
   const KeyboardFocus& focus() const { return focus_; }
 
   const DrawList& lastDrawList() const { return drawList_; }
+  // How long, in real seconds, no frame is needed after the last one unless
+  // input comes: 0 while anything moves, waits a frame, plays a clip that
+  // ends, or has input or work pending; at most kMaxRest, so what reads the
+  // wall clock still gets a frame now and then. The device is told after
+  // every frame. Off (always 0) while a script feeds input or frames are
+  // counted.
+  double restSeconds() const { return rest_; }
+  void SetRestAllowed(bool allowed) { restAllowed_ = allowed; }
+  static constexpr double kMaxRest = 1.0;
   // Per-frame work of the built-in systems, measured by the benchmarks.
   void BuildDrawList(DrawList& out);
 
@@ -173,6 +182,7 @@ class World {
   void GuiPlace(const Rect& r, Rect& screen, Rect& clip) const;
   void AfterStep(RoutineEntry& r, const Component& owner);
   void FinishFrame();
+  double ComputeRest() const;
   void DoLoad(int buildIndex);
   template <class F>
   void ForEachLiveComponent(F&& f);
@@ -226,7 +236,9 @@ class World {
   Vector2 guiReleasePoint_;
   std::vector<DrawCommand> guiCommands_;
 
-  DrawList drawList_;
+  DrawList drawList_, previousDrawList_;
+  double rest_ = 0;
+  bool restAllowed_ = true;
   std::deque<LogLine> log_;
   long long droppedLog_ = 0;
   void KeepLog(LogLine line);

@@ -16,8 +16,6 @@
 namespace hj {
 
 namespace {
-constexpr double kTargetFrame = 1.0 / 60.0;
-
 #if defined(__linux__) && !defined(__ANDROID__)
 // A GPU the display can draw through: a render node we may open, and on X11
 // a server that offers direct rendering (a virtual server such as Xvfb does
@@ -173,9 +171,7 @@ WindowDevice::~WindowDevice() {
   if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-double WindowDevice::Now() const {
-  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
+double WindowDevice::Now() const { return FramePacer::Now(); }
 
 void WindowDevice::UpdateSizes() {
   int ww = 0, wh = 0, pw = 0, ph = 0;
@@ -207,8 +203,10 @@ void WindowDevice::UpdateSizes() {
 }
 
 void WindowDevice::PollEvents(std::vector<InputEvent>& out) {
+  std::vector<SDL_Event> held = pacer_.TakeHeld();
+  std::size_t next = 0;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (next < held.size() ? (e = held[next++], true) : SDL_PollEvent(&e) != 0) {
     if (e.type == SDL_WINDOWEVENT) {
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
         UpdateSizes();
@@ -221,29 +219,7 @@ void WindowDevice::PollEvents(std::vector<InputEvent>& out) {
 }
 
 double WindowDevice::BeginFrame() {
-  double now = Now();
-  if (lastFrame_ < 0) {
-    lastFrame_ = now;
-    due_ = now + kTargetFrame;
-    return kTargetFrame;
-  }
-  // Frames start on a 60 Hz grid (a frame presented with vsync has waited
-  // for the display already). After a frame that changed nothing the wait
-  // is a wait for input, which starts the next frame at once; otherwise a
-  // sleep.
-  if (now > due_ + kTargetFrame) due_ = now;  // far behind: no rush to catch up
-  double left = due_ - now;
-  if (left > (presentedVsync_ ? 0.002 : 0.0)) {
-    int ms = static_cast<int>(std::ceil(left * 1000.0));
-    if (idle_)
-      SDL_WaitEventTimeout(nullptr, ms);
-    else
-      SDL_Delay(static_cast<Uint32>(ms));
-    now = Now();
-  }
-  if (now + 0.002 >= due_) due_ += kTargetFrame;  // woken early by input: the grid stays
-  double dt = std::clamp(now - lastFrame_, 0.0, 0.1);  // a stall is not a jump
-  lastFrame_ = now;
+  const double dt = pacer_.Next(presentedVsync_);
   opener_.Reap();
   sound_.mixer().Prune();
   return dt;
@@ -258,8 +234,7 @@ void WindowDevice::Render(const DrawList& list) {
   const std::vector<SDL_Rect>* rects = &canvas_.changed();
   const std::vector<SDL_Rect> all{{0, 0, s->w, s->h}};
   if (stale_) rects = &all;
-  idle_ = rects->empty();
-  if (idle_) return;
+  if (rects->empty()) return;
   stale_ = false;
   if (presenter_ == Presenter::Surface)
     PresentSurface(*rects);

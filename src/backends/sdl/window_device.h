@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backends/sdl/canvas.h"
+#include "backends/sdl/frame_pacer.h"
 #include "backends/sdl/input_map.h"
 #include "backends/sdl/sound_channels.h"
 #include "backends/sdl/sdl_decoder.h"
@@ -30,10 +31,10 @@ const char* PresenterName(Presenter p);
 // by the same software canvas as the headless device and shown 1:1, sound
 // goes through SDL2_mixer, and mouse, touch and keys become engine input.
 //
-// Frames are paced to about 60 a second (vsync where the GPU presents). A
-// frame that changes no pixel presents nothing, and the wait before the
-// next one is a wait for input, so a still screen costs next to nothing
-// while routines, clips and animations still get every frame.
+// Frames are paced to about 60 a second (vsync where the GPU presents), and
+// a touch or key starts a frame at once (FramePacer). A frame that changes
+// no pixel presents nothing; when the world says nothing needs a frame
+// (RestFor), none runs until input or a timer asks for one.
 class WindowDevice : public Device {
  public:
   struct Settings {
@@ -53,6 +54,7 @@ class WindowDevice : public Device {
 
   void PollEvents(std::vector<InputEvent>& out) override;
   double BeginFrame() override;
+  void RestFor(double seconds) override { pacer_.RestFor(seconds); }
   double WallSeconds() const override { return Now(); }
   void Render(const DrawList& list) override;
   bool EncodeScreenshot(std::string& png, std::string& error) override;
@@ -103,7 +105,6 @@ class WindowDevice : public Device {
   int frameW_ = 0, frameH_ = 0;
   bool vsync_ = false;
   bool stale_ = true;        // what the window shows is lost (new, resized, exposed)
-  bool idle_ = false;        // the last frame changed nothing
   bool presentedVsync_ = false;
   long long presented_ = 0;
   std::vector<SDL_Rect> shown_;
@@ -115,8 +116,7 @@ class WindowDevice : public Device {
   std::string soundError_;
   SdlDecoder decoder_;
   AddressOpener opener_;
-  double lastFrame_ = -1;
-  double due_ = 0;  // when the next frame should start
+  FramePacer pacer_;
   mutable double networkCheckedAt_ = -1e9;
   mutable bool network_ = false;
 };

@@ -1,0 +1,48 @@
+// When the world may rest: a frame that changes nothing and has nothing
+// waiting on the next one is not followed by another until input, a timer or
+// the wall-clock heartbeat asks for one.
+#include <algorithm>
+#include <limits>
+
+#include "engine/routine_entry.h"
+#include "engine/world.h"
+#include "platform/audio_source.h"
+#include "platform/main_thread.h"
+
+namespace hj {
+
+double World::ComputeRest() const {
+  // Input of this frame may start something the next one shows; held keys
+  // and pointers are read every frame (painting, dragging).
+  if (!frameEvents_.empty() || !queuedInput_.empty() || pointerHeld_ || !keysHeld_.empty()) return 0;
+  if (pendingLoad_ || !pendingStart_.empty() || !destroyQueue_.empty() || MainThread::Pending() > 0) return 0;
+  // Anything that moved, appeared or changed its look will likely go on.
+  if (!(drawList_ == previousDrawList_)) return 0;
+
+  double rest = kMaxRest;
+  const double scale = timeScale_;
+  // Game-time deadlines in real seconds; with time stopped they never come.
+  auto until = [&](double at) {
+    if (scale <= 0) return;
+    rest = std::min(rest, std::max(0.0, (at - gameSeconds_) / scale));
+  };
+  for (const auto& r : routines_) {
+    if (r->dead) continue;
+    const auto wait = r->handle.promise().wait;
+    if (wait != Routine::promise_type::Wait::Seconds) return 0;  // resumes next frame
+    until(r->resumeAt);
+  }
+  for (const auto& d : delayed_)
+    if (!d.obj.expired()) until(d.at);
+  if (rest <= 0) return 0;
+  // A clip that will end is polled for its end (read-outs, turns); a looping
+  // one never ends and asks for nothing.
+  for (const auto& o : objects_) {
+    if (o->destroyed_ || !o->activeInTree()) continue;
+    for (const auto& c : o->components_)
+      if (auto* a = dynamic_cast<const AudioSource*>(c.get()); a && !a->loop && a->isPlaying()) return 0;
+  }
+  return rest;
+}
+
+}  // namespace hj

@@ -1,0 +1,62 @@
+#include "backends/sdl/frame_pacer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace hj {
+namespace {
+
+class FramePacerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
+  void TearDown() override {
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  }
+  static void PushLater(Uint32 type, int ms) {
+    std::thread([type, ms] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      SDL_Event e{};
+      e.type = type;
+      SDL_PushEvent(&e);
+    }).detach();
+  }
+};
+
+TEST_F(FramePacerTest, ATouchEndsARestAtOnceAndIsKeptForThePoll) {
+  FramePacer pacer;
+  pacer.Next(false);
+  pacer.RestFor(30.0);
+  PushLater(SDL_FINGERDOWN, 20);
+  const double t0 = FramePacer::Now();
+  const double dt = pacer.Next(false);
+  const double waited = FramePacer::Now() - t0;
+  EXPECT_LT(waited, 10.0);  // far from the 30 s rest, even on a loaded machine
+  EXPECT_GE(dt, 0.015);
+  auto held = pacer.TakeHeld();
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(held[0].type, static_cast<Uint32>(SDL_FINGERDOWN));
+  EXPECT_TRUE(pacer.TakeHeld().empty());
+}
+
+TEST_F(FramePacerTest, ARestLastsItsTimeAndCountsAsGameTime) {
+  FramePacer pacer;
+  pacer.Next(false);
+  pacer.RestFor(0.25);
+  const double dt = pacer.Next(false);
+  EXPECT_GE(dt, 0.24);  // not cut to a stall's 0.1 s: routines wake on time
+  EXPECT_LT(dt, 0.36);
+}
+
+TEST_F(FramePacerTest, WithoutARestFramesKeepToTheGrid) {
+  FramePacer pacer;
+  pacer.Next(false);
+  const double t0 = FramePacer::Now();
+  for (int i = 0; i < 6; ++i) EXPECT_LE(pacer.Next(false), 0.1);
+  EXPECT_GE(FramePacer::Now() - t0, 5 * FramePacer::kFrame);  // six frames cannot come sooner
+}
+
+}  // namespace
+}  // namespace hj

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/audio_source.h"
+#include "platform/game_time.h"
+#include "probe.h"
+#include "support/test_world.h"
+
+namespace hj::test {
+namespace {
+
+Routine Sleeper(float seconds) {
+  for (;;) co_await WaitSeconds{seconds};
+}
+
+Routine EveryFrame() {
+  for (;;) co_await NextFrame{};
+}
+
+// A camera, a still picture and a probe; each case adds what it tests.
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "isMain": true, "halfHeight": 5}]},
+  {"name": "Cloud", "components": [{"type": "WorldPicture", "sprite": "Props/cloud", "size": [2, 1]}]},
+  {"name": "Sound", "components": [{"type": "AudioSource", "clip": "Audio/SoundWin"}]},
+  {"name": "o", "components": [{"type": "Probe"}]}
+]})";
+
+struct RestCase {
+  const char* what;
+  std::function<void(TestWorld&, Probe&)> set;
+  double least, most;  // restSeconds() after the next frame
+};
+
+TEST(FrameRestTest, RestsOnlyWhenNothingNeedsTheNextFrame) {
+  RegisterProbe(Registry());
+  const RestCase cases[] = {
+      {"a still screen rests up to the heartbeat", [](TestWorld&, Probe&) {}, World::kMaxRest, World::kMaxRest},
+      {"a routine's wait ends the rest", [](TestWorld&, Probe& p) { p.StartRoutine(Sleeper(0.5f)); }, 0.3, 0.5},
+      {"game time at half speed doubles it",
+       [](TestWorld&, Probe& p) {
+         Time::SetScale(0.5f);
+         p.StartRoutine(Sleeper(0.25f));
+       },
+       0.3, 0.5},
+      {"with time stopped a wait asks for nothing",
+       [](TestWorld&, Probe& p) {
+         Time::SetScale(0);
+         p.StartRoutine(Sleeper(0.1f));
+       },
+       World::kMaxRest, World::kMaxRest},
+      {"a routine waiting a frame", [](TestWorld&, Probe& p) { p.StartRoutine(EveryFrame()); }, 0, 0},
+      {"a delayed destroy", [](TestWorld&, Probe&) { SceneObject::Destroy(SceneObject::Find("Cloud"), 0.4f); }, 0.2,
+       0.4},
+      {"something moves",
+       [](TestWorld&, Probe&) {
+         SceneObject* c = SceneObject::Find("Cloud");
+         c->SetPosition(c->position() + Vector3{0.5f, 0, 0});
+       },
+       0, 0},
+      {"a clip that will end plays",
+       [](TestWorld&, Probe&) { SceneObject::Find("Sound")->Get<AudioSource>()->Play(); }, 0, 0},
+      {"a looping clip plays",
+       [](TestWorld&, Probe&) {
+         auto* a = SceneObject::Find("Sound")->Get<AudioSource>();
+         a->loop = true;
+         a->Play();
+       },
+       World::kMaxRest, World::kMaxRest},
+      {"input came", [](TestWorld& tw, Probe&) { tw.world().QueueInput({InputEvent::Kind::PointerMove, 5, 5}); }, 0,
+       0},
+      {"rests are off", [](TestWorld& tw, Probe&) { tw.world().SetRestAllowed(false); }, 0, 0},
+  };
+  for (const RestCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld tw;
+    tw.LoadScenes({{"A", kScene}});
+    tw.Frames(3);
+    ASSERT_DOUBLE_EQ(tw.world().restSeconds(), World::kMaxRest);
+    c.set(tw, *SceneObject::Find("o")->Get<Probe>());
+    tw.Frames(1);
+    EXPECT_GE(tw.world().restSeconds(), c.least);
+    EXPECT_LE(tw.world().restSeconds(), c.most);
+    Time::SetScale(1);
+  }
+}
+
+TEST(FrameRestTest, TheFrameAfterMovementStopsRests) {
+  RegisterProbe(Registry());
+  TestWorld tw;
+  tw.LoadScenes({{"A", kScene}});
+  tw.Frames(2);
+  SceneObject* cloud = SceneObject::Find("Cloud");
+  cloud->SetPosition({1, 0, 0});
+  tw.Frames(1);
+  EXPECT_EQ(tw.world().restSeconds(), 0);
+  tw.Frames(1);  // drawn where it stopped, as the frame before
+  EXPECT_DOUBLE_EQ(tw.world().restSeconds(), World::kMaxRest);
+}
+
+}  // namespace
+}  // namespace hj::test
