@@ -4,6 +4,7 @@
 #include "decorations/audio_player.h"
 // activities: board, item view, practice
 #include "activities/main_script.h"
+#include "activities/board_title_script.h"
 #include "activities/play_script.h"
 #include "activities/practice_script.h"
 // activities: quiz, training
@@ -16,6 +17,8 @@
 #include "activities/set_index_controller5_4.h"
 #include "activities/sub_scene5_3_sample.h"
 #include "activities/sub_scene5_4_sample.h"
+// activities: tracing letters, look-alike letters
+#include "activities/tracing_script.h"
 // shell: navigation controls
 #include "shell/launcher_script.h"
 #include "shell/launcher_category.h"
@@ -57,6 +60,7 @@ void RegisterAllComponents(ComponentRegistry& r) {
   r.Add<AudioPlayer>("AudioPlayer");
   // activities: board, item view, practice
   r.Add<MainScript>("MainScript");
+  r.Add<BoardTitleScript>("BoardTitleScript");
   r.Add<PlayScript>("PlayScript");
   r.Add<PracticeScript>("PracticeScript");
   // activities: quiz, training
@@ -69,6 +73,8 @@ void RegisterAllComponents(ComponentRegistry& r) {
   r.Add<SetIndexController5_3>("SetIndexController5_3");
   r.Add<SubScene5_4_Sample>("SubScene5_4_Sample");
   r.Add<SetIndexController5_4>("SetIndexController5_4");
+  // activities: tracing letters, look-alike letters
+  r.Add<TracingScript>("TracingScript");
   // shell: navigation controls
   r.Add<LauncherScript>("LauncherScript");
   r.Add<LauncherCategory>("LauncherCategory");

@@ -23,6 +23,7 @@ class NullDevice : public Device {
   int OpenChannel() override { return 0; }
   void CloseChannel(int) override {}
   void Play(int, const std::shared_ptr<AudioClip>&, bool, float) override {}
+  void SetVolume(int, float) override {}
   void Stop(int) override {}
   bool IsPlaying(int) const override { return false; }
   bool NetworkReachable() const override { return false; }

@@ -1,6 +1,8 @@
 #include "platform/audio_source.h"
 #include "platform/registry.h"
 
+#include <algorithm>
+
 #include "engine/world.h"
 
 namespace hj {
@@ -25,7 +27,12 @@ void AudioSource::Play() {
     return;
   }
   if (channel_ < 0) channel_ = W()->device().OpenChannel();
-  if (channel_ >= 0) W()->device().Play(channel_, clip, loop, volume);
+  if (channel_ >= 0) W()->device().Play(channel_, clip, loop, volume * gain_);
+}
+
+void AudioSource::SetGain(float g) {
+  gain_ = std::clamp(g, 0.0f, 1.0f);
+  if (channel_ >= 0 && W()) W()->device().SetVolume(channel_, volume * gain_);
 }
 
 void AudioSource::Stop() {
@@ -54,6 +61,7 @@ void AudioSource::Describe(Describer<AudioSource>& d) {
       .Field("playOnCreate", &AudioSource::playOnCreate)
       .Field("volume", &AudioSource::volume)
       .StateGetter("isPlaying", FieldKind::Bool, [](const AudioSource& a) { return a.isPlaying(); })
+      .StateGetter("gain", FieldKind::Float, [](const AudioSource& a) { return a.gain(); })
       .Operation("Play", &AudioSource::Play)
       .Operation("Stop", &AudioSource::Stop);
 }

@@ -90,6 +90,8 @@ class Device {
   virtual void Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) = 0;
   virtual void Stop(int channel) = 0;
   virtual bool IsPlaying(int channel) const = 0;
+  // Changes the loudness of what the channel plays (0 to 1) without restarting it.
+  virtual void SetVolume(int channel, float volume) = 0;
 
   // System services.
   virtual bool NetworkReachable() const = 0;

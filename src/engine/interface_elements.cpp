@@ -1,5 +1,7 @@
 #include "platform/ui.h"
+#include "engine/layout.h"
 #include "platform/registry.h"
+#include "platform/display.h"
 
 namespace hj {
 
@@ -8,6 +10,10 @@ void InterfaceRect::Describe(Describer<InterfaceRect>& d) {
       .Field("position", &InterfaceRect::position)
       .Field("size", &InterfaceRect::size)
       .Field("fill", &InterfaceRect::fill);
+}
+
+Rect InterfaceRect::ScreenRect() const {
+  return owner() ? UiRect(*owner(), Display::Width(), Display::Height()) : Rect{};
 }
 
 void Text::Describe(Describer<Text>& d) {

@@ -22,6 +22,10 @@ class AudioSource : public Component {
   bool isPlaying() const;
   // Replaces the clip; any sound in progress ends.
   void SetClip(AudioClipPtr c);
+  // A factor on `volume` (0 to 1) that takes effect at once, also on a clip in
+  // progress, which goes on: for lowering one sound under another.
+  void SetGain(float g);
+  float gain() const { return gain_; }
 
   void OnCreate() override;
   void OnDisabled() override;
@@ -29,6 +33,7 @@ class AudioSource : public Component {
 
  private:
   int channel_ = -1;
+  float gain_ = 1.0f;
 };
 
 }  // namespace hj

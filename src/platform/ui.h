@@ -22,6 +22,8 @@ class InterfaceRect : public Component {
   Vector2 position{0, 0};
   Vector2 size{100, 100};
   bool fill = false;
+  // Where the element is on the screen now, in window pixels.
+  Rect ScreenRect() const;
 };
 
 // A text element: set the text, show or hide it (hidden = disabled).

@@ -1,8 +1,11 @@
 #include "shell/game_music.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "platform/audio_source.h"
+#include "platform/game_time.h"
 
 hj::Ref<GameMusic> GameMusic::instance;
 
@@ -33,4 +36,44 @@ void GameMusic::OnCreate() {
   }
   instance = std::static_pointer_cast<GameMusic>(shared_from_this());
   hj::SceneObject::SurviveSceneLoads(self);
+}
+
+namespace {
+
+bool IsItemClip(const hj::AudioClip& clip) {
+  static constexpr char kFolder[] = "sounds/";
+  const std::string& p = clip.path();
+  if (p.size() < sizeof kFolder - 1) return false;
+  for (std::size_t i = 0; i + 1 < sizeof kFolder; ++i)
+    if (std::tolower(static_cast<unsigned char>(p[i])) != kFolder[i]) return false;
+  return true;
+}
+
+// Whether a source other than `music` sounds an item clip now.
+bool ItemClipPlaying(const hj::AudioSource* music) {
+  for (hj::SceneObject* o : hj::SceneObject::ActiveObjects()) {
+    for (const auto& c : o->components()) {
+      auto* a = dynamic_cast<hj::AudioSource*>(c.get());
+      if (a && a != music && a->isLive() && a->clip && IsItemClip(*a->clip) && a->isPlaying()) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void GameMusic::EachFrame() {
+  if (instance.get() != this) return;
+  auto* audio = Get<hj::AudioSource>();
+  if (!audio) return;
+  // Real time: the voice plays on while the game is paused.
+  const float dt = hj::Time::RealFrameSeconds();
+  const float span = 1.0f - kDuckedGain;
+  float gain = audio->gain();
+  if (ItemClipPlaying(audio)) {
+    gain = std::max(kDuckedGain, gain - dt * span / kDuckDownSeconds);
+  } else {
+    gain = std::min(1.0f, gain + dt * span / kDuckUpSeconds);
+  }
+  if (gain != audio->gain()) audio->SetGain(gain);
 }

@@ -6,7 +6,9 @@
 // holds the music). The first one of a run survives every later scene load;
 // a later copy that a scene brings along removes itself, silently, so
 // exactly one plays. The music starts by its audio source's own setting;
-// afterwards only the speaker button stops and starts it.
+// afterwards only the speaker button stops and starts it. While an item's
+// clip (anything under "Sounds/") plays on another source, the music is
+// lowered under it, and comes back up soon after the clip ends.
 class GameMusic : public hj::Component {
  public:
   static void Describe(hj::Describer<GameMusic>& d);
@@ -20,7 +22,15 @@ class GameMusic : public hj::Component {
   // Whether the music is on; the speaker button reads and writes it.
   bool isPlaying = true;
 
+  // Loudness of the music under a playing item clip: -14 dB.
+  static constexpr float kDuckedGain = 0.2f;
+  // Real seconds to go down to it (fast, so the first syllable is clear) and
+  // back up to full after the clip ends.
+  static constexpr float kDuckDownSeconds = 0.06f;
+  static constexpr float kDuckUpSeconds = 0.35f;
+
   void OnCreate() override;
+  void EachFrame() override;
 
  private:
   static hj::Ref<GameMusic> instance;

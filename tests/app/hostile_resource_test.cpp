@@ -5,12 +5,14 @@
 // path, within bounds of time and memory. A sound and a picture that are
 // fine show that the scenes would use what they load.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +37,43 @@ std::string Wav(const std::string& samples) { return Wav(samples, static_cast<st
 void Write(const fs::path& file, const std::string& bytes) {
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// An Ogg Vorbis recording of eight channels, half a second long; with
+// claimedSeconds, its last page says it ends that late (as a long
+// recording of silence would, in a few megabytes).
+std::string Ogg8(const fs::path& scratch, double claimedSeconds = 0) {
+  constexpr int kRate = 48000, kChannels = 8;
+  SF_INFO info{};
+  info.samplerate = kRate;
+  info.channels = kChannels;
+  info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+  fs::create_directories(scratch.parent_path());
+  SNDFILE* f = sf_open(scratch.c_str(), SFM_WRITE, &info);
+  if (!f) return {};
+  std::vector<short> samples(kRate / 2 * kChannels);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<short>((i / kChannels / 30) % 2 ? 5000 : -5000);
+  sf_writef_short(f, samples.data(), kRate / 2);
+  sf_close(f);
+  std::ifstream in(scratch, std::ios::binary);
+  std::string ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (claimedSeconds > 0) {
+    const std::size_t page = ogg.rfind("OggS");
+    auto granule = static_cast<std::uint64_t>(claimedSeconds * kRate);
+    for (int i = 0; i < 8; ++i) ogg[page + 6 + i] = static_cast<char>(granule >> (8 * i));
+    // The page's checksum (CRC-32, polynomial 0x04c11db7, over the page with the field zeroed).
+    std::size_t segments = static_cast<unsigned char>(ogg[page + 26]), size = 27 + segments;
+    for (std::size_t i = 0; i < segments; ++i) size += static_cast<unsigned char>(ogg[page + 27 + i]);
+    for (int i = 0; i < 4; ++i) ogg[page + 22 + i] = 0;
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+      crc ^= static_cast<std::uint32_t>(static_cast<unsigned char>(ogg[page + i])) << 24;
+      for (int b = 0; b < 8; ++b) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) ogg[page + 22 + i] = static_cast<char>(crc >> (8 * i));
+  }
+  fs::remove(scratch);
+  return ogg;
 }
 
 struct Row {
@@ -89,6 +128,10 @@ const Row kRows[] = {
     {"a sound with no samples", "Audio/empty", true, [](auto& s, auto&) { Write(s / "Audio/empty.wav", Wav("")); }},
     {"an OGG that is not one", "Audio/notogg", true,
      [](auto& s, auto&) { Write(s / "Audio/notogg.ogg", "OggS" + std::string(24, '\0') + std::string(300, 'v')); }},
+    {"an OGG of eight channels that is fine", "Audio/eight", true,
+     [](auto& s, auto& out) { Write(s / "Audio/eight.ogg", Ogg8(out / "scratch.ogg")); }, true},
+    {"an OGG that says it lasts an hour, in eight channels", "Audio/hour", true,
+     [](auto& s, auto& out) { Write(s / "Audio/hour.ogg", Ogg8(out / "scratch.ogg", 3600)); }},
     {"a folder named as a sound", "Audio/folder", true, [](auto& s, auto&) { fs::create_directories(s / "Audio/folder.wav"); }},
     {"a sound folder linked from outside the store", "Out/tone", true,
      [](auto& s, auto& out) {

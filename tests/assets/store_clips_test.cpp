@@ -86,6 +86,23 @@ TEST(StoreClips, SpokenClipsAreTrimmedAndEquallyLoud) {
   EXPECT_LT(20 * std::log10(loudest / quietest), 6.0) << "quietest rms " << quietest << ", loudest " << loudest;
 }
 
+TEST(StoreClips, TheWrongAnswerSoundIsNoLouderThanTheSpeech) {
+  std::vector<double> speech;
+  for (const auto& path : StoreFiles(".wav")) {
+    if (path.rfind("Sounds/", 0) != 0) continue;
+    Clip c = ReadClip(StoreRoot() / (path + ".wav"));
+    ASSERT_TRUE(c.ok) << path;
+    speech.push_back(Measure(c.samples).rms);
+  }
+  ASSERT_FALSE(speech.empty());
+  std::nth_element(speech.begin(), speech.begin() + speech.size() / 2, speech.end());
+  const double typical = speech[speech.size() / 2];
+  Clip error = ReadClip(StoreRoot() / "Audio/SoundError.wav");
+  ASSERT_TRUE(error.ok);
+  const double over = 20 * std::log10(Measure(error.samples).rms / typical);
+  EXPECT_LE(over, 0.0) << "the error sound is " << over << " dB above the speech";
+}
+
 TEST(StoreClips, MusicLoopsWithoutAJump) {
   Clip c = ReadClip(StoreRoot() / "Audio/Music.wav");
   ASSERT_TRUE(c.ok);

@@ -39,6 +39,19 @@ class Mixer : public ::testing::Test {
   MixerAudio audio_;
 };
 
+TEST_F(Mixer, AVolumeChangeKeepsTheClipPlaying) {
+  int c = audio_.OpenChannel();
+  audio_.Play(c, Tone(2.0f), false, 1.0f);
+  ASSERT_EQ(Mix_Volume(c, -1), MIX_MAX_VOLUME);
+  for (auto [volume, expected] : {std::pair{0.2f, 26}, {1.0f, MIX_MAX_VOLUME}, {-1.0f, 0}, {3.0f, MIX_MAX_VOLUME}}) {
+    audio_.SetVolume(c, volume);
+    EXPECT_EQ(Mix_Volume(c, -1), expected) << volume;
+    EXPECT_TRUE(audio_.IsPlaying(c)) << "not restarted, not stopped";
+  }
+  audio_.SetVolume(c + 7, 0.5f);  // a channel never opened: nothing happens
+  audio_.Stop(c);
+}
+
 TEST_F(Mixer, SmallBuffers) { EXPECT_LE(audio_.bufferSamples(), 512); }
 
 TEST_F(Mixer, PlaysUntilTheClipEndsOrStops) {

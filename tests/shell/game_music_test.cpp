@@ -1,8 +1,10 @@
 // The background music across scene loads and the speaker button.
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "platform/audio_source.h"
+#include "platform/game_time.h"
 #include "platform/ui.h"
 #include "shell/game_music.h"
 #include "shell/game_music_on_off.h"
@@ -187,6 +189,99 @@ TEST_P(NoMusicTest, TheSpeakerWithoutMusicDoesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Editor, NoMusicTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "InEditor" : "OnDevice"; });
+
+}  // namespace
+}  // namespace hj::test::shell
+
+namespace hj::test::shell {
+namespace {
+
+// The music under the voice: lowered while an item clip plays on any other
+// source, back to full within half a second after it ends.
+class MusicDuckingTest : public GameMusicTest {
+ protected:
+  GameController& Controller() { return *sw.Named("GameController")->Get<GameController>(); }
+  float Music() { return sw.device().VolumeOf("Audio/Music"); }
+  // Frames until the condition holds, at most `seconds` of frames; the
+  // seconds it took, or -1.
+  float FramesUntil(const std::function<bool()>& done, float seconds) {
+    for (int frame = 0; frame <= static_cast<int>(seconds * 60); ++frame) {
+      if (done()) return frame / 60.0f;
+      sw.Frames(1);
+    }
+    return -1.0f;
+  }
+};
+
+constexpr float kTwelveDb = 0.2512f;  // 10^(-12/20)
+
+TEST_F(MusicDuckingTest, AnItemClipLowersTheMusicUntilItEnds) {
+  Start();
+  ASSERT_FLOAT_EQ(Music(), 1.0f);
+  struct Case {
+    const char* clip;
+    bool ducks;
+  };
+  const Case cases[] = {{"Sounds/fathah/ba", true},
+                        {"Sounds/idghom/idghom2_2", true},
+                        {"SOUNDS/FATHAH/BA", true},  // practice's upper-case look-up
+                        {"Audio/SoundWin", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip);
+    Controller().PlaySoundFile(c.clip);
+    ASSERT_TRUE(Controller().IsPlayingSound());
+    if (!c.ducks) {
+      sw.Frames(10);
+      EXPECT_FLOAT_EQ(Music(), 1.0f);
+    } else {
+      float down = FramesUntil([&] { return Music() <= kTwelveDb; }, 0.2f);
+      EXPECT_GE(down, 0.0f) << "not 12 dB down within 0.2 s";
+      EXPECT_LE(down, 0.1f);
+      // It stays down as long as the voice speaks.
+      while (Controller().IsPlayingSound()) {
+        EXPECT_LE(Music(), kTwelveDb);
+        sw.Frames(1);
+      }
+      float up = FramesUntil([&] { return Music() >= 0.999f; }, 1.0f);
+      EXPECT_GE(up, 0.0f) << "not back up within a second";
+      EXPECT_LE(up, 0.5f);
+    }
+    FramesUntil([&] { return !Controller().IsPlayingSound(); }, 3.0f);
+    sw.Frames(40);
+  }
+  EXPECT_TRUE(Audio().isPlaying()) << "the music played on throughout";
+}
+
+TEST_F(MusicDuckingTest, TheSceneVolumeIsKeptAndSwitchedOffMusicStartsAtTheRightLevel) {
+  sw.LoadScenes({{"HomeScene",
+                  Scene(R"({"name": "GameMusic", "tag": "GameMusic", "components": [{"type": "GameMusic"},
+                       {"type": "AudioSource", "clip": "Audio/Music", "loop": true, "playOnCreate": true, "volume": 0.6}]},
+                       )" + kSpeaker)}});
+  sw.Frames(1);
+  EXPECT_FLOAT_EQ(Music(), 0.6f);
+  Controller().PlaySoundFile("Sounds/fathah/ba");
+  sw.Frames(8);
+  EXPECT_NEAR(Music(), 0.6f * GameMusic::kDuckedGain, 1e-4);
+  EXPECT_FLOAT_EQ(Audio().volume, 0.6f) << "the scene's level stays the field's value";
+  // Switched off and on again while the voice speaks: it comes back ducked.
+  Speaker()->SetMusicOnOff();
+  Speaker()->SetMusicOnOff();
+  EXPECT_NEAR(Music(), 0.6f * GameMusic::kDuckedGain, 1e-4);
+  FramesUntil([&] { return !Controller().IsPlayingSound(); }, 3.0f);
+  sw.Frames(31);
+  EXPECT_FLOAT_EQ(Music(), 0.6f);
+}
+
+TEST_F(MusicDuckingTest, ThePauseDoesNotHoldTheMusicDown) {
+  Start();
+  Controller().PlaySoundFile("Sounds/fathah/ba");
+  sw.Frames(6);
+  ASSERT_LE(Music(), kTwelveDb);
+  Time::SetScale(0.0f);
+  FramesUntil([&] { return !Controller().IsPlayingSound(); }, 3.0f);
+  EXPECT_GE(FramesUntil([&] { return Music() >= 0.999f; }, 0.5f), 0.0f);
+  Time::SetScale(1.0f);
+}
 
 }  // namespace
 }  // namespace hj::test::shell

@@ -4,6 +4,7 @@
 // helpers.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,9 +35,17 @@ class CountingDevice : public HeadlessDevice {
   using HeadlessDevice::HeadlessDevice;
   void Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) override {
     plays.push_back(clip ? clip->path() : std::string());
+    clipOf[channel] = clip ? clip->path() : std::string();
     HeadlessDevice::Play(channel, clip, loop, volume);
   }
+  // The loudness of the channel last given this clip; -1 when none was.
+  float VolumeOf(const std::string& clip) const {
+    for (const auto& [channel, path] : clipOf)
+      if (path == clip) return Volume(channel);
+    return -1.0f;
+  }
   std::vector<std::string> plays;
+  std::map<int, std::string> clipOf;
 };
 
 // A headless world over the generated store with every component registered.

@@ -1,5 +1,7 @@
 #include "backends/headless/clock_audio.h"
 
+#include <algorithm>
+
 namespace hj {
 
 int ClockAudio::Open() {
@@ -18,13 +20,18 @@ void ClockAudio::Close(int c) {
   if (Valid(c)) channels_[c] = Channel{};
 }
 
-void ClockAudio::Play(int c, const std::shared_ptr<AudioClip>& clip, bool loop, double now) {
+void ClockAudio::Play(int c, const std::shared_ptr<AudioClip>& clip, bool loop, float volume, double now) {
   if (!Valid(c)) return;
   auto& ch = channels_[c];
+  ch.volume = std::clamp(volume, 0.0f, 1.0f);
   ch.clip = clip;
   ch.loop = loop;
   ch.startedAt = now;
   ch.playing = clip && clip->length() > 0;
+}
+
+void ClockAudio::SetVolume(int c, float volume) {
+  if (Valid(c)) channels_[c].volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
 void ClockAudio::Stop(int c) {

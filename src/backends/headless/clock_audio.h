@@ -13,9 +13,11 @@ class ClockAudio {
  public:
   int Open();
   void Close(int channel);
-  void Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, double now);
+  void Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume, double now);
   void Stop(int channel);
   bool IsPlaying(int channel, double now) const;
+  void SetVolume(int channel, float volume);
+  float Volume(int channel) const { return Valid(channel) ? channels_[channel].volume : 0.0f; }
 
  private:
   struct Channel {
@@ -24,6 +26,7 @@ class ClockAudio {
     double startedAt = 0;
     bool loop = false;
     bool playing = false;
+    float volume = 1.0f;
   };
   bool Valid(int c) const { return c >= 0 && c < static_cast<int>(channels_.size()) && channels_[c].open; }
   std::vector<Channel> channels_;

@@ -35,10 +35,13 @@ class HeadlessDevice : public Device {
   int OpenChannel() override { return audio_.Open(); }
   void CloseChannel(int channel) override { audio_.Close(channel); }
   void Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) override {
-    audio_.Play(channel, clip, loop, clock_);
+    audio_.Play(channel, clip, loop, volume, clock_);
   }
   void Stop(int channel) override { audio_.Stop(channel); }
   bool IsPlaying(int channel) const override { return audio_.IsPlaying(channel, clock_); }
+  void SetVolume(int channel, float volume) override { audio_.SetVolume(channel, volume); }
+  // The loudness the channel would sound at now; 0 for a closed channel.
+  float Volume(int channel) const { return audio_.Volume(channel); }
 
   bool NetworkReachable() const override { return network_; }
   void SetNetworkReachable(bool on) { network_ = on; }

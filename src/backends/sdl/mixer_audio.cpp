@@ -158,6 +158,11 @@ void MixerAudio::Stop(int c) {
   playing_[c] = nullptr;
 }
 
+void MixerAudio::SetVolume(int c, float volume) {
+  if (!open_ || c < 0 || c >= static_cast<int>(used_.size()) || !used_[c]) return;
+  Mix_Volume(c, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+}
+
 bool MixerAudio::IsPlaying(int c) const {
   if (!open_ || c < 0 || c >= static_cast<int>(used_.size()) || !used_[c]) return false;
   return Mix_Playing(c) != 0;

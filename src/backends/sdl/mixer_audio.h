@@ -42,6 +42,7 @@ class MixerAudio {
   void Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume);
   void Stop(int channel);
   bool IsPlaying(int channel) const;
+  void SetVolume(int channel, float volume);
   // Drops converted clips that nothing holds and nothing plays.
   void Prune();
 

@@ -25,13 +25,19 @@ class SoundChannels {
     if (mixer_.isOpen())
       mixer_.Play(c, clip, loop, volume);
     else
-      silent_.Play(c, clip, loop, now);
+      silent_.Play(c, clip, loop, volume, now);
   }
   void Stop(int c) {
     if (mixer_.isOpen())
       mixer_.Stop(c);
     else
       silent_.Stop(c);
+  }
+  void SetVolume(int c, float volume) {
+    if (mixer_.isOpen())
+      mixer_.SetVolume(c, volume);
+    else
+      silent_.SetVolume(c, volume);
   }
   bool IsPlaying(int c, double now) const { return mixer_.isOpen() ? mixer_.IsPlaying(c) : silent_.IsPlaying(c, now); }
 

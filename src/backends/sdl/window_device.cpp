@@ -341,6 +341,7 @@ void WindowDevice::Play(int c, const std::shared_ptr<AudioClip>& clip, bool loop
 }
 void WindowDevice::Stop(int c) { sound_.Stop(c); }
 bool WindowDevice::IsPlaying(int c) const { return sound_.IsPlaying(c, Now()); }
+void WindowDevice::SetVolume(int c, float volume) { sound_.SetVolume(c, volume); }
 
 bool WindowDevice::NetworkReachable() const {
   // Asked often by the ads; the routing table changes rarely.

@@ -184,6 +184,7 @@ void WebDevice::Play(int c, const std::shared_ptr<AudioClip>& clip, bool loop, f
 }
 void WebDevice::Stop(int c) { sound_.Stop(c); }
 bool WebDevice::IsPlaying(int c) const { return sound_.IsPlaying(c, Now()); }
+void WebDevice::SetVolume(int c, float volume) { sound_.SetVolume(c, volume); }
 
 bool WebDevice::NetworkReachable() const { return hj_browser_online() != 0; }
 

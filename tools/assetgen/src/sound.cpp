@@ -93,7 +93,14 @@ std::vector<float> ErrorTone(int rate) {
   // Two soft low notes stepping down: "not this one", without a buzzer's sting.
   Strike(out, rate, 0.0, MidiHz(57), 1.0, 0.22, 0.3, {{1, 1.0}, {2, 0.18}}, 0.02);
   Strike(out, rate, 0.2, MidiHz(53), 1.0, 0.28, 0.44, {{1, 1.0}, {2, 0.18}}, 0.02);
-  return ToFloat(out.samples, 0.55);
+  // A wrong answer is told no louder than the words are spoken: a little under the
+  // speech's own level.
+  std::vector<float> tone = ToFloat(out.samples, 1.0);
+  double sum = 0;
+  for (float v : tone) sum += double(v) * v;
+  const double gain = kSpeechRms * 0.9 / std::sqrt(sum / double(tone.size()));
+  for (float& v : tone) v = static_cast<float>(v * gain);
+  return tone;
 }
 
 std::vector<float> Music(int rate) {
