@@ -18,9 +18,9 @@ class BackgroundSpawner : public hj::Component {
   bool spawnFromRight = true;
 
   void OnStart() override;
-  // Waits, creates one prop, chains the next spawn, then watches its prop
-  // until it has left through the exit line.
+  // Waits and creates one prop, again and again.
   hj::Routine Spawn();
+  hj::Routine Watch(hj::Ref<hj::SceneObject> propInstance, bool facingLeft);
 
  private:
   // The first prop comes without a wait.

@@ -19,7 +19,7 @@ class UpDownSpawner : public hj::Component {
   bool isMovingX = true;
 
   void OnStart() override;
-  // Waits, creates one prop, chains the next spawn, then watches its prop
-  // until it has left through the exit line.
+  // Waits and creates one prop, again and again.
   hj::Routine Spawn();
+  hj::Routine Watch(hj::Ref<hj::SceneObject> propInstance, bool facingDown);
 };

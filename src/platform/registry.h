@@ -229,7 +229,10 @@ void Describer<T>::AddField(const std::string& name, M B::*member, bool settable
       // Checked by class, whatever order the classes were registered in.
       f.target = typeid(Target);
       f.acceptsType = [](const ComponentType& t) { return detail::ThrowsA<Target>(t.throwNull); };
-      f.accepts = [](const Component& c) { return dynamic_cast<const Target*>(&c) != nullptr; };
+      f.accepts = [](const Component& c) {
+        if constexpr (std::is_base_of_v<Target, Component>) return true;  // every component is one
+        else return dynamic_cast<const Target*>(&c) != nullptr;
+      };
       f.set = [member](Component& c, const FieldValue& v) {
         static_cast<T&>(c).*member =
             Ref<Target>(std::dynamic_pointer_cast<Target>(std::get<std::shared_ptr<Component>>(v)));

@@ -170,7 +170,9 @@ TEST_F(StoreSpeech, HeavyLettersSoundHeavyWhereTheDisplayWritesO) {
         char vowel = category == 2 || category == 5 ? 'i' : category == 3 || category == 6 ? 'u' : 0;
         for (const auto& w : said)
           for (const auto& p : w)
-            if (vowel && IsVowel(p)) EXPECT_EQ(Core(p)[0], vowel) << p;
+            if (vowel && IsVowel(p)) {
+              EXPECT_EQ(Core(p)[0], vowel) << p;
+            }
         ++rows;
         heavy += OVowels(texts[i]);
       }

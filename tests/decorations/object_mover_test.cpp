@@ -35,8 +35,9 @@ TEST_F(ObjectMoverTest, TravelsOneUnitASecondUntilItLeavesItsBand) {
     while (mover && frames < 120) {
       tw.Frames(1);
       ++frames;
-      if (mover && frames == 30)
+      if (mover && frames == 30) {
         EXPECT_NEAR(mover->localPosition().x, c.startX + (c.left ? -0.5f : 0.5f), 1e-4f) << c.name;
+      }
     }
     EXPECT_FALSE(mover) << c.name;
     EXPECT_EQ(frames, c.framesToGo) << c.name;

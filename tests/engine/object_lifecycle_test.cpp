@@ -62,7 +62,9 @@ TEST_F(LifecycleTest, AComponentThatRemovesItsObjectOnCreationEndsTheOthersCreat
     tw.Frames(1);
     EXPECT_EQ(Events(), c.events) << c.remover;
     for (const auto& o : tw.world().objects())
-      if (auto* a = o->Get<AudioSource>()) EXPECT_FALSE(a->isPlaying()) << c.remover;
+      if (auto* a = o->Get<AudioSource>()) {
+        EXPECT_FALSE(a->isPlaying()) << c.remover;
+      }
   }
 }
 

@@ -43,7 +43,9 @@ void Check(const json& d, const Expect& e) {
   ASSERT_TRUE(d.contains("scene")) << "no dump";
   EXPECT_EQ(d["scene"]["name"], e.scene);
   EXPECT_EQ(d["shared"]["Category"], e.category);
-  if (e.index >= 0) EXPECT_EQ(d["shared"]["Index"], e.index);
+  if (e.index >= 0) {
+    EXPECT_EQ(d["shared"]["Index"], e.index);
+  }
   EXPECT_EQ(d["shared"]["ParentScene"], e.parent);
   for (const auto& l : d["log"]) EXPECT_FALSE(l["error"].get<bool>()) << l["text"];
 }
