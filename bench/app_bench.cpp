@@ -83,7 +83,7 @@ void BoardLoad(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
   const bool warm = mode != 0, back = mode == 2;
   const int category = static_cast<int>(state.range(1));
-  const int w = static_cast<int>(state.range(2)), h = w * 9 / 16 == 450 ? 480 : w * 9 / 16;
+  const int w = static_cast<int>(state.range(2)), h = static_cast<int>(state.range(3));
   std::unique_ptr<App> app;
   int board = -1;
   auto start = [&] {
@@ -118,14 +118,17 @@ void BoardLoad(benchmark::State& state) {
                  std::to_string(category) + ", " + std::to_string(w) + "x" + std::to_string(h));
 }
 BENCHMARK(BoardLoad)
-    ->Args({1, 11, 800})
-    ->Args({2, 11, 800})
-    ->Args({2, 11, 1280})
-    ->Args({0, 11, 800})
-    ->Args({1, 4, 800})
-    ->Args({2, 4, 800})
-    ->Args({2, 4, 1280})
-    ->Args({0, 4, 800})
+    ->Args({1, 11, 800, 480})
+    ->Args({2, 11, 800, 480})
+    ->Args({2, 11, 1280, 720})
+    ->Args({2, 11, 1920, 1080})
+    ->Args({2, 11, 2340, 1080})
+    ->Args({2, 11, 3840, 2160})
+    ->Args({0, 11, 800, 480})
+    ->Args({1, 4, 800, 480})
+    ->Args({2, 4, 800, 480})
+    ->Args({2, 4, 1280, 720})
+    ->Args({0, 4, 800, 480})
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);

@@ -24,6 +24,7 @@ void PracticeScript::Describe(hj::Describer<PracticeScript>& d) {
       .State("arrTextObjects", &PracticeScript::arrTextObjects)
       .State("arrPictures", &PracticeScript::arrPictures)
       .State("intScore", &PracticeScript::intScore)
+      .Field("effectReveal", &PracticeScript::effectReveal)
       .State("pictureCount", &PracticeScript::pictureCount)
       .StateGetter("arrIdx", hj::FieldKind::StringList,
                    [](const PracticeScript& p) {
@@ -52,8 +53,10 @@ void PracticeScript::EachFrame() {
 }
 
 void PracticeScript::Button_Picture_Click() {
-  if (auto* picture = imagePicture.get())
+  if (auto* picture = imagePicture.get()) {
     if (auto* audio = picture->Get<hj::AudioSource>()) audio->Play();
+    if (auto* e = effectReveal.get()) e->Play(picture);
+  }
   if (auto* text = textDescription.get()) text->SetVisible(true);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/game_controller.h"
+#include "platform/effect.h"
 #include "platform/resources.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
@@ -24,6 +25,8 @@ class PracticeScript : public hj::Component {
   std::vector<std::string> arrTextObjects;
   std::vector<std::string> arrPictures;
   int intScore = 0;
+  // Played on the picture when a touch reveals it; optional.
+  hj::Ref<hj::Effect> effectReveal;
 
  private:
   std::shared_ptr<GameController> gameController;

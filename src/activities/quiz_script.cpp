@@ -33,6 +33,12 @@ void QuizScript::Describe(hj::Describer<QuizScript>& d) {
       .State("arrPictures", &QuizScript::arrPictures)
       .State("strObject", &QuizScript::strObject)
       .State("intScore", &QuizScript::intScore)
+      .Field("effectRight", &QuizScript::effectRight)
+      .Field("effectWrong", &QuizScript::effectWrong)
+      .Field("effectScore", &QuizScript::effectScore)
+      .Field("effectCelebrate", &QuizScript::effectCelebrate)
+      .Field("celebrateEvery", &QuizScript::celebrateEvery)
+      .State("intStreak", &QuizScript::intStreak)
       .Operation("Button_Picture_Click", &QuizScript::Button_Picture_Click);
 }
 
@@ -56,10 +62,24 @@ void QuizScript::EachFrame() {
 void QuizScript::Button_Picture_Click(int id) {
   bool right = id >= 0 && id < static_cast<int>(arrPictures.size()) &&
                arrPictures[static_cast<std::size_t>(id)] == strObject;
-  if (right)
+  if (right) {
+    Show(effectRight, Slot(id));
+    if (!answeredRight_) {
+      answeredRight_ = true;
+      ++intStreak;
+      if (auto* c = effectCelebrate.get(); c && celebrateEvery > 0 && intStreak % celebrateEvery == 0)
+        c->Play(c->owner());
+    }
     FoundCorrectPicture();
-  else
+  } else {
+    Show(effectWrong, Slot(id));
+    intStreak = 0;
     NotFoundCorrectPicture();
+  }
+}
+
+void QuizScript::Show(const hj::Ref<hj::Effect>& effect, hj::SceneObject* on) const {
+  if (auto* e = effect.get(); e && on) e->Play(on);
 }
 
 void QuizScript::FoundCorrectPicture() {
@@ -75,6 +95,7 @@ void QuizScript::NotFoundCorrectPicture() {
 hj::Routine QuizScript::WinnerFunction(float waitTime) {
   co_await hj::WaitSeconds{waitTime};
   intScore += 1;
+  if (textScore) Show(effectScore, textScore->owner());
   ResetGame();
 }
 
@@ -88,6 +109,7 @@ void QuizScript::ResetGame() {
   const int n = static_cast<int>(arrObjects.size());
   // Without a catalogue (no controller at all) there is nothing to ask.
   if (n == 0 || !gameController) return;
+  answeredRight_ = false;
 
   const int a = hj::Random::Range(n);
   GameController::SetIndex(a);

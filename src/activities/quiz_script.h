@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/game_controller.h"
+#include "platform/effect.h"
 #include "platform/routine.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
@@ -28,6 +29,17 @@ class QuizScript : public hj::Component {
   std::string strObject;
   int intScore = 0;
 
+  // What the child sees besides the sounds: the touched card rewarded or
+  // gently shaken, the score pulsing as it rises, and a bigger celebration
+  // every celebrateEvery right answers in a row. Each is optional.
+  hj::Ref<hj::Effect> effectRight;
+  hj::Ref<hj::Effect> effectWrong;
+  hj::Ref<hj::Effect> effectScore;
+  hj::Ref<hj::Effect> effectCelebrate;
+  int celebrateEvery = 5;
+  // Right answers in a row, each question counted once.
+  int intStreak = 0;
+
   void OnCreate() override;
   void OnStart() override;
   void EachFrame() override;
@@ -37,9 +49,11 @@ class QuizScript : public hj::Component {
 
  private:
   std::shared_ptr<GameController> gameController;
+  bool answeredRight_ = false;  // this question already counted in the streak
 
   void FoundCorrectPicture();
   void NotFoundCorrectPicture();
+  void Show(const hj::Ref<hj::Effect>& effect, hj::SceneObject* on) const;
   hj::Routine WinnerFunction(float waitTime);
   void ResetGame();
   hj::SpritePtr LoadSprite(int idx) const;

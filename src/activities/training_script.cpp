@@ -33,6 +33,12 @@ void TrainingScript::Describe(hj::Describer<TrainingScript>& d) {
       .State("arrTextObjects", &TrainingScript::arrTextObjects)
       .State("arrPictures", &TrainingScript::arrPictures)
       .State("intScore", &TrainingScript::intScore)
+      .Field("effectRead", &TrainingScript::effectRead)
+      .Field("effectReveal", &TrainingScript::effectReveal)
+      .Field("effectScore", &TrainingScript::effectScore)
+      .Field("effectCelebrate", &TrainingScript::effectCelebrate)
+      .Field("celebrateEvery", &TrainingScript::celebrateEvery)
+      .State("intStreak", &TrainingScript::intStreak)
       .State("isPlaySpeaker", &TrainingScript::isPlaySpeaker)
       .State("playIndex", &TrainingScript::playIndex)
       .State("pictureCount", &TrainingScript::pictureCount)
@@ -54,6 +60,13 @@ void TrainingScript::Button_Picture_Click(int id) {
   GameController::SetPictureIndex(id);
 }
 
+void TrainingScript::ShowOnCards(const hj::Ref<hj::Effect>& effect) const {
+  auto* e = effect.get();
+  if (!e) return;
+  for (const auto* card : {&imgPicture1, &imgPicture2, &imgPicture3})
+    if (auto* o = card->get()) e->Play(o);
+}
+
 void TrainingScript::EachFrame() {
   if (hj::Input::KeyWentDown(hj::Key::Escape) && gameController) gameController->GoHome();
 
@@ -66,7 +79,14 @@ void TrainingScript::EachFrame() {
       isPlaySpeaker = false;
       playIndex = 0;
       ResetGame();
+      ShowOnCards(effectRead);
+      if (auto* e = effectScore.get(); e && textScore) e->Play(textScore->owner());
+      ++intStreak;
+      if (auto* c = effectCelebrate.get(); c && celebrateEvery > 0 && intStreak % celebrateEvery == 0)
+        c->Play(c->owner());
     } else {
+      ShowOnCards(effectReveal);
+      intStreak = 0;
       ShowTexts(true);
       isPlaySpeaker = true;
       playIndex = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/game_controller.h"
+#include "platform/effect.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 
@@ -30,6 +31,17 @@ class TrainingScript : public hj::Component {
   // Position in arrIdx of the next item the reveal run sounds.
   int playIndex = 0;
 
+  // What the child sees besides the sounds: the three cards rewarded when a
+  // turn is counted as read and gently nudged when it is revealed, the
+  // counter pulsing, and a bigger celebration every celebrateEvery turns
+  // read in a row. Each is optional.
+  hj::Ref<hj::Effect> effectRead;
+  hj::Ref<hj::Effect> effectReveal;
+  hj::Ref<hj::Effect> effectScore;
+  hj::Ref<hj::Effect> effectCelebrate;
+  int celebrateEvery = 5;
+  int intStreak = 0;
+
  private:
   std::shared_ptr<GameController> gameController;
 
@@ -50,4 +62,5 @@ class TrainingScript : public hj::Component {
   void ResetGame();
   hj::SpritePtr LoadSprite(int idx) const;
   void ShowTexts(bool visible);
+  void ShowOnCards(const hj::Ref<hj::Effect>& effect) const;
 };

@@ -4,6 +4,7 @@
 #include "platform/audio_source.h"
 #include "platform/camera.h"
 #include "platform/drawable.h"
+#include "platform/effect.h"
 #include "platform/gui_grid.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
@@ -24,6 +25,7 @@ void RegisterEngineComponents(ComponentRegistry& r) {
   r.Add<TexturedQuad>("TexturedQuad");
   r.Add<GuiButtonGrid>("GuiButtonGrid");
   r.Add<Animator>("Animator");
+  r.Add<Effect>("Effect");
 }
 
 }  // namespace hj

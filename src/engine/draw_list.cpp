@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/effect_drawing.h"
 #include "engine/layout.h"
 #include "engine/world.h"
 #include "platform/drawable.h"
+#include "platform/effect.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 
@@ -94,10 +96,55 @@ void World::BuildDrawList(DrawList& out) {
     }
   }
 
+  // Effects playing now, and the elements they move.
+  struct Moved {
+    const SceneObject* target;
+    Rect rect;
+    ElementMotion motion;
+  };
+  struct Shown {
+    Effect* effect;
+    Effect::Running play;
+    Rect rect;
+  };
+  std::vector<Moved> moved;
+  std::vector<Shown> shown;
+  for (const auto& o : objects_) {
+    if (o->destroyed_ || !o->activeInTree()) continue;
+    for (const auto& c : o->components_) {
+      auto* e = dynamic_cast<Effect*>(c.get());
+      if (!e || !e->isLive()) continue;
+      for (const auto& play : e->Plays(gameSeconds_)) {
+        auto target = play.target.lock();
+        if (!target || !target->activeInTree()) continue;
+        const double elapsed = gameSeconds_ - play.start;
+        const Rect rect = UiRect(*target, w, h);
+        moved.push_back({target.get(), rect, EffectMotion(*e, elapsed)});
+        shown.push_back({e, play, rect});
+      }
+    }
+  }
+  const float uiScale = UiScale(w, h);
+  // An element moves with every effect on it or on an element it sits in.
+  auto motionOf = [&](const SceneObject& o, Rect& r, float& rotation, float& textScale) {
+    for (const SceneObject* a = &o; a; a = a->parent())
+      for (const auto& m : moved) {
+        if (m.target != a) continue;
+        const float cx = m.rect.x + m.rect.width / 2, cy = m.rect.y + m.rect.height / 2;
+        r = {cx + (r.x - cx) * m.motion.scale + m.motion.dx * uiScale, cy + (r.y - cy) * m.motion.scale,
+             r.width * m.motion.scale, r.height * m.motion.scale};
+        rotation += m.motion.rotation;
+        textScale *= m.motion.scale;
+      }
+  };
+
   // Interface elements in scene order, over the world.
   for (const auto& o : objects_) {
     if (o->destroyed_ || !o->activeInTree() || !IsUi(*o)) continue;
-    Rect r = UiRect(*o, w, h);
+    const Rect own = UiRect(*o, w, h);
+    Rect r = own;
+    float rotation = 0, textScale = 1;
+    if (!moved.empty()) motionOf(*o, r, rotation, textScale);
     if (auto* img = o->Get<Image>(); img && img->enabled() && img->sprite) {
       DrawCommand d;
       d.kind = DrawCommand::Kind::Image;
@@ -106,6 +153,7 @@ void World::BuildDrawList(DrawList& out) {
       d.dst = img->keepAspect ? FitInside(r, static_cast<float>(d.texture->width()),
                                               static_cast<float>(d.texture->height()))
                                   : r;
+      d.rotation = rotation;
       // A held button shows it is pressed.
       if (auto* b = o->Get<Button>(); b && pointerHeld_ && pressedButton_.lock().get() == b) {
         d.color.r *= 0.8f;
@@ -120,16 +168,22 @@ void World::BuildDrawList(DrawList& out) {
     if (auto* t = o->Get<Text>(); t && t->enabled() && !t->text.empty()) {
       DrawCommand d;
       d.kind = DrawCommand::Kind::Text;
-      d.dst = r;
+      // A moved text keeps its own box, following the motion's centre, and
+      // grows its letters inside it: a text set against an edge stays inside.
+      d.dst = {own.x + (r.x + r.width / 2) - (own.x + own.width / 2),
+               own.y + (r.y + r.height / 2) - (own.y + own.height / 2), own.width, own.height};
       d.text = t->text;
       d.color = t->color;
-      d.fontSize = t->fontSize * UiScale(w, h);
+      d.fontSize = t->fontSize * UiScale(w, h) * textScale;
       d.align = t->alignment == "left" ? -1 : t->alignment == "right" ? 1 : 0;
       d.wrap = t->wrap;
       d.bold = t->bold;
       out.commands.push_back(std::move(d));
     }
   }
+
+  for (const auto& sh : shown)
+    EffectOverlay(*sh.effect, sh.play, gameSeconds_ - sh.play.start, sh.rect, w, h, out.commands);
 }
 
 }  // namespace hj

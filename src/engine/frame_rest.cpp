@@ -8,16 +8,20 @@
 #include "engine/world.h"
 #include "platform/audio_source.h"
 #include "platform/main_thread.h"
+#include "platform/physics.h"
 
 namespace hj {
 
-double World::ComputeRest() const {
+double World::ComputeRest() {
+  // Anything that moved, appeared or changed its look will likely go on;
+  // a few still frames in a row make sure it has stopped (a motion slower
+  // than the frames shows in some of them only).
+  stillFrames_ = drawList_ == previousDrawList_ ? stillFrames_ + 1 : 0;
+  if (stillFrames_ < kStillFramesBeforeRest) return 0;
   // Input of this frame may start something the next one shows; held keys
   // and pointers are read every frame (painting, dragging).
   if (!frameEvents_.empty() || !queuedInput_.empty() || pointerHeld_ || !keysHeld_.empty()) return 0;
   if (pendingLoad_ || !pendingStart_.empty() || !destroyQueue_.empty() || MainThread::Pending() > 0) return 0;
-  // Anything that moved, appeared or changed its look will likely go on.
-  if (!(drawList_ == previousDrawList_)) return 0;
 
   double rest = kMaxRest;
   const double scale = timeScale_;
@@ -35,12 +39,16 @@ double World::ComputeRest() const {
   for (const auto& d : delayed_)
     if (!d.obj.expired()) until(d.at);
   if (rest <= 0) return 0;
-  // A clip that will end is polled for its end (read-outs, turns); a looping
-  // one never ends and asks for nothing.
   for (const auto& o : objects_) {
     if (o->destroyed_ || !o->activeInTree()) continue;
-    for (const auto& c : o->components_)
+    for (const auto& c : o->components_) {
+      if (!c->enabled_) continue;
+      // A clip that will end is polled for its end (read-outs, turns); a
+      // looping one never ends and asks for nothing.
       if (auto* a = dynamic_cast<const AudioSource*>(c.get()); a && !a->loop && a->isPlaying()) return 0;
+      // A body moves in fixed steps, which some frames have none of.
+      if (auto* b = dynamic_cast<const Body2D*>(c.get()); b && !(b->velocity == Vector2{0, 0})) return 0;
+    }
   }
   return rest;
 }

@@ -174,7 +174,7 @@ class World {
   void GuiPlace(const Rect& r, Rect& screen, Rect& clip) const;
   void AfterStep(RoutineEntry& r, const Component& owner);
   void FinishFrame();
-  double ComputeRest() const;
+  double ComputeRest();
   void DoLoad(int buildIndex);
   template <class F>
   void ForEachLiveComponent(F&& f);
@@ -228,6 +228,8 @@ class World {
 
   DrawList drawList_, previousDrawList_;
   double rest_ = 0;
+  int stillFrames_ = 0;
+  static constexpr int kStillFramesBeforeRest = 3;
   bool restAllowed_ = true;
   std::deque<LogLine> log_;
   long long droppedLog_ = 0;

@@ -76,4 +76,14 @@ void GameMusic::EachFrame() {
     gain = std::min(1.0f, gain + dt * span / kDuckUpSeconds);
   }
   if (gain != audio->gain()) audio->SetGain(gain);
+  if (gain < 1.0f && !awake_) {
+    awake_ = true;
+    StartRoutine(AwakeWhileLowered());
+  }
+}
+
+hj::Routine GameMusic::AwakeWhileLowered() {
+  for (auto* audio = Get<hj::AudioSource>(); audio && audio->gain() < 1.0f; audio = Get<hj::AudioSource>())
+    co_await hj::NextFrame{};
+  awake_ = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/registry.h"
+#include "platform/routine.h"
 #include "platform/scene_object.h"
 
 // Sits on the music object (tagged "GameMusic", with the audio source that
@@ -33,5 +34,10 @@ class GameMusic : public hj::Component {
   void EachFrame() override;
 
  private:
+  // Keeps frames coming while the music is below full: its way back up after
+  // the clip ended changes nothing on screen, and the loop would rest.
+  hj::Routine AwakeWhileLowered();
+
   static hj::Ref<GameMusic> instance;
+  bool awake_ = false;
 };

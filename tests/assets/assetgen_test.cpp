@@ -47,6 +47,14 @@ TEST(Spelling, CheckArabicTellsWhatIsWrong) {
       {"joined", "ـبـ", ""},
       {"joined", "\u064eب", "starts with a mark"},
       {"sample", "", "empty"},
+      // Phrases print a merging pair as recited: the first letter bare before a letter
+      // with shadda, also across the space; ط into ت in part, with neither.
+      {"idghom_phrase", "قُل رَّبِّ", ""},
+      {"idghom_phrase", "يُكْرِههُّنَّ", ""},
+      {"idghom_phrase", "أَحَطتُ", ""},
+      {"idghom_phrase", "قُل رَبِّ", "has no vowel mark"},     // bare, and nothing merges
+      {"idghom_phrase", "أَحَدتُ", "has no vowel mark"},       // only ط merges in part
+      {"sample", "قُل رَّبِّ", "has no vowel mark"},           // only in the phrases
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.set) + " " + c.text);
@@ -93,6 +101,8 @@ TEST(Spelling, BadRowsAreRefusedWithFileAndLine) {
       {"fathah\tba\tba\tبَ\nfathah\tba\tba\tبَ\n", "spelling.tsv:2: duplicate fathah ba"},
       {"fathah\tba\tبَ\n", "spelling.tsv:1: expected"},
       {"fathah\tta\tta\tتَ\tت\n", "spelling.tsv:1: ta (spoken)"},
+      {"fathah\tta\tta\tتَ\t[[t'a]] ]]\n", "spelling.tsv:1: ta (spoken): phonemes"},
+      {"fathah\tta\tta\tتَ\t[[t 'a]]\n", "spelling.tsv:1: ta (spoken): phonemes"},
   };
   fs::path dir = TempDir("bad_rows");
   for (const auto& [table, message] : cases) {
@@ -184,6 +194,61 @@ TEST(Voice, BackVowelsAfterHeavyLettersOnly) {
   EXPECT_EQ(PhonemeInput("X|'a.|b|a|R|,a."), "[[X'a.baR,a.]]");
 }
 
+TEST(Voice, BackVowelsBesideHeavyLetters) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"?|'a|Z", "?|'a.|Z"},                              // أَظْ: the carrier vowel too
+      {"?|'a|dH|dH|a.", "?|'a.|dH|dH|a."},                // أَضَّ
+      {"f|a|s[|'a.|l|a", "f|a.|s[|'a.|l|a"},              // فَصَلَ: before, not after ل
+      {"?|'a|H|a|t[|t|u", "?|'a|H|a.|t[|t|u"},            // أَحَطتُ
+      {"?|'a|X", "?|'a.|X"}, {"?|'a:|q", "?|'a.:|q"},     // خ ق, long vowels too
+      {"?|'a|R", "?|'a|R"},                               // ر only after itself
+      {"b|'i|s[", "b|'i|s["},                             // i and u keep theirs
+      {"b|a s[|a.", "b|a s[|a."},                         // not across a word boundary
+      {"X|'a|b|a|R|,a", "X|'a.|b|a|R|,a."},               // the rule after, as before
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(BackVowelsBesideHeavyLetters(in), out) << in;
+}
+
+TEST(Voice, GhunnahIsHeldAndTheLaterPhonesMoveWithIt) {
+  // A tone stands for the voice: 120 Hz, a doubled n of 2 x 0.1 s between two vowels.
+  const int rate = 22050;
+  Reading r;
+  r.phonemes = "?|'i|n|n|a|m|,a:";
+  const std::size_t ms = rate / 1000;
+  const std::size_t lengths[] = {20, 140, 100, 100, 40, 120, 250};
+  std::size_t at = 0;
+  auto tokens = std::vector<std::string>{"?", "'i", "n", "n", "a", "m", ",a:"};
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    r.phones.push_back({tokens[k], at, lengths[k] * ms});
+    at += lengths[k] * ms;
+  }
+  for (std::size_t i = 0; i < at; ++i) r.samples.push_back(0.3f * std::sin(2 * M_PI * 120.0 * i / rate));
+  const auto before = r.samples.size();
+  const auto vowelStart = r.phones[4].start;
+  HoldGhunnah(r, rate);
+  const std::size_t nasal = r.phones[2].length + r.phones[3].length;
+  EXPECT_GE(nasal, std::size_t(kGhunnahSeconds * rate)) << "at least two counts";
+  EXPECT_GE(nasal, r.phones[6].length) << "as long as the word's long vowel";
+  EXPECT_LT(nasal, std::size_t((kGhunnahSeconds + 0.02) * rate)) << "whole periods, not more";
+  const std::size_t added = r.samples.size() - before;
+  EXPECT_EQ(nasal, 200 * ms + added);
+  EXPECT_EQ(r.phones[4].start, vowelStart + added);
+  EXPECT_EQ(r.phones.back().start + r.phones.back().length, r.samples.size());
+  // Whole periods of the tone: the held sound joins without a step.
+  float step = 0;
+  for (std::size_t i = 1; i < r.samples.size(); ++i) step = std::max(step, std::abs(r.samples[i] - r.samples[i - 1]));
+  EXPECT_LT(step, 0.3f * 2 * M_PI * 120.0 / rate * 1.5);
+  EXPECT_EQ(PhoneLengths(r, rate).substr(0, 11), "?=20|'i=140");
+
+  // Other doubled consonants and single nasals are left alone.
+  Reading plain;
+  plain.phonemes = "?|'a|b|b|a|n";
+  for (const char* t : {"?", "'a", "b", "b", "a", "n"}) plain.phones.push_back({t, plain.samples.size(), 2205});
+  plain.samples.assign(plain.phones.size() * 2205, 0.1f);
+  HoldGhunnah(plain, rate);
+  EXPECT_EQ(plain.samples.size(), 6u * 2205);
+}
+
 TEST(Voice, SpeaksTheHeavyLettersAsTaughtAndListsWhatItSaid) {
   Voice& voice = TheVoice();
   struct Case {
@@ -204,6 +269,15 @@ TEST(Voice, SpeaksTheHeavyLettersAsTaughtAndListsWhatItSaid) {
   }
   // Read from phonemes, خَ sounds otherwise than as written.
   EXPECT_NE(SpeakAsTaught(voice, "خَ").samples, voice.Speak("خَ").samples);
+  // Phonemes in the table are read as they stand; every phoneme is timed by the voice's
+  // events, and the doubled nasal of إِنَّمَا is held.
+  EXPECT_EQ(SpeakAsTaught(voice, "[[?'aHa.t[tu]]").phonemes, "?|'a|H|a.|t[|t|u");
+  Reading innama = SpeakAsTaught(voice, SpeechText("إِنَّمَا"));
+  ASSERT_EQ(innama.phones.size(), 7u);
+  EXPECT_EQ(innama.phones[2].name, "n");
+  EXPECT_GE(innama.phones[2].length + innama.phones[3].length, std::size_t(kGhunnahSeconds * voice.SampleRate()));
+  for (std::size_t k = 1; k < innama.phones.size(); ++k)
+    EXPECT_GE(innama.phones[k].start, innama.phones[k - 1].start + innama.phones[k - 1].length) << k;
 }
 
 // ---- whole runs of the tool ------------------------------------------------------------

@@ -100,5 +100,26 @@ TEST_F(Mixer, AClipPlaysOnAfterItsLastHolderLetsGo) {
   EXPECT_TRUE(audio_.IsPlaying(c));
 }
 
+// A clip converted to the device's format takes what the converted samples
+// need and no more (converting in place kept room for 16 times the clip), at
+// every rate a clip may come in, and the converted sound is the clip's.
+TEST_F(Mixer, ConvertedClipsHoldTheirConvertedSizeOnly) {
+  const int frame = 2 * 2;  // 16-bit stereo, as the device opens
+  int c = audio_.OpenChannel();
+  for (int rate : {11025, 22050, 44100, 48000}) {
+    SCOPED_TRACE(rate);
+    auto clip = Tone(4.0f, rate);
+    audio_.Play(c, clip, false, 1.0f);
+    const double expected = 4.0 * audio_.rate() * frame;
+    EXPECT_GE(static_cast<double>(audio_.convertedBytes()), expected * 0.98);
+    EXPECT_LE(static_cast<double>(audio_.convertedBytes()), expected * 1.02);
+    EXPECT_TRUE(audio_.IsPlaying(c));
+    audio_.Stop(c);
+    clip.reset();
+    audio_.Prune();
+    EXPECT_EQ(audio_.convertedBytes(), 0u) << "let go once nothing holds or plays it";
+  }
+}
+
 }  // namespace
 }  // namespace hj

@@ -4,6 +4,7 @@
 
 #include "platform/audio_source.h"
 #include "platform/game_time.h"
+#include "platform/physics.h"
 #include "probe.h"
 #include "support/test_world.h"
 
@@ -58,6 +59,9 @@ TEST(FrameRestTest, RestsOnlyWhenNothingNeedsTheNextFrame) {
          c->SetPosition(c->position() + Vector3{0.5f, 0, 0});
        },
        0, 0},
+      {"a body with a velocity (fixed steps move it, not every frame)",
+       [](TestWorld&, Probe&) { SceneObject::Find("Cloud")->Add(std::make_shared<Body2D>())->velocity = {0.01f, 0}; },
+       0, 0},
       {"a clip that will end plays",
        [](TestWorld&, Probe&) { SceneObject::Find("Sound")->Get<AudioSource>()->Play(); }, 0, 0},
       {"a looping clip plays",
@@ -75,7 +79,7 @@ TEST(FrameRestTest, RestsOnlyWhenNothingNeedsTheNextFrame) {
     SCOPED_TRACE(c.what);
     TestWorld tw;
     tw.LoadScenes({{"A", kScene}});
-    tw.Frames(3);
+    tw.Frames(5);
     ASSERT_DOUBLE_EQ(tw.world().restSeconds(), World::kMaxRest);
     c.set(tw, *SceneObject::Find("o")->Get<Probe>());
     tw.Frames(1);
@@ -89,12 +93,14 @@ TEST(FrameRestTest, TheFrameAfterMovementStopsRests) {
   RegisterProbe(Registry());
   TestWorld tw;
   tw.LoadScenes({{"A", kScene}});
-  tw.Frames(2);
+  tw.Frames(5);
   SceneObject* cloud = SceneObject::Find("Cloud");
   cloud->SetPosition({1, 0, 0});
   tw.Frames(1);
   EXPECT_EQ(tw.world().restSeconds(), 0);
-  tw.Frames(1);  // drawn where it stopped, as the frame before
+  tw.Frames(2);  // drawn where it stopped, but a slow motion may not show in every frame
+  EXPECT_EQ(tw.world().restSeconds(), 0);
+  tw.Frames(1);
   EXPECT_DOUBLE_EQ(tw.world().restSeconds(), World::kMaxRest);
 }
 

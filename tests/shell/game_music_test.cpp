@@ -242,7 +242,11 @@ TEST_F(MusicDuckingTest, AnItemClipLowersTheMusicUntilItEnds) {
         EXPECT_LE(Music(), kTwelveDb);
         sw.Frames(1);
       }
-      float up = FramesUntil([&] { return Music() >= 0.999f; }, 1.0f);
+      // The way back up changes nothing on screen; the loop must not rest then.
+      float up = FramesUntil([&] {
+        EXPECT_TRUE(Music() >= 0.999f || sw.world().restSeconds() == 0) << "rests with the music below full";
+        return Music() >= 0.999f;
+      }, 1.0f);
       EXPECT_GE(up, 0.0f) << "not back up within a second";
       EXPECT_LE(up, 0.5f);
     }

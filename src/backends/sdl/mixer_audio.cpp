@@ -106,6 +106,52 @@ void MixerAudio::CloseChannel(int c) {
   playing_[c] = nullptr;
 }
 
+bool MixerAudio::Convert(const AudioClip& clip, std::vector<Uint8>& out) const {
+  const auto& s = clip.samples();
+  const auto* in = reinterpret_cast<const Uint8*>(s.data());
+  const std::size_t inBytes = s.size() * sizeof(std::int16_t);
+  if (clip.channels() == channels_ && clip.sampleRate() == rate_ && format_ == AUDIO_S16SYS) {
+    out.assign(in, in + inBytes);
+    return true;
+  }
+  // A stream converts piece by piece into a buffer of the converted size:
+  // converting in place needs room for many times the clip (SDL asks up to
+  // 16 times), which a looping tune would keep for the whole run.
+  std::unique_ptr<SDL_AudioStream, void (*)(SDL_AudioStream*)> stream(
+      SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels()), clip.sampleRate(), format_,
+                         static_cast<Uint8>(channels_), rate_),
+      SDL_FreeAudioStream);
+  if (!stream) return false;
+  const int outFrame = SDL_AUDIO_BITSIZE(format_) / 8 * channels_;
+  const double frames = static_cast<double>(s.size()) / clip.channels() * rate_ / clip.sampleRate();
+  out.clear();
+  out.reserve(static_cast<std::size_t>(frames + 64) * static_cast<std::size_t>(outFrame));
+  constexpr std::size_t kPiece = 64 * 1024;
+  auto drain = [&] {
+    for (int ready = SDL_AudioStreamAvailable(stream.get()); ready > 0; ready = SDL_AudioStreamAvailable(stream.get())) {
+      const std::size_t at = out.size();
+      out.resize(at + static_cast<std::size_t>(ready));
+      const int got = SDL_AudioStreamGet(stream.get(), out.data() + at, ready);
+      out.resize(at + static_cast<std::size_t>(std::max(got, 0)));
+      if (got <= 0) return;
+    }
+  };
+  for (std::size_t at = 0; at < inBytes; at += kPiece) {
+    if (SDL_AudioStreamPut(stream.get(), in + at, static_cast<int>(std::min(kPiece, inBytes - at))) != 0) return false;
+    drain();
+  }
+  if (SDL_AudioStreamFlush(stream.get()) != 0) return false;
+  drain();
+  out.shrink_to_fit();
+  return !out.empty();
+}
+
+std::size_t MixerAudio::convertedBytes() const {
+  std::size_t n = 0;
+  for (const auto& [_, c] : chunks_) n += c->bytes.capacity();
+  return n;
+}
+
 MixerAudio::Converted* MixerAudio::ChunkFor(const std::shared_ptr<AudioClip>& clip) {
   auto it = chunks_.find(clip.get());
   if (it != chunks_.end() && !it->second->clip.expired()) return it->second.get();
@@ -115,23 +161,9 @@ MixerAudio::Converted* MixerAudio::ChunkFor(const std::shared_ptr<AudioClip>& cl
   }
   const auto& s = clip->samples();
   if (s.empty() || clip->channels() <= 0 || clip->sampleRate() <= 0) return nullptr;
-  SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->sampleRate(), format_,
-                        static_cast<Uint8>(channels_), rate_) < 0)
-    return nullptr;
   auto c = std::make_unique<Converted>();
   c->clip = clip;
-  std::size_t bytes = s.size() * sizeof(std::int16_t);
-  c->bytes.resize(bytes * static_cast<std::size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
-  std::memcpy(c->bytes.data(), s.data(), bytes);
-  if (cvt.needed) {
-    cvt.buf = c->bytes.data();
-    cvt.len = static_cast<int>(bytes);
-    if (SDL_ConvertAudio(&cvt) < 0) return nullptr;
-    c->bytes.resize(static_cast<std::size_t>(cvt.len_cvt));
-  } else {
-    c->bytes.resize(bytes);
-  }
+  if (!Convert(*clip, c->bytes)) return nullptr;
   c->chunk = Mix_QuickLoad_RAW(c->bytes.data(), static_cast<Uint32>(c->bytes.size()));
   if (!c->chunk) return nullptr;
   Converted* raw = c.get();

@@ -45,6 +45,8 @@ class MixerAudio {
   void SetVolume(int channel, float volume);
   // Drops converted clips that nothing holds and nothing plays.
   void Prune();
+  // What the clips converted to the device's format hold, in bytes.
+  std::size_t convertedBytes() const;
 
   // Latency probe: the performance-counter time of the last Play, and of
   // the start of the first mixed buffer after it that carried sound.
@@ -58,6 +60,8 @@ class MixerAudio {
     Mix_Chunk* chunk = nullptr;
   };
   Converted* ChunkFor(const std::shared_ptr<AudioClip>& clip);
+  // The clip's samples in the device's format; false when SDL cannot convert.
+  bool Convert(const AudioClip& clip, std::vector<Uint8>& out) const;
   static void PostMix(void* self, Uint8* stream, int len);
 
   bool open_ = false;

@@ -296,6 +296,12 @@ TextStyle TileText(const Rgba& colour, double px) {
   s.bold = true;
   s.px = px;
   s.colour = Shade(colour, 0.5);
+  // The marks thickened and kept apart as on the item cards: the tiles are seen small.
+  s.outline = px * 0.018;
+  s.outlineColour = s.colour;
+  s.outlineMarksOnly = true;
+  s.features = "cv62=1";
+  s.markGap = 4.0;
   return s;
 }
 

@@ -1,6 +1,9 @@
 #include "card.h"
 
+#include <map>
+
 #include "draw.h"
+#include "spelling.h"
 
 namespace assetgen {
 
@@ -43,6 +46,28 @@ void RenderCard(TextRenderer& text, const Output& output, const std::string& fil
   style.markGap = kMarkGap;
   // Words of low letters only are set a little larger, to fill their card like the rest.
   if (output.style == CardStyle::Word) style.minInkHeight = 0.6 * box.h;
+  if (output.carrier) {
+    // The carrier and its marks: the first letter with what follows it up to the next.
+    auto s = DecodeUtf8(output.text);
+    std::size_t end = 1;
+    while (end < s.size() && s[end] >= 0x064B && s[end] <= 0x0670) ++end;
+    style.quietUntil = static_cast<int>(EncodeUtf8(s.substr(0, end)).size());
+    style.quietColour = palette::kQuietInk;
+  }
+  if (!output.sizeGroup.empty()) {
+    // One size for the set, that of its largest card; measured once a process.
+    static std::map<std::string, double> sizes;
+    std::string key;
+    for (const auto& t : output.sizeGroup) key += t + '\n';
+    auto it = sizes.find(key);
+    if (it == sizes.end()) {
+      double px = style.px;
+      for (const auto& t : output.sizeGroup) px = std::min(px, text.FitSize(t, style, box));
+      it = sizes.emplace(key, px).first;
+    }
+    style.px = it->second;
+    style.fixedSize = true;
+  }
   text.DrawFitted(*canvas, output.text, style, box);
   WritePng(canvas.surface.get(), file);
 }

@@ -26,6 +26,7 @@ inline constexpr Rgba kPink = Hex(0xF48FB1);
 inline constexpr Rgba kPurple = Hex(0x9575CD);
 inline constexpr Rgba kTeal = Hex(0x26A69A);
 inline constexpr Rgba kGrey = Hex(0x90A4AE);
+inline constexpr Rgba kQuietInk = Hex(0x9C988E);  // a carrier letter beside the taught one
 }  // namespace palette
 
 struct SurfaceDeleter {

@@ -191,7 +191,7 @@ int Build(const Options& options) {
     std::vector<float> samples;
     if (o.recipe == "speech") {
       Reading reading = SpeakAsTaught(voice, o.speech);
-      phonemes.Set(k, reading.phonemes);
+      phonemes.Set(k, reading.phonemes + '\t' + PhoneLengths(reading, voice.SampleRate()));
       samples = TrimAndLevel(reading.samples, kSampleRate);
     } else {
       samples = Synthesize(o.recipe.substr(6), kSampleRate);
@@ -226,13 +226,20 @@ int Build(const Options& options) {
   entries.reserve(plan.size());
   for (std::size_t i = 0; i < plan.size(); ++i) {
     const auto& o = plan[i];
-    std::string listing;
+    std::string listing, lengths;
     if (o.recipe == "speech") {
       auto made = said.find(i);
-      listing = made != said.end() ? made->second : previous.at(o.File()).phonemes;
+      if (made != said.end()) {
+        auto tab = made->second.find('\t');
+        listing = made->second.substr(0, tab);
+        lengths = tab == std::string::npos ? "" : made->second.substr(tab + 1);
+      } else {
+        listing = previous.at(o.File()).phonemes;
+        lengths = previous.at(o.File()).lengths;
+      }
     }
     entries.push_back({o.File(), o.kind == OutputKind::Picture ? "picture" : "sound", o.text,
-                       o.recipe == "speech" ? o.speech : "", listing, inputs[i]});
+                       o.recipe == "speech" ? o.speech : "", listing, inputs[i], lengths});
   }
   WriteManifest(manifestFile, entries);
 

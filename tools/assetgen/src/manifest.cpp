@@ -10,7 +10,7 @@
 namespace assetgen {
 
 namespace {
-constexpr const char* kHeader = "# file\tkind\tmade from\tspoken\tinputs\tphonemes";
+constexpr const char* kHeader = "# file\tkind\tmade from\tspoken\tinputs\tphonemes\tphoneme lengths (ms)";
 }
 
 std::map<std::string, ManifestEntry> ReadManifest(const std::string& file) {
@@ -27,8 +27,8 @@ std::map<std::string, ManifestEntry> ReadManifest(const std::string& file) {
       if (tab == std::string::npos) break;
       start = tab + 1;
     }
-    if (f.size() != 6) continue;  // a damaged line only means that file is made again
-    entries[f[0]] = {f[0], f[1], f[2], f[3], f[5], f[4]};
+    if (f.size() != 7) continue;  // a damaged line only means that file is made again
+    entries[f[0]] = {f[0], f[1], f[2], f[3], f[5], f[4], f[6]};
   }
   return entries;
 }
@@ -39,7 +39,8 @@ void WriteManifest(const std::string& file, const std::vector<ManifestEntry>& en
     std::ofstream out(tmp, std::ios::trunc);
     out << kHeader << '\n';
     for (const auto& e : entries) {
-      out << e.file << '\t' << e.kind << '\t' << e.text << '\t' << e.spoken << '\t' << e.inputs << '\t' << e.phonemes << '\n';
+      out << e.file << '\t' << e.kind << '\t' << e.text << '\t' << e.spoken << '\t' << e.inputs << '\t' << e.phonemes << '\t'
+          << e.lengths << '\n';
     }
     if (!out) throw std::runtime_error("cannot write " + file);
   }

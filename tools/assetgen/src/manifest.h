@@ -14,6 +14,7 @@ struct ManifestEntry {
   std::string spoken;  // what the voice read, for spoken clips
   std::string phonemes;  // what it said, as the voice lists it (see Reading)
   std::string inputs;  // hash of the inputs
+  std::string lengths;   // how long each phoneme lasts in the clip (see PhoneLengths)
 };
 
 // Entries by file; an absent or unreadable manifest gives none (everything is made anew).

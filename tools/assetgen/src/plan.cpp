@@ -69,9 +69,12 @@ std::string Lower(std::string s) {
 }  // namespace
 
 std::string Output::InputsKey() const {
-  return path + '\x1f' + std::to_string(static_cast<int>(kind)) + '\x1f' + recipe + '\x1f' + text + '\x1f' +
-         speech + '\x1f' + std::to_string(width) + 'x' + std::to_string(height) + '\x1f' +
-         std::to_string(variant) + '\x1f' + std::to_string(static_cast<int>(style));
+  std::string key = path + '\x1f' + std::to_string(static_cast<int>(kind)) + '\x1f' + recipe + '\x1f' + text +
+                    '\x1f' + speech + '\x1f' + std::to_string(width) + 'x' + std::to_string(height) + '\x1f' +
+                    std::to_string(variant) + '\x1f' + std::to_string(static_cast<int>(style)) + '\x1f' +
+                    (carrier ? "carrier" : "");
+  for (const auto& t : sizeGroup) key += '\x1e' + t;
+  return key;
 }
 
 const std::vector<SheetFamily>& SheetFamilies() {
@@ -94,6 +97,10 @@ std::vector<Output> BuildPlan(const std::vector<SpellingRow>& spelling) {
   // Pictures first, folder by folder in table order, then the sounds: the contact
   // sheets and the manifest read best that way.
   const auto& setOrder = KnownSets();
+  // The sukun and tasydid cards sit side by side in one folder on the same carrier.
+  std::vector<std::string> carrierCards;
+  for (const auto& row : spelling)
+    if (row.set == "sukun" || row.set == "tasydid") carrierCards.push_back(row.arabic);
   for (const auto& set : setOrder) {
     const auto& rule = rules.at(set);
     for (const auto& pf : rule.pictures) {
@@ -111,6 +118,10 @@ std::vector<Output> BuildPlan(const std::vector<SpellingRow>& spelling) {
         o.sheet = rule.sheet;
         o.section = pf.folder + "  (" + set + ")";
         o.display = row.display;
+        if (set == "sukun" || set == "tasydid") {
+          o.carrier = true;
+          o.sizeGroup = carrierCards;
+        }
         plan.push_back(std::move(o));
       }
     }

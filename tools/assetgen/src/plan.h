@@ -26,6 +26,11 @@ struct Output {
   std::string sheet;   // contact sheet family
   std::string section; // heading on the sheet (the folder)
   std::string display; // the item's transliteration, for the sheets only (not an input)
+  // Cards: the first letter is a carrier (أَ of أَبْ), drawn quieter than the letter it
+  // carries; and the texts of the cards that share one font size (the largest that fits
+  // every one of them), so the carrier is the same size on every card of the set.
+  bool carrier = false;
+  std::vector<std::string> sizeGroup;
 
   std::string File() const { return path + (kind == OutputKind::Picture ? ".png" : ".wav"); }
   std::string InputsKey() const;  // every field that shapes the bytes, in one string

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,16 +25,63 @@ namespace {
 // Words a minute: slower than the default so a child hears every syllable.
 constexpr int kSpeechRate = 125;
 
-// espeak hands samples to a plain C callback; the clip being spoken is reached through
-// the user data of each call.
+// What one reading collects: its samples, and where each phoneme began.
+struct Capture {
+  std::vector<float> samples;
+  std::vector<std::pair<std::string, std::size_t>> events;  // phoneme, first sample
+};
+
+// espeak hands samples and events to a plain C callback; the clip being spoken is
+// reached through the user data of each call.
 int Collect(short* samples, int count, espeak_EVENT* events) {
-  if (samples && count > 0 && events) {
-    auto* out = static_cast<std::vector<float>*>(events->user_data);
-    if (out) {
-      for (int i = 0; i < count; ++i) out->push_back(samples[i] / 32768.0f);
-    }
+  auto* out = events ? static_cast<Capture*>(events->user_data) : nullptr;
+  if (!out) return 0;
+  if (samples && count > 0) {
+    for (int i = 0; i < count; ++i) out->samples.push_back(samples[i] / 32768.0f);
+  }
+  for (espeak_EVENT* e = events; e->type != espeakEVENT_LIST_TERMINATED; ++e) {
+    if (e->type != espeakEVENT_PHONEME) continue;
+    char name[sizeof e->id.string + 1] = {};
+    std::memcpy(name, e->id.string, sizeof e->id.string);
+    out->events.push_back({name, static_cast<std::size_t>(std::max(0, e->sample))});
   }
   return 0;
+}
+
+// The listing's phonemes, one entry each, in order.
+std::vector<std::string> Tokens(const std::string& phonemes) {
+  std::vector<std::string> out;
+  std::string t;
+  for (char c : phonemes + " ") {
+    if (c == '|' || c == ' ') {
+      if (!t.empty()) out.push_back(t);
+      t.clear();
+    } else {
+      t += c;
+    }
+  }
+  return out;
+}
+
+// Times the listing by the events: one event a phoneme, pauses ("_", "_:") between.
+std::vector<Phone> TimePhones(const std::string& phonemes, const Capture& capture) {
+  std::vector<std::pair<std::string, std::size_t>> sounds;
+  std::vector<std::size_t> ends;
+  for (std::size_t k = 0; k < capture.events.size(); ++k) {
+    std::size_t end = k + 1 < capture.events.size() ? capture.events[k + 1].second : capture.samples.size();
+    if (capture.events[k].first.empty() || capture.events[k].first[0] == '_') continue;
+    sounds.push_back(capture.events[k]);
+    ends.push_back(end);
+  }
+  auto tokens = Tokens(phonemes);
+  if (tokens.size() != sounds.size()) return {};
+  std::vector<Phone> phones;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    std::size_t start = std::min(sounds[k].second, capture.samples.size());
+    std::size_t end = std::clamp(ends[k], start, capture.samples.size());
+    phones.push_back({tokens[k], start, end - start});
+  }
+  return phones;
 }
 
 // The library reports a missing data file on stderr by itself; ours is the one line the
@@ -72,7 +121,8 @@ Voice Voice::Open() {
   bool voiceFound = false;
   {
     QuietStderr quiet;
-    int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
+                                 espeakINITIALIZE_DONT_EXIT | espeakINITIALIZE_PHONEME_EVENTS);
     if (rate > 0) {
       voice.open_ = true;
       voice.rate_ = rate;
@@ -114,8 +164,9 @@ Reading Voice::SpeakHere(const std::string& text) {
   if (!trace) throw std::runtime_error("cannot list the voice's phonemes");
   espeak_SetPhonemeTrace(espeakPHONEMES_SHOW | ('|' << 8), trace);
   Reading reading;
+  Capture capture;
   espeak_ERROR err = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
-                                  espeakCHARS_UTF8 | espeakPHONEMES, nullptr, &reading.samples);
+                                  espeakCHARS_UTF8 | espeakPHONEMES, nullptr, &capture);
   bool ok = err == EE_OK && espeak_Synchronize() == EE_OK;
   espeak_SetPhonemeTrace(0, nullptr);
   std::fclose(trace);
@@ -129,6 +180,8 @@ Reading Voice::SpeakHere(const std::string& text) {
     reading.phonemes.push_back(c);
   }
   while (!reading.phonemes.empty() && reading.phonemes.back() == ' ') reading.phonemes.pop_back();
+  reading.phones = TimePhones(reading.phonemes, capture);
+  reading.samples = std::move(capture.samples);
   return reading;
 }
 
@@ -158,13 +211,22 @@ Reading Voice::Speak(const std::string& text) {
     throw std::runtime_error("cannot start a process for the voice");
   }
   if (pid == 0) {
-    // The child sends the listing's length, the listing, then the samples.
+    // The child sends the listing's length, the listing, the phones' count and their
+    // times (the names are the listing's), then the samples.
     close(fds[0]);
     int status = 0;
     try {
       Reading r = SpeakHere(text);
       auto length = static_cast<std::uint32_t>(r.phonemes.size());
+      auto count = static_cast<std::uint32_t>(r.phones.size());
+      std::vector<std::uint32_t> times;
+      for (const auto& p : r.phones) {
+        times.push_back(static_cast<std::uint32_t>(p.start));
+        times.push_back(static_cast<std::uint32_t>(p.length));
+      }
       bool ok = WriteAll(fds[1], &length, sizeof length) && WriteAll(fds[1], r.phonemes.data(), length) &&
+                WriteAll(fds[1], &count, sizeof count) &&
+                WriteAll(fds[1], times.data(), times.size() * sizeof(std::uint32_t)) &&
                 WriteAll(fds[1], r.samples.data(), r.samples.size() * sizeof(float));
       status = ok ? 0 : 1;
     } catch (const std::exception&) {
@@ -181,17 +243,29 @@ Reading Voice::Speak(const std::string& text) {
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  std::uint32_t length = 0;
-  bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && bytes.size() >= sizeof length;
-  if (ok) {
-    std::memcpy(&length, bytes.data(), sizeof length);
-    ok = bytes.size() >= sizeof length + length && (bytes.size() - sizeof length - length) % sizeof(float) == 0;
-  }
-  if (!ok) throw std::runtime_error("espeak-ng failed to read: " + text);
+  std::uint32_t length = 0, count = 0;
+  std::size_t at = 0;
+  auto take = [&](void* into, std::size_t size) {
+    if (bytes.size() - at < size) return false;
+    std::memcpy(into, bytes.data() + at, size);
+    at += size;
+    return true;
+  };
+  bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && take(&length, sizeof length);
   Reading r;
-  r.phonemes.assign(bytes.data() + sizeof length, length);
-  r.samples.resize((bytes.size() - sizeof length - length) / sizeof(float));
-  std::memcpy(r.samples.data(), bytes.data() + sizeof length + length, r.samples.size() * sizeof(float));
+  if (ok) {
+    r.phonemes.resize(length);
+    ok = take(r.phonemes.data(), length) && take(&count, sizeof count);
+  }
+  std::vector<std::uint32_t> times(std::size_t(count) * 2);
+  if (ok) ok = take(times.data(), times.size() * sizeof(std::uint32_t)) && (bytes.size() - at) % sizeof(float) == 0;
+  if (!ok) throw std::runtime_error("espeak-ng failed to read: " + text);
+  auto tokens = Tokens(r.phonemes);
+  if (tokens.size() == count) {
+    for (std::size_t k = 0; k < count; ++k) r.phones.push_back({tokens[k], times[2 * k], times[2 * k + 1]});
+  }
+  r.samples.resize((bytes.size() - at) / sizeof(float));
+  std::memcpy(r.samples.data(), bytes.data() + at, r.samples.size() * sizeof(float));
   return r;
 }
 
@@ -219,6 +293,150 @@ std::string BackVowelsAfterHeavyLetters(const std::string& phonemes) {
   return out;
 }
 
+std::string BackVowelsBesideHeavyLetters(const std::string& phonemes) {
+  const std::string after = BackVowelsAfterHeavyLetters(phonemes);
+  // Word by word, phoneme by phoneme, keeping the separators as they were.
+  struct Piece {
+    std::string ph;
+    char separator;  // '|', ' ' or 0 at the end
+  };
+  std::vector<Piece> pieces;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = after.find_first_of("| ", start);
+    pieces.push_back({after.substr(start, end == std::string::npos ? std::string::npos : end - start),
+                      end == std::string::npos ? '\0' : after[end]});
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  auto core = [](const std::string& ph) {
+    std::size_t s = ph.find_first_not_of("',%=");
+    return s == std::string::npos ? std::string() : ph.substr(s);
+  };
+  auto heavy = [&](const std::string& ph) {
+    std::string c = core(ph);
+    while (!c.empty() && c.back() == ':') c.pop_back();
+    return c == "s[" || c == "dH" || c == "t[" || c == "Z" || c == "X" || c == "Q" || c == "q";
+  };
+  std::string out;
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    std::string ph = pieces[k].ph;
+    bool beforeHeavy = pieces[k].separator == '|' && k + 1 < pieces.size() && heavy(pieces[k + 1].ph);
+    if (beforeHeavy && core(ph) == "a") ph += '.';
+    if (beforeHeavy && core(ph) == "a:") ph.insert(ph.size() - 1, ".");
+    out += ph;
+    if (pieces[k].separator) out += pieces[k].separator;
+  }
+  return out;
+}
+
+namespace {
+
+bool IsLongVowel(const std::string& core) {
+  return core == "a:" || core == "a.:" || core == "i:" || core == "u:";
+}
+
+std::string CoreOf(const std::string& ph) {
+  std::size_t s = ph.find_first_not_of("',%=");
+  return s == std::string::npos ? std::string() : ph.substr(s);
+}
+
+// The pitch period, in samples, of voiced sound around `at`: the lag of best
+// correlation between 2.5 ms (400 Hz) and 14 ms (70 Hz). 0 when there is too little
+// sound on either side to tell.
+std::size_t PeriodAt(const std::vector<float>& s, std::size_t at, std::size_t begin, std::size_t end, int rate) {
+  const std::size_t minLag = static_cast<std::size_t>(rate / 400), maxLag = static_cast<std::size_t>(rate / 70);
+  const std::size_t window = 2 * maxLag;
+  if (at < begin + window || at + window + maxLag > end) return 0;
+  const std::size_t a = at - window;
+  std::size_t best = 0;
+  double bestScore = 0;
+  for (std::size_t lag = minLag; lag <= maxLag; ++lag) {
+    double xy = 0, xx = 0, yy = 0;
+    for (std::size_t i = 0; i < window; ++i) {
+      double x = s[a + i], y = s[a + i + lag];
+      xy += x * y;
+      xx += x * x;
+      yy += y * y;
+    }
+    double score = xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
+    if (score > bestScore) {
+      bestScore = score;
+      best = lag;
+    }
+  }
+  return bestScore > 0.5 ? best : 0;
+}
+
+}  // namespace
+
+void HoldGhunnah(Reading& reading, int rate) {
+  auto& phones = reading.phones;
+  double longVowel = 0;
+  for (const auto& p : phones)
+    if (IsLongVowel(CoreOf(p.name))) longVowel = std::max(longVowel, double(p.length) / rate);
+  const double target = std::max(kGhunnahSeconds, longVowel);
+  for (std::size_t k = 0; k < phones.size(); ++k) {
+    std::string c = CoreOf(phones[k].name);
+    if (c != "n" && c != "m" && c != "n:" && c != "m:") continue;
+    // Doubled: written long by the voice, or the same nasal twice in a row.
+    std::size_t last = k;
+    if (c.size() == 1 && k + 1 < phones.size() && CoreOf(phones[k + 1].name) == c) last = k + 1;
+    if (c.size() == 1 && last == k) continue;
+    const std::size_t begin = phones[k].start, end = phones[last].start + phones[last].length;
+    const std::size_t want = static_cast<std::size_t>(target * rate);
+    if (end <= begin || end - begin >= want) {
+      k = last;
+      continue;
+    }
+    const std::size_t middle = (begin + end) / 2;
+    const std::size_t period = PeriodAt(reading.samples, middle, begin, end, rate);
+    if (period == 0) {
+      k = last;
+      continue;
+    }
+    const std::size_t repeats = (want - (end - begin) + period - 1) / period;
+    std::vector<float> cycle(reading.samples.begin() + static_cast<long>(middle - period),
+                             reading.samples.begin() + static_cast<long>(middle));
+    std::vector<float> held;
+    held.reserve(repeats * period);
+    for (std::size_t r = 0; r < repeats; ++r) held.insert(held.end(), cycle.begin(), cycle.end());
+    reading.samples.insert(reading.samples.begin() + static_cast<long>(middle), held.begin(), held.end());
+    // The phone the middle falls in grows; every later one moves.
+    std::size_t grow = last;
+    for (std::size_t j = k; j <= last; ++j)
+      if (middle < phones[j].start + phones[j].length) {
+        grow = j;
+        break;
+      }
+    phones[grow].length += held.size();
+    for (std::size_t j = grow + 1; j < phones.size(); ++j) phones[j].start += held.size();
+    k = last;
+  }
+}
+
+std::string PhoneLengths(const Reading& reading, int rate) {
+  if (reading.phones.empty()) return {};
+  // Separators as in the listing.
+  std::string out;
+  std::size_t k = 0;
+  std::string token;
+  for (char c : reading.phonemes + " ") {
+    if (c != '|' && c != ' ') {
+      token += c;
+      continue;
+    }
+    if (!token.empty() && k < reading.phones.size()) {
+      out += reading.phones[k].name + "=" + std::to_string(std::lround(1000.0 * reading.phones[k].length / rate));
+      ++k;
+      out += c;
+    }
+    token.clear();
+  }
+  while (!out.empty() && (out.back() == ' ' || out.back() == '|')) out.pop_back();
+  return out;
+}
+
 std::string PhonemeInput(const std::string& phonemes) {
   std::string out = "[[";
   for (char c : phonemes) {
@@ -228,10 +446,13 @@ std::string PhonemeInput(const std::string& phonemes) {
 }
 
 Reading SpeakAsTaught(Voice& voice, const std::string& arabic) {
-  Reading asWritten = voice.Speak(arabic);
-  std::string taught = BackVowelsAfterHeavyLetters(asWritten.phonemes);
-  if (taught == asWritten.phonemes) return asWritten;
-  return voice.Speak(PhonemeInput(taught));
+  Reading reading = voice.Speak(arabic);
+  if (arabic.rfind("[[", 0) != 0) {
+    std::string taught = BackVowelsBesideHeavyLetters(reading.phonemes);
+    if (taught != reading.phonemes) reading = voice.Speak(PhonemeInput(taught));
+  }
+  HoldGhunnah(reading, voice.SampleRate());
+  return reading;
 }
 
 }  // namespace assetgen

@@ -12,9 +12,18 @@ namespace assetgen {
 // What the voice said: the samples, and espeak-ng's phoneme listing of them as
 // `espeak-ng -q -x` prints it, but with '|' between the phonemes of a word (stress marks
 // stay in front of their vowel) and one space between words: "X|'a.|b|a|R|,a.".
+// One phoneme of the listing where the voice's own phoneme events put it: its first
+// sample and how many samples it lasts (up to the next phoneme or pause).
+struct Phone {
+  std::string name;  // as in the listing, stress mark included: "'a", "n", "a:"
+  std::size_t start = 0, length = 0;
+};
+
 struct Reading {
   std::vector<float> samples;
   std::string phonemes;
+  // The listing's phonemes in order, timed; empty when the events did not match it.
+  std::vector<Phone> phones;
 };
 
 class Voice {
@@ -52,11 +61,29 @@ class Voice {
 // the back a. and a.: of the other four. Other phonemes and the separators are kept.
 std::string BackVowelsAfterHeavyLetters(const std::string& phonemes);
 
+// The voice backs the fathah only after ص ض ط ظ. A heavy letter colours the vowel on
+// both of its sides, as a child here is taught to hear it: this also turns every a and
+// a: right before s[ dH t[ Z X Q q (ص ض ط ظ خ غ ق, in the same word) into a. and a.:.
+std::string BackVowelsBesideHeavyLetters(const std::string& phonemes);
+
 // The listing as input for the voice: "[[X'a.baR,a.]]".
 std::string PhonemeInput(const std::string& phonemes);
 
+// A doubled nun or mim carries ghunnah, held two counts: about as long as the voice says
+// a long vowel. The voice makes it no longer than any other doubled consonant, so the
+// tool holds the sound itself: whole pitch periods from the middle of the nasal are
+// repeated until it lasts kGhunnahSeconds, or the longest long vowel of the same
+// reading if that is longer. The phones after it move with it.
+inline constexpr double kGhunnahSeconds = 0.34;
+void HoldGhunnah(Reading& reading, int rate);
+
+// The phones' lengths in milliseconds, laid out like the listing ('|' within a word, a
+// space between words): "?=20|'i=142|n=302|m=116|a:=297". Empty without phones.
+std::string PhoneLengths(const Reading& reading, int rate);
+
 // Reads an Arabic text as it is taught here: the voice's own reading, again from its
-// phonemes with the back vowel wherever the heavy letters need it.
+// phonemes with the back vowel wherever the heavy letters need it, and the ghunnah held.
+// Text already in phonemes ("[[...]]") is read as it stands, with the ghunnah held.
 Reading SpeakAsTaught(Voice& voice, const std::string& arabic);
 
 }  // namespace assetgen

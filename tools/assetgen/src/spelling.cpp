@@ -122,6 +122,18 @@ std::string CheckArabic(const std::string& set, const std::string& text) {
   if (IsMark(s.front())) return "starts with a mark";
   if (IsBareSet(set)) return {};
 
+  // The phrases are printed as recited: the first letter of a pair that merges is left
+  // bare, the letter it merges into carries the shadda (قُل رَّبِّ); a ط merging into ت
+  // only in part keeps its place without either (أَحَطتُ).
+  const bool phrase = set == "idghom_phrase" || set == "ghunnah";
+  auto mergesIntoNext = [&](std::size_t after, char32_t c) {
+    std::size_t j = after;
+    if (j < s.size() && s[j] == U' ') ++j;
+    if (j >= s.size() || !IsLetter(s[j])) return false;
+    bool shadda = j + 1 < s.size() && (s[j + 1] == kShadda || (j + 2 < s.size() && s[j + 2] == kShadda));
+    return shadda || (c == 0x0637 && s[j] == 0x062A && j == after);
+  };
+
   // Vowelled text: walk letter by letter with the marks that follow each.
   char32_t prevLetter = 0;
   std::u32string prevMarks;
@@ -150,7 +162,7 @@ std::string CheckArabic(const std::string& set, const std::string& text) {
           (c == 0x0648 && has(0x064F)) ||                                  // ū
           (c == 0x064A && has(0x0650)) ||                                  // ī
           (c == 0x0649 && has(0x064E));                                    // alif maqsura
-      if (!lengthening) {
+      if (!lengthening && !(phrase && mergesIntoNext(i, c))) {
         return "letter " + EncodeUtf8(std::u32string(1, c)) + " has no vowel mark";
       }
     }
@@ -160,7 +172,12 @@ std::string CheckArabic(const std::string& set, const std::string& text) {
   return {};
 }
 
+bool IsPhonemeInput(const std::string& text) {
+  return text.size() > 4 && text.rfind("[[", 0) == 0 && text.compare(text.size() - 2, 2, "]]") == 0;
+}
+
 std::string SpeechText(const std::string& arabic) {
+  if (IsPhonemeInput(arabic)) return arabic;
   std::u32string s = DecodeUtf8(arabic);
   for (std::size_t i = 0; i + 1 < s.size(); ++i) {
     if (IsVowelMark(s[i]) && s[i + 1] == kShadda) std::swap(s[i], s[i + 1]);
@@ -190,7 +207,12 @@ std::vector<SpellingRow> LoadSpelling(const std::string& file) {
     if (!IsStoreName(row.name)) throw where("name \"" + row.name + "\" is not lower-case ASCII");
     if (!keys.insert({row.set, row.name}).second) throw where("duplicate " + row.set + " " + row.name);
     if (auto err = CheckArabic(row.set, row.arabic); !err.empty()) throw where(row.name + ": " + err);
-    if (!row.speech.empty()) {
+    if (IsPhonemeInput(row.speech)) {
+      // The voice's own phonemes, for what no spelling makes it say.
+      if (row.speech.find("]]") != row.speech.size() - 2 ||
+          !std::all_of(row.speech.begin(), row.speech.end(), [](char c) { return c > ' ' && c < 0x7f; }))
+        throw where(row.name + " (spoken): phonemes go inside one [[ ]], in printable ASCII without spaces");
+    } else if (!row.speech.empty()) {
       // Spoken texts are always vowelled, whatever the set shows.
       if (auto err = CheckArabic("spoken", row.speech); !err.empty()) throw where(row.name + " (spoken): " + err);
     } else {

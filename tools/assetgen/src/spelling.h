@@ -32,6 +32,9 @@ std::string CheckArabic(const std::string& set, const std::string& text);
 std::u32string DecodeUtf8(const std::string& s);
 std::string EncodeUtf8(const std::u32string& s);
 
+// Whether a spoken text is the voice's phonemes, "[[?'aHa.t[tu]]", rather than Arabic.
+bool IsPhonemeInput(const std::string& text);
+
 // The text handed to the voice: shadda moved in front of a vowel mark on the same letter,
 // the order the voice reads as a doubled consonant followed by its vowel.
 std::string SpeechText(const std::string& arabic);

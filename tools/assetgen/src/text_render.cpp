@@ -5,6 +5,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -48,6 +49,117 @@ std::vector<GlyphRef> GlyphsOf(PangoLayout* layout) {
   return out;
 }
 
+// One closed outline of a glyph, flattened to a polygon, in the coordinates it is drawn at.
+struct Contour {
+  std::vector<std::pair<double, double>> points;
+  double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+  bool hole = false;  // inside another contour of the same glyph (the loop of dhammah)
+  // The lowest and highest y of the polygon on the vertical line at x; false when the
+  // line misses it.
+  bool SpanAt(double x, double& top, double& bottom) const {
+    bool any = false;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      auto [ax, ay] = points[i];
+      auto [bx, by] = points[(i + 1) % points.size()];
+      if ((ax <= x && x < bx) || (bx <= x && x < ax)) {
+        double y = ay + (by - ay) * (x - ax) / (bx - ax);
+        top = any ? std::min(top, y) : y;
+        bottom = any ? std::max(bottom, y) : y;
+        any = true;
+      }
+    }
+    return any;
+  }
+  void Shift(double dy) {
+    for (auto& p : points) p.second += dy;
+    y0 += dy;
+    y1 += dy;
+  }
+};
+
+// The contours of glyph k alone, with the layout at (x, y).
+std::vector<Contour> ContoursOf(PangoLayout* layout, std::vector<GlyphRef>& glyphs, std::size_t k, double x, double y) {
+  std::vector<PangoGlyph> saved(glyphs.size());
+  for (std::size_t j = 0; j < glyphs.size(); ++j) {
+    saved[j] = glyphs[j].info->glyph;
+    if (j != k) glyphs[j].info->glyph = PANGO_GLYPH_EMPTY;
+  }
+  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(scratch);
+  cairo_set_tolerance(cr, 0.05);
+  cairo_move_to(cr, x, y);
+  pango_cairo_layout_path(cr, layout);
+  cairo_path_t* path = cairo_copy_path_flat(cr);
+  for (std::size_t j = 0; j < glyphs.size(); ++j) glyphs[j].info->glyph = saved[j];
+  std::vector<Contour> out;
+  for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+    const cairo_path_data_t& d = path->data[i];
+    if (d.header.type == CAIRO_PATH_MOVE_TO) out.emplace_back();
+    if ((d.header.type == CAIRO_PATH_MOVE_TO || d.header.type == CAIRO_PATH_LINE_TO) && !out.empty()) {
+      double px = path->data[i + 1].point.x, py = path->data[i + 1].point.y;
+      Contour& c = out.back();
+      c.points.push_back({px, py});
+      c.x0 = std::min(c.x0, px);
+      c.x1 = std::max(c.x1, px);
+      c.y0 = std::min(c.y0, py);
+      c.y1 = std::max(c.y1, py);
+    }
+  }
+  cairo_path_destroy(path);
+  cairo_destroy(cr);
+  cairo_surface_destroy(scratch);
+  std::erase_if(out, [](const Contour& c) { return c.points.size() < 3; });
+  for (auto& c : out)
+    for (const auto& o : out)
+      if (&o != &c && o.x0 <= c.x0 && c.x1 <= o.x1 && o.y0 <= c.y0 && c.y1 <= o.y1) c.hole = true;
+  return out;
+}
+
+// A mark of two strokes one above the other (fathatain, kasrotain) whose strokes, once
+// thickened by `outline`, would stand closer than a stroke is thick: the two are moved
+// apart, evenly, until they do not. Letters and marks of another shape are kept.
+void SpreadStrokes(std::vector<Contour>& contours, double outline) {
+  if (contours.size() != 2 || contours[0].hole || contours[1].hole) return;
+  Contour* upper = &contours[0];
+  Contour* lower = &contours[1];
+  if (upper->y0 + upper->y1 > lower->y0 + lower->y1) std::swap(upper, lower);
+  const double from = std::max(upper->x0, lower->x0), to = std::min(upper->x1, lower->x1);
+  const double narrower = std::min(upper->x1 - upper->x0, lower->x1 - lower->x0);
+  if (to - from < 0.5 * narrower) return;  // side by side, as the dots of ت
+  double gap = 1e9, thickness = 0;
+  int columns = 0;
+  for (double x = from + 0.5; x < to; x += 1.0) {
+    double ut, ub, lt, lb;
+    if (!upper->SpanAt(x, ut, ub) || !lower->SpanAt(x, lt, lb)) continue;
+    gap = std::min(gap, lt - ub);
+    thickness = std::max({thickness, ub - ut, lb - lt});
+    ++columns;
+  }
+  if (columns == 0) return;
+  // A little over: the edge pixels that antialiasing half covers count as ink to the eye.
+  const double missing = (thickness + outline) - (gap - outline) + 4.0;
+  if (missing <= 0) return;
+  upper->Shift(-missing / 2);
+  lower->Shift(missing / 2);
+}
+
+void AddContours(cairo_t* cr, const std::vector<Contour>& contours, bool outerOnly) {
+  for (const auto& c : contours) {
+    if (outerOnly && c.hole) continue;
+    cairo_move_to(cr, c.points[0].first, c.points[0].second);
+    for (std::size_t i = 1; i < c.points.size(); ++i) cairo_line_to(cr, c.points[i].first, c.points[i].second);
+    cairo_close_path(cr);
+  }
+}
+
+// The marks as they are drawn: their own contours, tanwin strokes spread.
+std::vector<Contour> MarkContours(PangoLayout* layout, std::vector<GlyphRef>& glyphs, std::size_t k,
+                                  const TextStyle& style, double x, double y) {
+  auto contours = ContoursOf(layout, glyphs, k, x, y);
+  SpreadStrokes(contours, style.outline);
+  return contours;
+}
+
 // Coverage of a picture, one byte a pixel, with the box of its inked pixels.
 struct Coverage {
   int w = 0, h = 0;
@@ -59,28 +171,24 @@ struct Coverage {
 // Counts as ink for spacing: a quarter covered or more.
 constexpr unsigned char kInk = 64;
 
-void TracePath(cairo_t* cr, PangoLayout* layout, const TextStyle& style, double x, double y, bool stroke);
+// Draws glyphs of the layout as the card draws them: letters filled (stroked too unless
+// only marks are), marks from their own contours, stroked outside and filled. `wanted`
+// picks the glyphs; `colour` gives each its colour.
+void Trace(cairo_t* cr, PangoLayout* layout, std::vector<GlyphRef>& glyphs, const TextStyle& style, double x,
+           double y, const std::function<bool(std::size_t)>& wanted, const std::function<Rgba(std::size_t)>& colour,
+           const std::function<Rgba(std::size_t)>& outlineColour);
 
 // The glyphs of `only` drawn as the card draws them (stroke and fill) on a w x h canvas
 // with the layout at (x, y); every other glyph is left out for the time.
 Coverage DrawOnly(PangoLayout* layout, std::vector<GlyphRef>& glyphs, const std::vector<std::size_t>& only,
                   const TextStyle& style, int w, int h, double x, double y) {
-  std::vector<PangoGlyph> saved(glyphs.size());
-  for (std::size_t k = 0; k < glyphs.size(); ++k) {
-    saved[k] = glyphs[k].info->glyph;
-    glyphs[k].info->glyph = PANGO_GLYPH_EMPTY;
-  }
-  bool stroke = !style.outlineMarksOnly;
-  for (std::size_t k : only) {
-    glyphs[k].info->glyph = saved[k];
-    stroke = stroke || glyphs[k].mark;
-  }
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
   cairo_t* cr = cairo_create(surface);
-  TracePath(cr, layout, style, x, y, stroke);
+  Trace(cr, layout, glyphs, style, x, y,
+        [&](std::size_t k) { return std::find(only.begin(), only.end(), k) != only.end(); },
+        [](std::size_t) { return Rgba{}; }, [](std::size_t) { return Rgba{}; });
   cairo_destroy(cr);
   cairo_surface_flush(surface);
-  for (std::size_t k = 0; k < glyphs.size(); ++k) glyphs[k].info->glyph = saved[k];
 
   Coverage c;
   c.w = w;
@@ -117,29 +225,31 @@ class NearInk {
       }
     }
   }
-  // Adds a glyph's ink moved down by dy pixels. Only its edge needs stamping: the discs of
-  // the inside fall within those of the edge.
-  void Add(const Coverage& c, int dy) {
+  // Adds a glyph's ink moved right by dx and down by dy pixels. Only its edge needs
+  // stamping: the discs of the inside fall within those of the edge.
+  void Add(const Coverage& c, int dy, int dx = 0) {
     if (c.x1 < c.x0) return;
     for (int y = c.y0; y <= c.y1; ++y) {
       for (int x = c.x0; x <= c.x1; ++x) {
         if (c.At(x, y) < kInk) continue;
         if (c.At(x - 1, y) >= kInk && c.At(x + 1, y) >= kInk && c.At(x, y - 1) >= kInk && c.At(x, y + 1) >= kInk) continue;
         for (auto [ox, oy] : disc_) {
-          int u = x + ox, v = y + dy + oy;
+          int u = x + dx + ox, v = y + dy + oy;
           if (u >= 0 && v >= 0 && u < w_ && v < h_) near_[std::size_t(v) * w_ + u] = 1;
         }
       }
     }
   }
-  // Whether the glyph's ink, moved down by dy pixels, comes too close.
-  bool Touches(const Coverage& c, int dy) const {
+  // Whether the glyph's ink, moved right by dx and down by dy pixels, comes too close.
+  bool Touches(const Coverage& c, int dy, int dx = 0) const {
     if (c.x1 < c.x0) return false;
     for (int y = c.y0; y <= c.y1; ++y) {
       int v = y + dy;
       if (v < 0 || v >= h_) return true;
       for (int x = c.x0; x <= c.x1; ++x) {
-        if (c.At(x, y) >= kInk && near_[std::size_t(v) * w_ + x]) return true;
+        if (c.At(x, y) < kInk) continue;
+        int u = x + dx;
+        if (u < 0 || u >= w_ || near_[std::size_t(v) * w_ + u]) return true;
       }
     }
     return false;
@@ -194,28 +304,41 @@ InkBox SeparateMarks(PangoLayout* layout, const TextStyle& style, double px, con
   for (std::size_t k = 0; k < glyphs.size(); ++k) {
     if (!glyphs[k].mark) placed.Add(alone[k], 0);
   }
-  std::vector<int> moved(glyphs.size(), 0);
+  std::vector<int> moved(glyphs.size(), 0), movedX(glyphs.size(), 0);
   for (std::size_t k : marks) {
-    int dir = away(k), shift = 0;
+    int dir = away(k), shift = 0, side = 0;
     if (placed.Touches(alone[k], 0)) {
-      for (int s = 1; s <= reach; ++s) {
+      bool free = false;
+      for (int s = 1; s <= reach && !free; ++s) {
         if (!placed.Touches(alone[k], dir * s)) {
           shift = dir * s;
-          break;
+          free = true;
         }
       }
+      // Squeezed between its neighbours' stacks (كَأَنَّ): a little sideways as well, by
+      // no more than half the reach, the least move first.
+      for (int d = 1; d <= reach / 2 && !free; ++d)
+        for (int s = 0; s <= reach && !free; ++s)
+          for (int sx : {-d, d})
+            if (!free && !placed.Touches(alone[k], dir * s, sx)) {
+              shift = dir * s;
+              side = sx;
+              free = true;
+            }
     }
     moved[k] = shift;
-    placed.Add(alone[k], shift);
+    movedX[k] = side;
+    placed.Add(alone[k], shift, side);
     glyphs[k].info->geometry.y_offset += shift * PANGO_SCALE;
+    glyphs[k].info->geometry.x_offset += side * PANGO_SCALE;
   }
 
   InkBox box{1e9, 1e9, -1e9, -1e9};
   for (std::size_t k = 0; k < glyphs.size(); ++k) {
     const Coverage& c = alone[k];
     if (c.x1 < c.x0) continue;
-    box.x0 = std::min(box.x0, c.x0 - ox);
-    box.x1 = std::max(box.x1, c.x1 + 1 - ox);
+    box.x0 = std::min(box.x0, c.x0 + movedX[k] - ox);
+    box.x1 = std::max(box.x1, c.x1 + 1 + movedX[k] - ox);
     box.y0 = std::min(box.y0, c.y0 + moved[k] - oy);
     box.y1 = std::max(box.y1, c.y1 + 1 + moved[k] - oy);
   }
@@ -230,45 +353,67 @@ Extents InkOf(PangoLayout* layout) {
           ink.height / double(PANGO_SCALE)};
 }
 
-// The stroke and fill of the text as one coverage, for measuring.
-void TracePath(cairo_t* cr, PangoLayout* layout, const TextStyle& style, double x, double y, bool stroke) {
-  cairo_move_to(cr, x, y);
-  pango_cairo_layout_path(cr, layout);
-  if (stroke && style.outline > 0) {
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, style.outline);
-    cairo_stroke_preserve(cr);
+void SetSource(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+
+void Trace(cairo_t* cr, PangoLayout* layout, std::vector<GlyphRef>& glyphs, const TextStyle& style, double x,
+           double y, const std::function<bool(std::size_t)>& wanted, const std::function<Rgba(std::size_t)>& colour,
+           const std::function<Rgba(std::size_t)>& outlineColour) {
+  cairo_save(cr);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_width(cr, style.outline);
+  // Marks: the outline goes round their outer edge only, so the loop of a dhammah or a
+  // sukun stays open; then the fill.
+  std::vector<std::pair<std::size_t, std::vector<Contour>>> marks;
+  for (std::size_t k = 0; k < glyphs.size(); ++k)
+    if (glyphs[k].mark && wanted(k)) marks.push_back({k, MarkContours(layout, glyphs, k, style, x, y)});
+  if (style.outline > 0) {
+    for (const auto& [k, contours] : marks) {
+      AddContours(cr, contours, true);
+      SetSource(cr, outlineColour(k));
+      cairo_stroke(cr);
+    }
   }
-  cairo_fill(cr);
+  // Letters, one colour at a time, with every other glyph left out.
+  std::vector<PangoGlyph> saved(glyphs.size());
+  for (std::size_t k = 0; k < glyphs.size(); ++k) saved[k] = glyphs[k].info->glyph;
+  std::vector<std::size_t> letters;
+  for (std::size_t k = 0; k < glyphs.size(); ++k)
+    if (!glyphs[k].mark && wanted(k)) letters.push_back(k);
+  while (!letters.empty()) {
+    const Rgba c = colour(letters.front());
+    auto same = [&](std::size_t k) {
+      Rgba o = colour(k);
+      return o.r == c.r && o.g == c.g && o.b == c.b && o.a == c.a;
+    };
+    for (std::size_t k = 0; k < glyphs.size(); ++k)
+      glyphs[k].info->glyph = std::find(letters.begin(), letters.end(), k) != letters.end() && same(k)
+                                  ? saved[k]
+                                  : PANGO_GLYPH_EMPTY;
+    cairo_move_to(cr, x, y);
+    pango_cairo_layout_path(cr, layout);
+    if (!style.outlineMarksOnly && style.outline > 0) {
+      SetSource(cr, outlineColour(letters.front()));
+      cairo_stroke_preserve(cr);
+    }
+    SetSource(cr, c);
+    cairo_fill(cr);
+    std::erase_if(letters, same);
+  }
+  for (std::size_t k = 0; k < glyphs.size(); ++k) glyphs[k].info->glyph = saved[k];
+  for (const auto& [k, contours] : marks) {
+    AddContours(cr, contours, false);
+    SetSource(cr, colour(k));
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
 }
 
 void Paint(cairo_t* cr, PangoLayout* layout, const TextStyle& style, double x, double y) {
-  cairo_save(cr);
-  if (style.outline > 0) {
-    // Only the marks' outlines when asked: the letters are left out of the path for it.
-    std::vector<GlyphRef> glyphs;
-    std::vector<PangoGlyph> saved;
-    if (style.outlineMarksOnly) {
-      glyphs = GlyphsOf(layout);
-      for (auto& g : glyphs) {
-        saved.push_back(g.info->glyph);
-        if (!g.mark) g.info->glyph = PANGO_GLYPH_EMPTY;
-      }
-    }
-    cairo_move_to(cr, x, y);
-    pango_cairo_layout_path(cr, layout);
-    for (std::size_t k = 0; k < saved.size(); ++k) glyphs[k].info->glyph = saved[k];
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, style.outline);
-    const auto& o = style.outlineColour;
-    cairo_set_source_rgba(cr, o.r, o.g, o.b, o.a);
-    cairo_stroke(cr);
-  }
-  cairo_move_to(cr, x, y);
-  const auto& c = style.colour;
-  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-  pango_cairo_show_layout(cr, layout);
-  cairo_restore(cr);
+  auto glyphs = GlyphsOf(layout);
+  auto quiet = [&](std::size_t k) { return glyphs[k].cluster < style.quietUntil; };
+  Trace(cr, layout, glyphs, style, x, y, [](std::size_t) { return true; },
+        [&](std::size_t k) { return quiet(k) ? style.quietColour : style.colour; },
+        [&](std::size_t k) { return quiet(k) ? style.quietColour : style.outlineColour; });
 }
 
 }  // namespace
@@ -323,6 +468,17 @@ PangoLayout* TextRenderer::Make(const std::string& text, const TextStyle& style,
   return layout;
 }
 
+double TextRenderer::FitSize(const std::string& text, const TextStyle& style, Box box) {
+  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(scratch);
+  TextStyle measured = style;
+  measured.fixedSize = false;
+  double px = DrawFitted(cr, text, measured, box);
+  cairo_destroy(cr);
+  cairo_surface_destroy(scratch);
+  return px;
+}
+
 double TextRenderer::DrawFitted(cairo_t* cr, const std::string& text, const TextStyle& style, Box box) {
   const double pad = style.outline;  // the stroke reaches beyond the ink
   const double largest = style.minInkHeight > 0 ? style.px * 1.25 : style.px;
@@ -338,7 +494,9 @@ double TextRenderer::DrawFitted(cairo_t* cr, const std::string& text, const Text
     double w = drawn.x1 - drawn.x0, h = drawn.y1 - drawn.y0;
     double fit = std::min(box.w / w, box.h / h);
     double change = 1.0;
-    if (fit < 1.0) {
+    if (style.fixedSize) {
+      break;
+    } else if (fit < 1.0) {
       change = fit * 0.995;
     } else if (h < style.minInkHeight && px < largest) {
       change = std::min({fit, style.minInkHeight / h, largest / px});

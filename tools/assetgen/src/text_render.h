@@ -42,6 +42,13 @@ struct TextStyle {
   // quarter above px) until it reaches it or fills the box, so a word of low letters only
   // (صَعَدَ) does not look lost on its card beside words with tall ones.
   double minInkHeight = 0;
+  // Glyphs of the text's first quietUntil bytes (a carrier, as the alif-hamzah of أَبْ)
+  // drawn in quietColour instead, stroke included, so the rest is what stands out.
+  int quietUntil = 0;
+  Rgba quietColour;
+  // When true the text keeps px and is only centred, not shrunk: cards of one set share
+  // the size that fits the set's largest item (see FitSize).
+  bool fixedSize = false;
 };
 
 // Shaped text (pango over cairo) from a private font set holding only our fonts, so the
@@ -56,6 +63,8 @@ class TextRenderer {
   // Draws the text with its ink (stroke and moved marks included) centred in the box,
   // shrunk to fit it, grown only as far as minInkHeight asks. Returns the font size used.
   double DrawFitted(cairo_t* cr, const std::string& text, const TextStyle& style, Box box);
+  // The font size DrawFitted would draw the text at in the box.
+  double FitSize(const std::string& text, const TextStyle& style, Box box);
   // Draws the text with the top left of its logical box at (x, y); returns its width.
   double DrawAt(cairo_t* cr, const std::string& text, const TextStyle& style, double x, double y);
   // Logical width of the text.
