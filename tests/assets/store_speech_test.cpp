@@ -89,7 +89,9 @@ void ExpectHeavyVowels(const std::vector<Word>& said, const std::string* display
     for (std::size_t k = 0; k < w.size(); ++k) {
       bool after = k > 0 && IsHeavy(w[k - 1]);
       bool before = k + 1 < w.size() && BacksTheVowelBefore(w[k + 1]);
-      if (IsA(w[k]) && before) EXPECT_TRUE(IsBackVowel(w[k])) << "front a before the heavy " << w[k + 1];
+      if (IsA(w[k]) && before) {
+        EXPECT_TRUE(IsBackVowel(w[k])) << "front a before the heavy " << w[k + 1];
+      }
       if (!IsBackVowel(w[k])) continue;
       if (after) ++afterHeavy;
       EXPECT_TRUE(after || before) << "back vowel beside no heavy letter";
