@@ -28,6 +28,7 @@ void LookAlikeScript::Describe(hj::Describer<LookAlikeScript>& d) {
       .Field("btnChoice2", &LookAlikeScript::btnChoice2)
       .Field("btnChoice3", &LookAlikeScript::btnChoice3)
       .Field("btnChoice4", &LookAlikeScript::btnChoice4)
+      .Field("btnHear", &LookAlikeScript::btnHear)
       .Field("textPrompt", &LookAlikeScript::textPrompt)
       .Field("textRound", &LookAlikeScript::textRound)
       .Field("pnlRight", &LookAlikeScript::pnlRight)
@@ -207,6 +208,7 @@ void LookAlikeScript::Finish() {
   intRound = kRounds + 1;
   intStars = intRight >= 9 ? 3 : intRight >= 6 ? 2 : 1;
   ShowChoices(false);
+  if (btnHear) btnHear->SetActive(false);
   if (textPrompt) textPrompt->SetText("");
   if (textRound) textRound->SetText("");
   if (textSummary) textSummary->SetText("Benar " + std::to_string(intRight) + " dari " + std::to_string(kRounds));

@@ -24,6 +24,8 @@ class LookAlikeScript : public hj::Component {
 
   // The answer buttons (image element and button), laid out in a row as needed.
   hj::Ref<hj::SceneObject> btnChoice1, btnChoice2, btnChoice3, btnChoice4;
+  // The hear-again button, put away with the answers at the end.
+  hj::Ref<hj::SceneObject> btnHear;
   hj::Ref<hj::Text> textPrompt;
   hj::Ref<hj::Text> textRound;
   // Shown for a moment after a right answer.
