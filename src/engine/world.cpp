@@ -157,6 +157,7 @@ void World::Frame() {
   drawList_.commands.insert(drawList_.commands.end(), guiCommands_.begin(), guiCommands_.end());
   for (const auto& o : LiveOverlays()) o->Draw(drawList_.commands, device_.ScreenWidth(), device_.ScreenHeight());
   device_.Render(drawList_);
+  store_.FrameDrawn();
 
   FinishFrame();
   ++frameCount_;
