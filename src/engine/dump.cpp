@@ -1,7 +1,10 @@
 #include "engine/dump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/button_binding.h"
 #include "engine/layout.h"
+#include "engine/scene_file.h"
 #include "engine/world.h"
 #include "platform/audio_source.h"
 #include "platform/ui.h"
@@ -127,6 +130,15 @@ json DumpState(const World& world, const DumpSections& sections) {
     gui.push_back(jb);
   }
   out["guiButtons"] = gui;
+  json focus{{"shown", world.focus().shown()}};
+  if (const FocusTarget* f = world.focus().focused()) {
+    static const char* const kKinds[] = {"button", "guiButton", "collider", "overlay"};
+    focus["kind"] = kKinds[static_cast<int>(f->kind)];
+    focus["rect"] = {f->rect.x, f->rect.y, f->rect.width, f->rect.height};
+    if (!f->name.empty()) focus["object"] = f->name;
+    if (f->index >= 0) focus["index"] = f->index;
+  }
+  out["focus"] = focus;
   json log = json::array();
   for (const auto& l : world.log()) log.push_back({{"error", l.error}, {"text", l.text}});
   out["log"] = log;

@@ -5,6 +5,7 @@
 
 #include "engine/button_binding.h"
 #include "engine/routine_entry.h"
+#include "engine/scene_file.h"
 #include "platform/audio_source.h"
 #include "platform/main_thread.h"
 #include "platform/ui.h"
@@ -143,6 +144,7 @@ void World::Frame() {
   guiButtons_.clear();
   guiCommands_.clear();
   guiButtonCounter_ = 0;
+  guiGroupCounter_ = 0;
   if (guiPressThisFrame_) guiActiveButton_ = -1;
   guiSkin.reset();
   ForEachLiveComponent([](Component& c) { c.OnGuiPass(); });
@@ -156,6 +158,8 @@ void World::Frame() {
   BuildDrawList(drawList_);
   drawList_.commands.insert(drawList_.commands.end(), guiCommands_.begin(), guiCommands_.end());
   for (const auto& o : LiveOverlays()) o->Draw(drawList_.commands, device_.ScreenWidth(), device_.ScreenHeight());
+  focus_.Refresh();
+  focus_.Draw(drawList_.commands);
   device_.Render(drawList_);
   store_.FrameDrawn();
 

@@ -1,6 +1,7 @@
 #include "sdk/offline_ad_network.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/layout.h"
@@ -148,6 +149,11 @@ bool OfflineAdNetwork::Claims(float x, float y, int w, int h) const {
 Rect OfflineAdNetwork::CloseButtonRect(int w, int h) {
   const float s = UiScale(w, h);
   return {w - 152 * s, 16 * s, 136 * s, 72 * s};
+}
+
+std::vector<FocusStop> OfflineAdNetwork::FocusStops(int w, int h) const {
+  if (!shown_) return {};
+  return {{CloseButtonRect(w, h), 0, true}};
 }
 
 void OfflineAdNetwork::TakeInput(const InputEvent& e, int w, int h) {

@@ -1,6 +1,7 @@
 #include "sdk/offline_consent_service.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/input.h"
 #include "sdk/overlay_art.h"
@@ -80,6 +81,13 @@ void OfflineConsentService::Close(bool chosen) {
 std::vector<OfflineConsentService::Choice> OfflineConsentService::Choices(int w, int h) {
   const art::Space sp(w, h);
   return {{"Setuju", sp.Centred(-140, 100, 250, 84)}, {"Tidak Setuju", sp.Centred(140, 100, 250, 84)}};
+}
+
+std::vector<FocusStop> OfflineConsentService::FocusStops(int w, int h) const {
+  if (!showing_) return {};
+  std::vector<FocusStop> out;
+  for (const auto& c : Choices(w, h)) out.push_back({c.rect, 0, false});
+  return out;
 }
 
 void OfflineConsentService::TakeInput(const InputEvent& e, int w, int h) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/overlay.h"
 #include "platform/consent_service.h"
@@ -31,6 +31,7 @@ class OfflineConsentService : public ConsentService,
 
   bool Covers() const override { return showing_; }
   void TakeInput(const InputEvent& e, int screenWidth, int screenHeight) override;
+  std::vector<FocusStop> FocusStops(int screenWidth, int screenHeight) const override;
   void Draw(std::vector<DrawCommand>& out, int screenWidth, int screenHeight) const override;
 
   struct Choice {
