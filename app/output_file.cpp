@@ -21,10 +21,25 @@ std::string FolderOf(const std::string& target) {
 }
 
 std::string TempPattern(const std::string& target) { return FolderOf(target) + "/.hijaiyah-output-XXXXXX"; }
+
+// A link is written through, not replaced: the file it names is the one
+// renamed over (/dev/stdout into a file ends up in that file, and /dev
+// keeps its link).
+std::string ThroughLinks(const std::string& target) {
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+  std::error_code ec;
+  fs::path real = fs::weakly_canonical(target, ec);
+  return ec ? target : real.string();
+}
 }  // namespace
 
-std::string OutputFile::CannotWrite(const std::string& target) {
+OutputFile::OutputFile(std::string target) : target_(ThroughLinks(target)), named_(std::move(target)) {}
+
+std::string OutputFile::CannotWrite(const std::string& named) {
   struct stat st {};
+  if (::stat(named.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return {};
+  const std::string target = ThroughLinks(named);
   if (::stat(target.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return "is a folder";
     if (!S_ISREG(st.st_mode)) return {};
@@ -52,6 +67,14 @@ void OutputFile::Fail(const char* what, int err) {
 
 bool OutputFile::Open() {
   struct stat st {};
+  if (::stat(named_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    direct_ = true;
+    // A named pipe waits here for its reader; a quit signal ends the wait.
+    while ((fd_ = ::open(named_.c_str(), O_WRONLY | O_CLOEXEC)) < 0 && errno == EINTR && !QuitSignalled()) {
+    }
+    if (fd_ < 0) Fail("cannot be written", errno);
+    return fd_ >= 0;
+  }
   const bool exists = ::stat(target_.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) {
     error_ = "cannot be written (is a folder)";
@@ -59,7 +82,6 @@ bool OutputFile::Open() {
   }
   if (exists && !S_ISREG(st.st_mode)) {
     direct_ = true;
-    // A named pipe waits here for its reader; a quit signal ends the wait.
     while ((fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC)) < 0 && errno == EINTR && !QuitSignalled()) {
     }
     if (fd_ < 0) Fail("cannot be written", errno);

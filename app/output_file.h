@@ -9,10 +9,11 @@ namespace hj {
 // the disk, checked and renamed over the target only when every write
 // succeeded. The old file stays as it was on any error, and no temporary file
 // is left behind. A pipe or a device (a reader waiting on a named pipe,
-// /dev/stdout) is written directly, opened only once the run has ended.
+// /dev/stdout) is written directly, opened only once the run has ended; a
+// link is written through to the file it names.
 class OutputFile {
  public:
-  explicit OutputFile(std::string target) : target_(std::move(target)) {}
+  explicit OutputFile(std::string target);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -33,7 +34,7 @@ class OutputFile {
  private:
   void Fail(const char* what, int err);
 
-  std::string target_, temp_, error_;
+  std::string target_, named_, temp_, error_;
   int fd_ = -1;
   bool direct_ = false;
 };

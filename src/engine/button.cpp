@@ -44,7 +44,10 @@ void Button::RunBindings() {
 }
 
 void Button::Describe(Describer<Button>& d) {
-  d.Field("touchable", &Button::touchable).Field("confirmFirst", &Button::confirmFirst).Operation("Click", &Button::Click);
+  d.Field("touchable", &Button::touchable)
+      .Field("confirmFirst", &Button::confirmFirst)
+      .Field("focusFirst", &Button::focusFirst)
+      .Operation("Click", &Button::Click);
 }
 
 }  // namespace hj

@@ -43,6 +43,8 @@ struct InputEvent {
   Kind kind = Kind::PointerMove;
   float x = 0, y = 0;  // window pixels, origin top left; Wheel: y notches, positive away from the user
   int key = 0;         // a Key
+  // Made by the keyboard's Enter on the focused thing, not by a finger.
+  bool fromKey = false;
 };
 
 // Decodes stored files into resources: the engine stays free of codecs.

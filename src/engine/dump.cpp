@@ -127,6 +127,15 @@ json DumpState(const World& world, const DumpSections& sections) {
     gui.push_back(jb);
   }
   out["guiButtons"] = gui;
+  json focus{{"shown", world.focus().shown()}};
+  if (const FocusTarget* f = world.focus().focused()) {
+    static const char* const kKinds[] = {"button", "guiButton", "collider", "overlay"};
+    focus["kind"] = kKinds[static_cast<int>(f->kind)];
+    focus["rect"] = {f->rect.x, f->rect.y, f->rect.width, f->rect.height};
+    if (!f->name.empty()) focus["object"] = f->name;
+    if (f->index >= 0) focus["index"] = f->index;
+  }
+  out["focus"] = focus;
   json log = json::array();
   for (const auto& l : world.log()) log.push_back({{"error", l.error}, {"text", l.text}});
   out["log"] = log;

@@ -24,7 +24,7 @@ void World::GuiBeginGroup(const Rect& r) {
   Rect parent = guiGroups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : guiGroups_.back().screen;
   Rect parentClip = guiGroups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : guiGroups_.back().clip;
   Rect screen{parent.x + r.x, parent.y + r.y, r.width, r.height};
-  guiGroups_.push_back({screen, Intersect(screen, parentClip)});
+  guiGroups_.push_back({screen, Intersect(screen, parentClip), guiGroupCounter_++});
 }
 
 void World::GuiEndGroup() {
@@ -54,7 +54,8 @@ bool World::GuiButton(const Rect& r, const TexturePtr& image, const std::string&
   bool held = guiActiveButton_ == id && pointerHeld_;
 
   if (visibleAny) {
-    guiButtons_.push_back({visible, image ? image->path() : std::string(), label});
+    guiButtons_.push_back({visible, image ? image->path() : std::string(), label, style.normal ? style.normal : image,
+                           guiGroups_.empty() ? -1 : guiGroups_.back().id});
     const TexturePtr& frame = held && style.active ? style.active : style.normal;
     float s = std::min(screen.width / 80.0f, screen.height / 80.0f);
     if (frame) {

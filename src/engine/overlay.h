@@ -5,6 +5,13 @@
 
 namespace hj {
 
+// A place on an overlay that the keyboard's ring stops at; Enter taps its centre.
+struct FocusStop {
+  Rect rect;         // window pixels
+  float radius = 0;  // of its corners, window pixels
+  bool first = false;
+};
+
 // Something the running app shows over every scene, drawn after the scene
 // and its GUI and given input before them: an SDK's banner, full-screen ad
 // or form. It outlives scene loads; the world holds it weakly.
@@ -21,6 +28,8 @@ class Overlay {
   virtual bool Claims(float x, float y, int screenWidth, int screenHeight) const { return false; }
   // Input it takes, in the order it came.
   virtual void TakeInput(const InputEvent& e, int screenWidth, int screenHeight) = 0;
+  // Its pressable places while it covers the screen, in reading order.
+  virtual std::vector<FocusStop> FocusStops(int screenWidth, int screenHeight) const { return {}; }
   virtual void Draw(std::vector<DrawCommand>& out, int screenWidth, int screenHeight) const = 0;
 };
 

@@ -97,11 +97,11 @@ void Body2D::EachFixedStep() {
 }
 
 void CollisionBox::Describe(Describer<CollisionBox>& d) {
-  d.Field("center", &CollisionBox::center).Field("size", &CollisionBox::size);
+  d.Field("center", &CollisionBox::center).Field("size", &CollisionBox::size).Field("focusable", &CollisionBox::focusable);
 }
 
 void CollisionQuad::Describe(Describer<CollisionQuad>& d) {
-  d.Field("size", &CollisionQuad::size);
+  d.Field("size", &CollisionQuad::size).Field("focusable", &CollisionQuad::focusable);
 }
 
 void Body2D::Describe(Describer<Body2D>& d) {

@@ -70,7 +70,7 @@ std::vector<ReplayEvent> ParseReplay(const std::string& text, const std::string&
     } else if (ev == "key" || ev == "keydown" || ev == "keyup") {
       need(1, (ev + " NAME").c_str());
       e.key = KeyFromName(w[2]);
-      if (e.key == Key::None) fail("unknown key \"" + w[2] + "\" (known: Escape, P, Space, Return, Left, Right, Up, Down)");
+      if (e.key == Key::None) fail("unknown key \"" + w[2] + "\" (known: Escape, P, Space, Return, Left, Right, Up, Down, Tab, Shift)");
       e.kind = ev == "key" ? ReplayEvent::Kind::Key
                : ev == "keydown" ? ReplayEvent::Kind::KeyDown
                                  : ReplayEvent::Kind::KeyUp;

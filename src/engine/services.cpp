@@ -86,7 +86,8 @@ Key KeyFromName(std::string_view name) {
   static const std::pair<std::string_view, Key> kNames[] = {
       {"Escape", Key::Escape}, {"P", Key::P},       {"Space", Key::Space},
       {"Return", Key::Return}, {"Left", Key::Left}, {"Right", Key::Right},
-      {"Up", Key::Up},         {"Down", Key::Down}};
+      {"Up", Key::Up},         {"Down", Key::Down},   {"Tab", Key::Tab},
+      {"Shift", Key::Shift}};
   for (const auto& [n, k] : kNames)
     if (n.size() == name.size() &&
         std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
@@ -104,6 +105,8 @@ std::string_view KeyName(Key k) {
     case Key::Right: return "Right";
     case Key::Up: return "Up";
     case Key::Down: return "Down";
+    case Key::Tab: return "Tab";
+    case Key::Shift: return "Shift";
     case Key::None: break;
   }
   return "None";

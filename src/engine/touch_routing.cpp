@@ -33,7 +33,10 @@ void World::ProcessInput() {
   Overlay* covering = nullptr;
   for (auto it = overlays.rbegin(); it != overlays.rend() && !covering; ++it)
     if ((*it)->Covers()) covering = it->get();
-  for (const auto& e : frameEvents_) {
+  bool backKey = false;
+  auto take = [&](const InputEvent& e) {
+    if (e.kind == InputEvent::Kind::PointerDown && !e.fromKey) focus_.Touched();
+    if (e.kind == InputEvent::Kind::KeyDown && static_cast<Key>(e.key) == Key::Escape) backKey = true;
     if (Overlay* o = OverlayFor(e, covering)) {
       o->TakeInput(e, w, h);
       if (e.kind == InputEvent::Kind::PointerDown || e.kind == InputEvent::Kind::PointerUp) {
@@ -45,7 +48,7 @@ void World::ProcessInput() {
           guiActiveButton_ = -1;
         }
       }
-      continue;
+      return;
     }
     switch (e.kind) {
       case InputEvent::Kind::KeyDown: {
@@ -89,6 +92,28 @@ void World::ProcessInput() {
         quitRequested_ = true;
         break;
     }
+  };
+  for (const auto& e : frameEvents_) take(e);
+
+  KeyboardFocus::Keys keys;
+  keys.back = backKey;
+  keys.tab = KeyDown(Key::Tab);
+  keys.backwards = KeyHeld(Key::Shift);
+  keys.press = KeyDown(Key::Return) || KeyDown(Key::Space);
+  for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down})
+    if (KeyDown(k)) keys.arrow = k;
+  if (auto at = focus_.TakeKeys(keys)) {
+    // A tap on the focused thing's centre: pressed now, released next frame.
+    InputEvent e;
+    e.fromKey = true;
+    e.x = at->x;
+    e.y = at->y;
+    e.kind = InputEvent::Kind::PointerMove;
+    take(e);
+    e.kind = InputEvent::Kind::PointerDown;
+    take(e);
+    e.kind = InputEvent::Kind::PointerUp;
+    queuedInput_.push_back(e);
   }
 }
 

@@ -143,6 +143,7 @@ void World::Frame() {
   guiButtons_.clear();
   guiCommands_.clear();
   guiButtonCounter_ = 0;
+  guiGroupCounter_ = 0;
   if (guiPressThisFrame_) guiActiveButton_ = -1;
   guiSkin.reset();
   ForEachLiveComponent([](Component& c) { c.OnGuiPass(); });
@@ -156,6 +157,8 @@ void World::Frame() {
   BuildDrawList(drawList_);
   drawList_.commands.insert(drawList_.commands.end(), guiCommands_.begin(), guiCommands_.end());
   for (const auto& o : LiveOverlays()) o->Draw(drawList_.commands, device_.ScreenWidth(), device_.ScreenHeight());
+  focus_.Refresh();
+  focus_.Draw(drawList_.commands);
   device_.Render(drawList_);
 
   FinishFrame();

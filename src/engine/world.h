@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/device.h"
+#include "engine/keyboard_focus.h"
 #include "engine/overlay.h"
 #include "engine/resource_store.h"
 #include "engine/scene_file.h"
@@ -24,6 +25,10 @@ struct GuiButtonRecord {
   Rect rect;  // window pixels
   std::string texturePath;
   std::string label;
+  // What gives it its shape (its frame, else its picture), and the group it
+  // was drawn in (-1 outside any), for the keyboard's ring and order.
+  TexturePtr shape;
+  int group = -1;
 };
 
 // The running engine: objects of the loaded scene, their components and
@@ -131,6 +136,10 @@ class World {
   // and sees input first.
   void AddOverlay(const std::shared_ptr<Overlay>& overlay) { overlays_.push_back(overlay); }
 
+  // The keyboard's focus over the pressable things.
+  KeyboardFocus& focus() { return focus_; }
+  const KeyboardFocus& focus() const { return focus_; }
+
   const DrawList& lastDrawList() const { return drawList_; }
   // How long, in real seconds, no frame is needed after the last one unless
   // input comes: 0 while anything moves, waits a frame, plays a clip that
@@ -145,6 +154,7 @@ class World {
   void BuildDrawList(DrawList& out);
 
  private:
+  friend class KeyboardFocus;
   struct RoutineEntry;
   struct Subscription {
     Scenes::SubscriptionId id;
@@ -216,8 +226,10 @@ class World {
   struct GuiGroup {
     Rect screen;  // window pixels
     Rect clip;
+    int id;
   };
   std::vector<GuiGroup> guiGroups_;
+  int guiGroupCounter_ = 0;
   std::vector<GuiButtonRecord> guiButtons_, lastGuiButtons_;
   int guiButtonCounter_ = 0;
   int guiActiveButton_ = -1;
@@ -237,6 +249,7 @@ class World {
   bool debugLog_ = false;
   std::vector<std::string> openedAddresses_;
   bool quitRequested_ = false;
+  KeyboardFocus focus_{*this};
 };
 
 }  // namespace hj

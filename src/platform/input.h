@@ -5,9 +5,9 @@
 
 namespace hj {
 
-enum class Key { None, Escape, P, Space, Return, Left, Right, Up, Down };
+enum class Key { None, Escape, P, Space, Return, Left, Right, Up, Down, Tab, Shift };
 
-// Key names as the replay scripts write them ("Escape", "P").
+// Key names as the replay scripts write them ("Escape", "P", "Tab").
 Key KeyFromName(std::string_view name);
 std::string_view KeyName(Key k);
 

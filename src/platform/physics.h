@@ -19,6 +19,9 @@ struct RayHit {
 class Collider : public Component {
  public:
   virtual bool CastRay(const Ray& ray, RayHit& hit) const = 0;
+  // Whether the keyboard's ring stops on it (a swatch, a target to press),
+  // which a drifting toy does not.
+  bool focusable = false;
 };
 
 // An axis-aligned box around the object, scaled with it.

@@ -69,6 +69,9 @@ class Button : public Component {
   static void Describe(Describer<Button>& d);
   bool touchable = true;
   bool confirmFirst = false;
+  // Where the keyboard's ring starts when this button's screen comes up
+  // (the "no" of a question); otherwise it starts on the first in reading order.
+  bool focusFirst = false;
   ~Button() override;
   // Runs the bound operations, as a click does.
   void Click();

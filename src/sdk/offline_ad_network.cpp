@@ -150,6 +150,11 @@ Rect OfflineAdNetwork::CloseButtonRect(int w, int h) {
   return {w - 152 * s, 16 * s, 136 * s, 72 * s};
 }
 
+std::vector<FocusStop> OfflineAdNetwork::FocusStops(int w, int h) const {
+  if (!shown_) return {};
+  return {{CloseButtonRect(w, h), 0, true}};
+}
+
 void OfflineAdNetwork::TakeInput(const InputEvent& e, int w, int h) {
   if (!shown_) {
     // A tap on the banner strip stays the banner's; a test banner leads nowhere.

@@ -32,6 +32,7 @@ class OfflineAdNetwork : public AdNetwork, public Overlay, public std::enable_sh
   bool Covers() const override;
   bool Claims(float x, float y, int screenWidth, int screenHeight) const override;
   void TakeInput(const InputEvent& e, int screenWidth, int screenHeight) override;
+  std::vector<FocusStop> FocusStops(int screenWidth, int screenHeight) const override;
   void Draw(std::vector<DrawCommand>& out, int screenWidth, int screenHeight) const override;
 
   // What the SDK shows, for the state dump: the banner on screen and the

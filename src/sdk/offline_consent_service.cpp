@@ -82,6 +82,13 @@ std::vector<OfflineConsentService::Choice> OfflineConsentService::Choices(int w,
   return {{"Setuju", sp.Centred(-140, 100, 250, 84)}, {"Tidak Setuju", sp.Centred(140, 100, 250, 84)}};
 }
 
+std::vector<FocusStop> OfflineConsentService::FocusStops(int w, int h) const {
+  if (!showing_) return {};
+  std::vector<FocusStop> out;
+  for (const auto& c : Choices(w, h)) out.push_back({c.rect, 0, false});
+  return out;
+}
+
 void OfflineConsentService::TakeInput(const InputEvent& e, int w, int h) {
   if (!showing_) return;
   const auto choices = Choices(w, h);

@@ -31,6 +31,7 @@ class OfflineConsentService : public ConsentService,
 
   bool Covers() const override { return showing_; }
   void TakeInput(const InputEvent& e, int screenWidth, int screenHeight) override;
+  std::vector<FocusStop> FocusStops(int screenWidth, int screenHeight) const override;
   void Draw(std::vector<DrawCommand>& out, int screenWidth, int screenHeight) const override;
 
   struct Choice {

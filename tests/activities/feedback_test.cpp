@@ -4,7 +4,6 @@
 // effect; five right answers in a row bring the celebration, gone within
 // two seconds; with the P pause the effect stands still.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/png_file.h"
 #include "support/run_binary.h"
 
 namespace hj::test {
@@ -33,10 +33,7 @@ Shot RunScene(const std::string& scene, const std::string& replay, int frames) {
   Shot s;
   if (r.exitCode != 0) return s;
   s.dump = json::parse(ReadText(dump));
-  if (SDL_Surface* raw = IMG_Load(png.c_str())) {
-    s.picture.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
-    SDL_FreeSurface(raw);
-  }
+  if (SurfacePtr read = ReadPng(png)) s.picture.reset(read.release());
   return s;
 }
 

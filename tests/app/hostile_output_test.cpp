@@ -232,6 +232,17 @@ const Row kRows[] = {
        return Cmd({"--headless", "--dump", (d / "out").string(), "--screenshot", (d / "./out").string()});
      },
      2, "is the --screenshot file", [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "out")); }},
+    {"a dump through a link",
+     [](const fs::path& d) {
+       Write(d / "real.json", "the old dump");
+       fs::create_symlink("real.json", d / "dump.json");
+       return Cmd({"--headless", "--dump", (d / "dump.json").string()});
+     },
+     0, nullptr,
+     [](const fs::path& d) {
+       EXPECT_TRUE(fs::is_symlink(d / "dump.json")) << "the link stays";
+       EXPECT_TRUE(WholeJson(d / "real.json"));
+     }},
     {"a newline in an output name",
      [](const fs::path& d) { return Cmd({"--headless", "--dump", (d / "no\nsuch/dump.json").string()}); }, 2,
      "no\\nsuch/dump.json"},

@@ -1,7 +1,7 @@
 #include "demo_art.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,8 +42,14 @@ void WritePng(const fs::path& file, int w, int h, const std::function<Rgba(float
       p[2] = a > 0 ? to8(b / a) : 0;
       p[3] = to8(a / 16);
     }
-  if (IMG_SavePNG(s, file.string().c_str()) != 0) throw std::runtime_error("cannot write " + file.string());
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(s->w);
+  image.height = static_cast<png_uint_32>(s->h);
+  image.format = PNG_FORMAT_RGBA;
+  const bool written = png_image_write_to_file(&image, file.string().c_str(), 0, s->pixels, s->pitch, nullptr) != 0;
   SDL_FreeSurface(s);
+  if (!written) throw std::runtime_error("cannot write " + file.string());
 }
 
 bool InRoundRect(float x, float y, float inset, float radius) {

@@ -1,12 +1,12 @@
 // Device selection from the command line: screenshots in both modes, a
 // clear line when there is no display, bad values refused.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "support/png_file.h"
 #include "support/run_binary.h"
 
 namespace hj::test {
@@ -16,11 +16,10 @@ TEST(DeviceCli, HeadlessScreenshotHasTheRequestedSize) {
   std::string shot = TempPath(".png");
   RunResult r = RunHijaiyah({"--headless", "--size", "640x360", "--frames", "2", "--screenshot", shot});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  SDL_Surface* s = IMG_Load(shot.c_str());
+  test::SurfacePtr s = test::ReadPng(shot);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->w, 640);
   EXPECT_EQ(s->h, 360);
-  SDL_FreeSurface(s);
 }
 
 TEST(DeviceCli, ScreenshotThatCannotBeWrittenIsOneLineAndCodeTwo) {

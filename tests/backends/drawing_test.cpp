@@ -360,5 +360,25 @@ TEST(Canvas, CopiesOfPicturesNotDrawnStayWithinABudget) {
   EXPECT_EQ(At(canvas.surface(), 32, 32) & 0xFF, 249u);  // the last one's blue, 39/40, was drawn
 }
 
+TEST(Canvas, OnALargeScreenTheLastBackgroundAtItsDrawnSizeStays) {
+  // Two scenes' backgrounds stretched over a 1440p screen (14 MiB each at
+  // that size): coming back to the first must not resample it again.
+  const int w = 2560, h = 1440;
+  const std::size_t screen = static_cast<std::size_t>(w) * h * 4;
+  SoftwareCanvas canvas(w, h);
+  auto first = std::make_shared<Texture>(160, 90, Color{1, 0, 0, 1});
+  auto second = std::make_shared<Texture>(160, 90, Color{0, 0, 1, 1});
+  DrawList l;
+  l.commands.resize(1);
+  l.commands[0].kind = DrawCommand::Kind::Image;
+  l.commands[0].dst = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+  for (const auto& t : {first, second}) {
+    l.commands[0].texture = t;
+    canvas.Draw(l);
+  }
+  EXPECT_GE(canvas.cachedPictureBytes(), 2 * screen) << "the first background's copy was let go";
+  EXPECT_LE(canvas.cachedPictureBytes(), 2 * screen + 2 * 160 * 90 * 4);
+}
+
 }  // namespace
 }  // namespace hj::test

@@ -4,7 +4,6 @@
 // GPU renderer the canvas's frame is a texture shown 1:1, read back from
 // the renderer, and may differ by a rounding step per channel.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "support/png_file.h"
 #include "backends/demo_art.h"
 #include "support/run_binary.h"
 
@@ -44,11 +44,7 @@ fs::path DemoScreenshot::dir_, DemoScreenshot::art_;
 using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
 
 SurfacePtr Load(const fs::path& file) {
-  SDL_Surface* raw = IMG_Load(file.string().c_str());
-  if (!raw) return {nullptr, SDL_FreeSurface};
-  SurfacePtr s(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-  SDL_FreeSurface(raw);
-  return s;
+  return test::ReadPng(file.string());
 }
 
 const std::uint8_t* Px(const SDL_Surface* s, int x, int y) {

@@ -2,13 +2,13 @@
 // two strokes, one across a wall of the house; the dump and the screenshot
 // must show red texels under the finger with the outline still drawn over them.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/png_file.h"
 #include "support/run_binary.h"
 
 namespace hj::test {
@@ -17,11 +17,7 @@ namespace {
 using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
 
 SurfacePtr LoadPng(const std::string& file) {
-  SDL_Surface* raw = IMG_Load(file.c_str());
-  if (!raw) return {nullptr, SDL_FreeSurface};
-  SurfacePtr s(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-  SDL_FreeSurface(raw);
-  return s;
+  return test::ReadPng(file);
 }
 
 struct Rgb {
@@ -77,7 +73,7 @@ TEST(ColouringScene, AFingerDrawsAVisibleLineInTheChosenColour) {
   EXPECT_TRUE(state["log"].empty()) << state["log"].dump();
 
   SurfacePtr s = LoadPng(shot);
-  ASSERT_TRUE(s) << IMG_GetError();
+  ASSERT_TRUE(s) << shot << " is not a readable PNG";
   // The long stroke: red all along, from the first texel under the finger to the last.
   for (int c = 5; c <= 43; ++c) {
     Rgb p = At(s.get(), ColumnCentre(c), RowCentre(43));

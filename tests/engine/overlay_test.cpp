@@ -69,7 +69,11 @@ TEST_F(OverlayTest, ACoveringOverlayTakesTheWholeFrameAndDrawsLast) {
   EXPECT_EQ(overlay->taken.size(), 3u);
   EXPECT_FALSE(Input::KeyWentDown(Key::Escape));
   EXPECT_EQ(Clicks(), 0);
-  EXPECT_EQ(tw.world().lastDrawList().commands.back().color, (Color{1, 0, 1, 1}));
+  // Last of all, but for the keyboard's ring when it is on something.
+  const auto& cmds = tw.world().lastDrawList().commands;
+  const std::size_t ring = tw.world().focus().focused() ? 1 : 0;
+  ASSERT_GT(cmds.size(), ring);
+  EXPECT_EQ(cmds[cmds.size() - 1 - ring].color, (Color{1, 0, 1, 1}));
 
   tw.Tap(50, 50);
   frames += 2;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <sndfile.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/png_file.h"
 #include "backends/sdl/sdl_decoder.h"
 #include "engine/resource_store.h"
 #include "support/run_binary.h"
@@ -88,7 +88,7 @@ void WritePicture(const fs::path& file, int w, int h) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(s, nullptr);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
-  ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+  ASSERT_TRUE(test::WritePng(s, file));
   SDL_FreeSurface(s);
 }
 

@@ -1,6 +1,6 @@
 #include "backends/sdl/canvas.h"
 
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -18,9 +18,12 @@ constexpr int kPictureIdleFrames = 600;
 // of small pictures should not decode them all again.
 constexpr int kScaledIdleFrames = 600;
 constexpr int kTextIdleFrames = 120;
-// Copies of pictures not drawn in the last frame are kept up to this many
-// bytes: a child hopping through scenes never has every scene's art held.
+// Copies of pictures not drawn in the last frame are kept up to 8 MiB or two
+// screens of pixels, whichever is more: a child hopping through scenes never
+// has every scene's art held, and on a large screen a background at its
+// drawn size still fits, so the way back to a board does not resample it.
 constexpr std::size_t kIdlePictureBytes = 8u << 20;
+constexpr std::size_t kIdleScreens = 2;
 
 Uint8 To8(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -592,6 +595,11 @@ std::size_t SoftwareCanvas::TextureBytes(SDL_Texture* t) {
   return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
 }
 
+std::size_t SoftwareCanvas::idleBudget() const {
+  const std::size_t screen = surface_ ? static_cast<std::size_t>(surface_->w) * static_cast<std::size_t>(surface_->h) * 4 : 0;
+  return std::max(kIdlePictureBytes, kIdleScreens * screen);
+}
+
 std::size_t SoftwareCanvas::cachedPictureBytes() const {
   std::size_t bytes = 0;
   for (const auto& [_, p] : pictures_) bytes += TextureBytes(p.texture.get());
@@ -621,10 +629,10 @@ void SoftwareCanvas::TrimIdlePictures() {
       idle.push_back({p.idle, TextureBytes(p.texture.get()), true, nullptr, k});
       total += idle.back().bytes;
     }
-  if (total <= kIdlePictureBytes) return;
+  if (total <= idleBudget()) return;
   std::sort(idle.begin(), idle.end(), [](const Idle& a, const Idle& b) { return a.idle > b.idle; });
   for (const auto& i : idle) {
-    if (total <= kIdlePictureBytes) break;
+    if (total <= idleBudget()) break;
     total -= i.bytes;
     if (i.scaled)
       scaled_.erase(i.key);
@@ -644,28 +652,36 @@ bool EncodeSurfacePng(SDL_Surface* surface, std::string& png, std::string& error
     error = SDL_GetError();
     return false;
   }
-  // Into memory, through a stream that only appends: the caller writes the
-  // file and sees every error of it.
-  std::unique_ptr<SDL_RWops, void (*)(SDL_RWops*)> out(SDL_AllocRW(), SDL_FreeRW);
-  if (!out) {
-    error = SDL_GetError();
+  // Into memory: the caller writes the file and sees every error of it.
+  // Eight-bit RGB, no interlace, libpng's default filters and compression.
+  png_structp write = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = write ? png_create_info_struct(write) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&write, nullptr);
+    error = "out of memory for the picture";
     return false;
   }
   png.clear();
-  out->type = SDL_RWOPS_UNKNOWN;
-  out->hidden.unknown.data1 = &png;
-  out->size = [](SDL_RWops*) -> Sint64 { return -1; };
-  out->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
-  out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-  out->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
-    static_cast<std::string*>(ctx->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
-    return count;
-  };
-  out->close = [](SDL_RWops*) { return 0; };
-  if (IMG_SavePNG_RW(rgb.get(), out.get(), 0) != 0) {
-    error = SDL_GetError();
+  std::vector<png_bytep> rows(static_cast<std::size_t>(rgb->h));
+  for (int y = 0; y < rgb->h; ++y)
+    rows[static_cast<std::size_t>(y)] = static_cast<png_bytep>(rgb->pixels) + static_cast<std::size_t>(y) * rgb->pitch;
+  if (setjmp(png_jmpbuf(write))) {
+    png_destroy_write_struct(&write, &info);
+    error = "cannot encode the picture";
     return false;
   }
+  png_set_write_fn(
+      write, &png,
+      [](png_structp p, png_bytep data, png_size_t size) {
+        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), size);
+      },
+      [](png_structp) {});
+  png_set_IHDR(write, info, static_cast<png_uint_32>(rgb->w), static_cast<png_uint_32>(rgb->h), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(write, info);
+  png_write_image(write, rows.data());
+  png_write_end(write, nullptr);
+  png_destroy_write_struct(&write, &info);
   return true;
 }
 

@@ -54,6 +54,8 @@ class SoftwareCanvas {
   // cache's upkeep).
   std::size_t cachedPictures() const { return pictures_.size() + scaled_.size(); }
   std::size_t cachedPictureBytes() const;
+  // How many bytes of copies not drawn in the last frame are kept.
+  std::size_t idleBudget() const;
 
  private:
   struct SurfaceDeleter {

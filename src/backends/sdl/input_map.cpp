@@ -14,6 +14,9 @@ Key KeyFromSdl(SDL_Keycode key) {
     case SDLK_RIGHT: return Key::Right;
     case SDLK_UP: return Key::Up;
     case SDLK_DOWN: return Key::Down;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return Key::Shift;
     default: return Key::None;
   }
 }

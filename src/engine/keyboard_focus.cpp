@@ -1,0 +1,378 @@
+// The keyboard's focus: which pressable thing the ring is on, how the keys
+// move it, and the ring itself.
+#include "engine/keyboard_focus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/button_binding.h"
+#include "engine/layout.h"
+#include "engine/world.h"
+#include "platform/camera.h"
+#include "platform/drawable.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+
+namespace hj {
+
+bool FocusTarget::SameAs(const FocusTarget& o) const {
+  if (kind != o.kind) return false;
+  switch (kind) {
+    case Kind::Button:
+    case Kind::Collider: return !component.owner_before(o.component) && !o.component.owner_before(component);
+    case Kind::GuiButton: return index == o.index && texturePath == o.texturePath;
+    case Kind::Overlay: return overlay == o.overlay && index == o.index;
+  }
+  return false;
+}
+
+namespace {
+
+Rect Bounds(const std::vector<Vector3>& points) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const auto& p : points) {
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// A collider's extent on the screen, through the main camera.
+std::optional<Rect> ScreenBounds(const Collider& c, const Camera& cam) {
+  const SceneObject* o = c.owner();
+  if (!o) return std::nullopt;
+  const Vector3 p = o->position(), s = o->worldScale();
+  Vector3 centre = p, half{};
+  if (auto* q = dynamic_cast<const CollisionQuad*>(&c)) {
+    half = {q->size.x * s.x / 2, q->size.y * s.y / 2, 0};
+  } else if (auto* b = dynamic_cast<const CollisionBox*>(&c)) {
+    centre = {p.x + b->center.x * s.x, p.y + b->center.y * s.y, p.z + b->center.z * s.z};
+    half = {b->size.x * s.x / 2, b->size.y * s.y / 2, 0};
+  } else {
+    return std::nullopt;
+  }
+  std::vector<Vector3> corners;
+  for (float sx : {-1.0f, 1.0f})
+    for (float sy : {-1.0f, 1.0f})
+      corners.push_back(cam.WorldToScreen({centre.x + sx * half.x, centre.y + sy * half.y, centre.z}));
+  return Bounds(corners);
+}
+
+// Rows from top to bottom; in a row, left to right, except GUI buttons of
+// one group, which keep the order they were drawn in (a right-to-left
+// board reads right to left).
+void ReadingOrder(std::vector<FocusTarget>& t) {
+  std::stable_sort(t.begin(), t.end(), [](const FocusTarget& a, const FocusTarget& b) { return a.centre().y < b.centre().y; });
+  std::size_t start = 0;
+  while (start < t.size()) {
+    // A row: what starts above the bottom of its first thing's middle half.
+    const Rect& head = t[start].rect;
+    const float rowBottom = head.y + head.height * 0.75f;
+    std::size_t end = start + 1;
+    while (end < t.size() && t[end].centre().y < rowBottom) ++end;
+    std::stable_sort(t.begin() + static_cast<long>(start), t.begin() + static_cast<long>(end),
+                     [](const FocusTarget& a, const FocusTarget& b) {
+                       if (a.kind == FocusTarget::Kind::GuiButton && b.kind == FocusTarget::Kind::GuiButton &&
+                           a.guiGroup == b.guiGroup)
+                         return a.index < b.index;
+                       return a.centre().x < b.centre().x;
+                     });
+    start = end;
+  }
+}
+
+// How far b lies from a in a direction, and how far off to the side (0 when
+// their sides overlap); nothing when b is not that way at all.
+std::optional<float> DirectionalCost(const Rect& a, const Rect& b, Key arrow) {
+  const float acx = a.x + a.width / 2, acy = a.y + a.height / 2;
+  const float bcx = b.x + b.width / 2, bcy = b.y + b.height / 2;
+  float along = 0, side = 0, offset = 0;
+  auto gap = [](float a0, float a1, float b0, float b1) { return std::max(0.0f, std::max(b0 - a1, a0 - b1)); };
+  switch (arrow) {
+    case Key::Right: along = bcx - acx; side = gap(a.y, a.y + a.height, b.y, b.y + b.height); offset = bcy - acy; break;
+    case Key::Left: along = acx - bcx; side = gap(a.y, a.y + a.height, b.y, b.y + b.height); offset = bcy - acy; break;
+    case Key::Down: along = bcy - acy; side = gap(a.x, a.x + a.width, b.x, b.x + b.width); offset = bcx - acx; break;
+    case Key::Up: along = acy - bcy; side = gap(a.x, a.x + a.width, b.x, b.x + b.width); offset = bcx - acx; break;
+    default: return std::nullopt;
+  }
+  if (along <= 1) return std::nullopt;
+  // First what lies level with it (their sides overlap), then what lies
+  // within the quarter turned that way; within each, the nearer and the
+  // more in line. Further off to the side is not that way at all.
+  if (side > 0 && std::abs(offset) > along) return std::nullopt;
+  const float tier = side <= 0 ? 0 : 1e5f;
+  return tier + along + 3 * side + 0.5f * std::abs(offset);
+}
+
+}  // namespace
+
+float KeyboardFocus::CornerRadius(const std::shared_ptr<Texture>& texture) {
+  if (!texture || texture->width() <= 0 || texture->height() <= 0) return -1;
+  auto known = radiusByPath_.find(texture->path());
+  if (!texture->path().empty() && known != radiusByPath_.end()) return known->second;
+  // The first opaque pixel along the diagonal from the top-left corner lies
+  // r (1 - 1/sqrt 2) in from a corner of radius r.
+  float radius = -1;
+  if (auto data = texture->data()) {
+    if (auto px = data->pixels()) {
+      const int n = std::min(data->width, data->height);
+      for (int i = 0; i < n / 2; ++i) {
+        const std::size_t at = (static_cast<std::size_t>(i) * static_cast<std::size_t>(data->width) + i) * 4 + 3;
+        if (at < px->size() && (*px)[at] >= 128) {
+          radius = std::min(static_cast<float>(n) / 2, static_cast<float>(i) / (1.0f - 1.0f / std::sqrt(2.0f)));
+          break;
+        }
+      }
+    }
+  }
+  if (!texture->path().empty()) radiusByPath_[texture->path()] = radius;
+  return radius;
+}
+
+std::vector<FocusTarget> KeyboardFocus::Targets() {
+  const int w = world_.device_.ScreenWidth(), h = world_.device_.ScreenHeight();
+  std::vector<FocusTarget> out;
+  auto overlays = world_.LiveOverlays();
+  for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) {
+    if (!(*it)->Covers()) continue;
+    auto stops = (*it)->FocusStops(w, h);
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+      FocusTarget t;
+      t.kind = FocusTarget::Kind::Overlay;
+      t.overlay = it->get();
+      t.index = static_cast<int>(i);
+      t.rect = stops[i].rect;
+      t.radius = stops[i].radius;
+      t.first = stops[i].first;
+      out.push_back(std::move(t));
+    }
+    return out;  // a covering overlay takes every press
+  }
+  // A tap can only be made on the screen, and not on a banner's strip.
+  auto untappable = [&](Vector2 p) {
+    if (p.x < 0 || p.y < 0 || p.x >= static_cast<float>(w) || p.y >= static_cast<float>(h)) return true;
+    for (const auto& o : overlays)
+      if (o->Claims(p.x, p.y, w, h)) return true;
+    return false;
+  };
+
+  // Touchable buttons in the order a press looks for the topmost one.
+  struct Live {
+    std::shared_ptr<Button> button;
+    Rect rect;
+  };
+  std::vector<Live> buttons;
+  for (const auto& o : world_.objects_) {
+    if (o->destroyed() || !o->activeInTree()) continue;
+    auto b = o->GetShared<Button>();
+    if (b && b->isLive() && b->touchable) buttons.push_back({b, UiRect(*o, w, h)});
+  }
+  auto topButtonAt = [&](Vector2 p) -> const Button* {
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+      if (it->rect.Contains(p.x, p.y)) return it->button.get();
+    return nullptr;
+  };
+  const float scale = UiScale(w, h);
+
+  for (const auto& live : buttons) {
+    const ButtonBinding* binding = ButtonBinding::Get(*live.button);
+    if (!binding || binding->calls.empty()) continue;  // a backdrop that only stops presses
+    // Nor one that covers the whole screen: a tap beside a panel, not a thing to go to.
+    if (live.rect.x <= 0 && live.rect.y <= 0 && live.rect.x + live.rect.width >= static_cast<float>(w) &&
+        live.rect.y + live.rect.height >= static_cast<float>(h))
+      continue;
+    FocusTarget t;
+    t.kind = FocusTarget::Kind::Button;
+    t.component = live.button;
+    t.name = live.button->owner()->name();
+    t.rect = live.rect;
+    t.radius = std::min(t.rect.width, t.rect.height) * 0.18f;
+    if (const Image* img = live.button->owner()->Get<Image>(); img && img->enabled() && img->sprite) {
+      const auto& tex = img->sprite->texture();
+      const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+      if (img->keepAspect && img->slice <= 0 && tw > 0 && th > 0) t.rect = FitInside(live.rect, tw, th);
+      const float r = CornerRadius(tex);
+      if (r >= 0 && tw > 0)
+        t.radius = img->slice > 0 ? std::min(r, img->slice) * scale : r * t.rect.width / tw;
+    }
+    t.first = live.button->focusFirst;
+    if (topButtonAt(t.centre()) != live.button.get() || untappable(t.centre())) continue;
+    out.push_back(std::move(t));
+  }
+
+  const auto& gui = world_.lastGuiButtons_;
+  for (std::size_t i = 0; i < gui.size(); ++i) {
+    FocusTarget t;
+    t.kind = FocusTarget::Kind::GuiButton;
+    t.index = static_cast<int>(i);
+    t.texturePath = gui[i].texturePath;
+    t.name = gui[i].label;
+    t.rect = gui[i].rect;
+    t.guiGroup = gui[i].group;
+    t.radius = std::min(t.rect.width, t.rect.height) * 0.18f;
+    if (float r = CornerRadius(gui[i].shape); r >= 0 && gui[i].shape->width() > 0)
+      t.radius = r * std::min(t.rect.width / static_cast<float>(gui[i].shape->width()),
+                              t.rect.height / static_cast<float>(gui[i].shape->height()));
+    if (topButtonAt(t.centre()) || untappable(t.centre())) continue;
+    out.push_back(std::move(t));
+  }
+
+  if (Camera* cam = Camera::Main()) {
+    for (const auto& o : world_.objects_) {
+      if (o->destroyed() || !o->activeInTree()) continue;
+      auto c = o->GetShared<Collider>();
+      if (!c || !c->isLive() || !c->focusable) continue;
+      auto rect = ScreenBounds(*c, *cam);
+      if (!rect) continue;
+      FocusTarget t;
+      t.kind = FocusTarget::Kind::Collider;
+      t.component = c;
+      t.name = o->name();
+      t.rect = *rect;
+      t.radius = std::min(t.rect.width, t.rect.height) * 0.18f;
+      if (const auto* pic = o->Get<WorldPicture>(); pic && pic->sprite) {
+        const auto& tex = pic->sprite->texture();
+        if (float r = CornerRadius(tex); r >= 0 && tex->width() > 0) t.radius = r * t.rect.width / static_cast<float>(tex->width());
+      }
+      const Vector2 p = t.centre();
+      if (topButtonAt(p) || untappable(p)) continue;
+      RayHit hit;
+      if (!Physics::CastRay(cam->RayThroughScreen({p.x, p.y, 0}), hit) || !hit.collider || hit.collider->owner() != o.get())
+        continue;
+      out.push_back(std::move(t));
+    }
+  }
+  ReadingOrder(out);
+  return out;
+}
+
+int KeyboardFocus::Find(const std::vector<FocusTarget>& targets, const FocusTarget& t) const {
+  for (std::size_t i = 0; i < targets.size(); ++i)
+    if (targets[i].SameAs(t)) return static_cast<int>(i);
+  // A GUI pass that drew other buttons before it: the same picture elsewhere.
+  if (t.kind == FocusTarget::Kind::GuiButton && !t.texturePath.empty())
+    for (std::size_t i = 0; i < targets.size(); ++i)
+      if (targets[i].kind == t.kind && targets[i].texturePath == t.texturePath) return static_cast<int>(i);
+  return -1;
+}
+
+// Still there, though perhaps covered by something on top of it.
+bool KeyboardFocus::Alive(const FocusTarget& t) const {
+  switch (t.kind) {
+    case FocusTarget::Kind::Button:
+    case FocusTarget::Kind::Collider: {
+      auto c = t.component.lock();
+      return c && c->isLive();
+    }
+    case FocusTarget::Kind::GuiButton: return t.index < static_cast<int>(world_.lastGuiButtons_.size());
+    case FocusTarget::Kind::Overlay: return false;
+  }
+  return false;
+}
+
+void KeyboardFocus::Resolve(const std::vector<FocusTarget>& targets) {
+  if (current_) {
+    if (int i = Find(targets, *current_); i >= 0) {
+      current_ = targets[i];
+      return;
+    }
+    if (Alive(*current_) && !returnTo_) returnTo_ = current_;
+  }
+  current_.reset();
+  if (returnTo_) {
+    int i = Find(targets, *returnTo_);
+    if (i >= 0) {
+      current_ = targets[i];
+      returnTo_.reset();
+      return;
+    }
+    if (!Alive(*returnTo_)) returnTo_.reset();
+  }
+  if (targets.empty()) return;
+  auto first = std::find_if(targets.begin(), targets.end(), [](const FocusTarget& t) { return t.first; });
+  current_ = first != targets.end() ? *first : targets.front();
+}
+
+std::optional<Vector2> KeyboardFocus::TakeKeys(const Keys& keys) {
+  if (!keys.any()) return std::nullopt;
+  auto targets = Targets();
+  Resolve(targets);
+  if (!shown_) {
+    // The first key shows where the ring is; the next ones move and press.
+    shown_ = true;
+    return std::nullopt;
+  }
+  if (!current_ || !(keys.tab || keys.press || keys.arrow != Key::None)) return std::nullopt;
+  const int at = Find(targets, *current_);
+  if (at < 0) return std::nullopt;
+  const int n = static_cast<int>(targets.size());
+  if (keys.tab) {
+    current_ = targets[(at + (keys.backwards ? n - 1 : 1)) % n];
+  } else if (keys.arrow != Key::None) {
+    int best = -1;
+    float bestCost = 0;
+    for (int i = 0; i < n; ++i) {
+      if (i == at) continue;
+      auto cost = DirectionalCost(targets[at].rect, targets[i].rect, keys.arrow);
+      if (cost && (best < 0 || *cost < bestCost)) {
+        best = i;
+        bestCost = *cost;
+      }
+    }
+    if (best >= 0) current_ = targets[best];
+  } else if (keys.press) {
+    return targets[at].centre();
+  }
+  return std::nullopt;
+}
+
+void KeyboardFocus::Refresh() {
+  if (!shown_) return;
+  Resolve(Targets());
+}
+
+void KeyboardFocus::Draw(std::vector<DrawCommand>& out) {
+  if (!shown_ || !current_) return;
+  const int w = world_.device_.ScreenWidth(), h = world_.device_.ScreenHeight();
+  const float s = UiScale(w, h);
+  // Outward from the thing's edge: a gap, a dark line, a wide yellow band and
+  // a dark line, so the ring shows on light and dark alike.
+  const float gap = 2 * s, dark = 2.5f * s, bright = 5 * s;
+  const float reach = gap + 2 * dark + bright;
+  const Rect& r = current_->rect;
+  const int rw = static_cast<int>(std::ceil(r.width + 2 * reach)), rh = static_cast<int>(std::ceil(r.height + 2 * reach));
+  const int radius = static_cast<int>(std::lround(current_->radius));
+  const int band = static_cast<int>(std::lround(reach * 4));
+  if (rw <= 0 || rh <= 0 || rw > 8192 || rh > 8192) return;
+  if (!ring_.texture || ring_.width != rw || ring_.height != rh || ring_.radius != radius || ring_.band != band) {
+    ImageData::Pixels px(static_cast<std::size_t>(rw) * static_cast<std::size_t>(rh) * 4, 0);
+    const float hx = r.width / 2, hy = r.height / 2, cr = std::min({static_cast<float>(radius), hx, hy});
+    const float cx = rw / 2.0f, cy = rh / 2.0f;
+    auto cover = [](float d, float from, float to) {  // how much of a pixel at distance d lies in [from, to]
+      return std::clamp(std::min(d - from, to - d) + 0.5f, 0.0f, 1.0f);
+    };
+    for (int y = 0; y < rh; ++y)
+      for (int x = 0; x < rw; ++x) {
+        const float qx = std::abs(x + 0.5f - cx) - (hx - cr), qy = std::abs(y + 0.5f - cy) - (hy - cr);
+        const float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - cr;
+        const float all = cover(d, gap, reach), yellow = cover(d, gap + dark, gap + dark + bright);
+        if (all <= 0) continue;
+        std::uint8_t* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(rw) + x) * 4];
+        // Dark navy blended towards bright yellow inside the middle band.
+        p[0] = static_cast<std::uint8_t>(std::lround(20 + yellow * (255 - 20)));
+        p[1] = static_cast<std::uint8_t>(std::lround(24 + yellow * (204 - 24)));
+        p[2] = static_cast<std::uint8_t>(std::lround(64 - yellow * 64));
+        p[3] = static_cast<std::uint8_t>(std::lround(all * 255));
+      }
+    ring_ = {rw, rh, radius, band, std::make_shared<Texture>("", std::make_shared<const ImageData>(rw, rh, std::move(px)))};
+  }
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Image;
+  c.dst = {r.x + r.width / 2 - rw / 2.0f, r.y + r.height / 2 - rh / 2.0f, static_cast<float>(rw), static_cast<float>(rh)};
+  c.texture = ring_.texture;
+  out.push_back(std::move(c));
+}
+
+}  // namespace hj
