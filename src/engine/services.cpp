@@ -117,6 +117,7 @@ namespace Input {
 bool KeyWentDown(Key k) { return W() && W()->KeyDown(k); }
 bool KeyWentUp(Key k) { return W() && W()->KeyUp(k); }
 bool PointerHeld(int button) { return button == 0 && W() && W()->PointerHeld(); }
+float WheelNotches() { return W() ? W()->wheelNotches() : 0.0f; }
 Vector3 PointerPosition() {
   if (!W()) return {};
   auto p = W()->pointer();

@@ -18,6 +18,9 @@ bool KeyWentDown(Key k);
 bool KeyWentUp(Key k);
 // Whether the primary pointer button (0) is held.
 bool PointerHeld(int button);
+// The mouse wheel turned in this frame, in notches: positive away from
+// the user (towards the top of a page).
+float WheelNotches();
 // Pointer position in window pixels, origin top left (x right, y down).
 Vector3 PointerPosition();
 }  // namespace Input
