@@ -116,6 +116,7 @@ namespace Input {
 bool KeyWentDown(Key k) { return W() && W()->KeyDown(k); }
 bool KeyWentUp(Key k) { return W() && W()->KeyUp(k); }
 bool PointerHeld(int button) { return button == 0 && W() && W()->PointerHeld(); }
+bool PointerOnButton() { return W() && W()->PointerOnButton(); }
 Vector3 PointerPosition() {
   if (!W()) return {};
   auto p = W()->pointer();

@@ -98,6 +98,7 @@ class World {
   bool KeyHeld(Key k) const;
   bool PointerHeld() const { return pointerHeld_; }
   Vector2 pointer() const { return pointer_; }
+  bool PointerOnButton() const { return pointerHeld_ && !pressedButton_.expired(); }
 
   // Immediate-mode GUI state for the pass in progress.
   GuiSkinPtr guiSkin;
