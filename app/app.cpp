@@ -22,6 +22,7 @@
 #include "core/shared_state_dump.h"
 #include "engine/dump.h"
 #include "engine/replay.h"
+#include "engine/saved_data.h"
 #include "engine/scene_file.h"
 #include "engine/world.h"
 #include "output_file.h"
@@ -57,14 +58,20 @@ fs::path ResourcesDir() {
   return ExeDir() / "resources";
 }
 
-// The per-user overlay folder, following the XDG base directories: under
+// The app's per-user data folder, following the XDG base directories: under
 // $XDG_DATA_HOME when that is an absolute path, else under ~/.local/share.
-fs::path UserOverlayDir() {
+fs::path UserDataDir() {
   const char* data = std::getenv("XDG_DATA_HOME");
-  if (data && *data && fs::path(data).is_absolute()) return fs::path(data) / "hijaiyah" / "overlay";
+  if (data && *data && fs::path(data).is_absolute()) return fs::path(data) / "hijaiyah";
   const char* home = std::getenv("HOME");
-  if (home && *home && fs::path(home).is_absolute()) return fs::path(home) / ".local" / "share" / "hijaiyah" / "overlay";
+  if (home && *home && fs::path(home).is_absolute()) return fs::path(home) / ".local" / "share" / "hijaiyah";
   return {};
+}
+
+// A teacher's own recordings and pictures.
+fs::path UserOverlayDir() {
+  fs::path data = UserDataDir();
+  return data.empty() ? data : data / "overlay";
 }
 
 // A regular file only, and not one larger than a script could sensibly be.
@@ -274,6 +281,9 @@ int RunApp(const Options& o, std::ostream& errStream) {
   world.SetBuildList(std::move(scenes));
 
   const OfflineLayers layers = InstallOfflineLayers(world, o.ads == "test");
+  // What the app keeps between runs (the progress page's stars) lives in the user's
+  // data folder; without one, in memory for this run only.
+  if (fs::path data = UserDataDir(); !data.empty()) SetDataKeeper(std::make_unique<FolderKeeper>(data));
 
   Random::Seed(o.seed.value_or(0));
   if (o.category) GameController::SetCategory(*o.category);

@@ -18,6 +18,8 @@
 #include "activities/sub_scene5_3_sample.h"
 #include "activities/sub_scene5_4_sample.h"
 // activities: tracing letters, look-alike letters
+#include "activities/look_alike_script.h"
+#include "activities/report_script.h"
 #include "activities/tracing_script.h"
 // shell: navigation controls
 #include "shell/launcher_script.h"
@@ -75,6 +77,8 @@ void RegisterAllComponents(ComponentRegistry& r) {
   r.Add<SetIndexController5_4>("SetIndexController5_4");
   // activities: tracing letters, look-alike letters
   r.Add<TracingScript>("TracingScript");
+  r.Add<LookAlikeScript>("LookAlikeScript");
+  r.Add<ReportScript>("ReportScript");
   // shell: navigation controls
   r.Add<LauncherScript>("LauncherScript");
   r.Add<LauncherCategory>("LauncherCategory");

@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "backends/headless/headless_device.h"
+#include "backends/sdl/canvas.h"
 #include "core/game_controller.h"
 #include "engine/scene_file.h"
 #include "engine/world.h"

@@ -1,4 +1,5 @@
 #include "activities/play_script.h"
+#include "core/progress.h"
 
 #include "platform/audio_source.h"
 #include "platform/input.h"
@@ -22,6 +23,7 @@ void PlayScript::OnStart() {
     if (auto* audio = picture->Get<hj::AudioSource>()) {
       audio->SetClip(gameController->LoadAudioClip());
       audio->Play();
+      Progress::Earn(Progress::Activity::Board, GameController::Category());
     }
   }
   if (auto* text = textDescription.get()) text->SetText(gameController->getTextObject());

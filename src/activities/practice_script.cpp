@@ -1,4 +1,5 @@
 #include "activities/practice_script.h"
+#include "core/progress.h"
 
 #include <cctype>
 #include <limits>
@@ -67,6 +68,7 @@ void PracticeScript::Button_Prev_Click() {
 
 void PracticeScript::Button_Next_Click() {
   if (intScore < std::numeric_limits<int>::max()) ++intScore;  // never wraps negative
+  Progress::Earn(Progress::Activity::Practice, GameController::Category());
   ResetGame();
 }
 

@@ -1,4 +1,5 @@
 #include "activities/quiz_script.h"
+#include "core/progress.h"
 
 #include <cctype>
 #include <utility>
@@ -95,6 +96,7 @@ void QuizScript::NotFoundCorrectPicture() {
 hj::Routine QuizScript::WinnerFunction(float waitTime) {
   co_await hj::WaitSeconds{waitTime};
   intScore += 1;
+  Progress::Earn(Progress::Activity::Quiz, GameController::Category());
   if (textScore) Show(effectScore, textScore->owner());
   ResetGame();
 }

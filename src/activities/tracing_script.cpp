@@ -1,4 +1,5 @@
 #include "activities/tracing_script.h"
+#include "core/progress.h"
 
 #include <algorithm>
 #include <cctype>
@@ -174,6 +175,7 @@ void TracingScript::EndStroke() {
 
 void TracingScript::Finish() {
   isDone = true;
+  Progress::Earn(Progress::Activity::Tracing);
   ShowGuides();
   if (gameController) gameController->PlayAlphabet(strLetter);
   if (pnlDone) pnlDone->SetActive(true);

@@ -1,4 +1,5 @@
 #include "activities/training_script.h"
+#include "core/progress.h"
 
 #include <cctype>
 
@@ -74,6 +75,7 @@ void TrainingScript::EachFrame() {
     GameController::SetIsAnswered(false);
     if (GameController::PictureIndex() != 0) {
       intScore += 1;
+      Progress::Earn(Progress::Activity::Training, GameController::Category());
       // The new turn's texts are hidden: a reveal run still going would read
       // them out. The sound already playing is left to finish.
       isPlaySpeaker = false;

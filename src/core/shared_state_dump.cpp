@@ -1,5 +1,7 @@
 #include "core/shared_state_dump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/game_controller.h"
 
 nlohmann::json DumpSharedState() {

@@ -1,7 +1,10 @@
 #include "engine/dump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/button_binding.h"
 #include "engine/layout.h"
+#include "engine/scene_file.h"
 #include "engine/world.h"
 #include "platform/audio_source.h"
 #include "platform/ui.h"

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/button_binding.h"
+#include "engine/scene_file.h"
 #include "engine/world.h"
 #include "platform/ui.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene_file.h"
 #include "engine/world.h"
 
 namespace hj {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/button_binding.h"
+#include "engine/scene_file.h"
 #include "engine/world.h"
 #include "platform/application.h"
 #include "platform/audio_source.h"

@@ -5,6 +5,7 @@
 
 #include "engine/button_binding.h"
 #include "engine/routine_entry.h"
+#include "engine/scene_file.h"
 #include "platform/audio_source.h"
 #include "platform/main_thread.h"
 #include "platform/ui.h"

@@ -11,7 +11,6 @@
 #include "engine/keyboard_focus.h"
 #include "engine/overlay.h"
 #include "engine/resource_store.h"
-#include "engine/scene_file.h"
 #include "platform/gui.h"
 #include "platform/input.h"
 #include "platform/registry.h"
@@ -19,6 +18,9 @@
 #include "platform/scene_object.h"
 
 namespace hj {
+
+struct ObjectTemplate;
+struct SceneFile;
 
 // A button drawn by the immediate-mode GUI in the last pass.
 struct GuiButtonRecord {

@@ -1,6 +1,7 @@
 #include "sdk/offline_ad_network.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/layout.h"

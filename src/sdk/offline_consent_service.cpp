@@ -1,6 +1,7 @@
 #include "sdk/offline_consent_service.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/input.h"
 #include "sdk/overlay_art.h"

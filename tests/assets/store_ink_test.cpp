@@ -249,6 +249,51 @@ TEST_F(StoreInk, NoLetterExampleWordIsLostOnItsCard) {
     EXPECT_GE(height, 0.75 * median) << path << ": " << height << " px of ink against a median of " << median;
 }
 
+// The two strokes of a tanwin among a picture's pieces: one shape twice, longer than high,
+// one above the other (the dots of ت or ي are not); the closest such pair, or none.
+std::pair<const Piece*, const Piece*> TanwinStrokes(const std::vector<Piece>& pieces) {
+  std::pair<const Piece*, const Piece*> pair{nullptr, nullptr};
+  for (std::size_t a = 0; a < pieces.size(); ++a)
+    for (std::size_t b = a + 1; b < pieces.size(); ++b) {
+      const Piece &p = pieces[a], &q = pieces[b];
+      double ratio = double(p.pixels.size()) / double(q.pixels.size());
+      int overlap = std::min(p.x1, q.x1) - std::max(p.x0, q.x0);
+      bool stacked = overlap > 0.5 * std::min(p.Width(), q.Width()) &&
+                     std::abs((p.y0 + p.y1) - (q.y0 + q.y1)) > 0.8 * std::min(p.Height(), q.Height());
+      bool twins = ratio > 0.9 && ratio < 1.11 && std::abs(p.Width() - q.Width()) <= 3 &&
+                   std::abs(p.Height() - q.Height()) <= 3 && p.Width() > 1.1 * p.Height();
+      if (twins && stacked && (!pair.first || Apart(p, q) < Apart(*pair.first, *pair.second))) pair = {&p, &q};
+    }
+  return pair;
+}
+
+double Closest(const std::vector<Piece>& pieces) {
+  double closest = 1e9;
+  for (std::size_t a = 0; a < pieces.size(); ++a)
+    for (std::size_t b = a + 1; b < pieces.size(); ++b) closest = std::min(closest, Apart(pieces[a], pieces[b]));
+  return closest;
+}
+
+// The ink of a menu tile: its inner panel is one colour, the text a darker one; pixels
+// at least a third of the way from the panel to the darkest.
+Ink TileInk(const Picture& p) {
+  Ink ink{p.width, p.height, std::vector<char>(static_cast<std::size_t>(p.width) * p.height, 0)};
+  auto at = [&](int x, int y) { return &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4]; };
+  const unsigned char* panel = at(48, 48);
+  auto far = [&](int x, int y) {
+    double d = 0;
+    for (int c = 0; c < 3; ++c) d += std::pow(double(at(x, y)[c]) - panel[c], 2);
+    return std::sqrt(d);
+  };
+  double darkest = 0;
+  for (int y = 40; y < 276; ++y)
+    for (int x = 40; x < 280; ++x) darkest = std::max(darkest, far(x, y));
+  for (int y = 40; y < 276; ++y)
+    for (int x = 40; x < 280; ++x)
+      if (far(x, y) >= darkest / 3) ink.on[static_cast<std::size_t>(y) * p.width + x] = 1;
+  return ink;
+}
+
 // The marks a child must tell apart at board size, one row a fault.
 TEST_F(StoreInk, MarksStayApartAtBoardSize) {
   auto gc = std::make_shared<GameController>();
@@ -261,24 +306,8 @@ TEST_F(StoreInk, MarksStayApartAtBoardSize) {
       for (const char* folder : {"aninun_green/", "aninun_red/"}) {
         const std::string path = std::string("Pictures/") + folder + name;
         auto pieces = PieceList(InkAt(path));
-        const Piece* pair[2] = {nullptr, nullptr};
-        for (std::size_t a = 0; a < pieces.size(); ++a)
-          for (std::size_t b = a + 1; b < pieces.size(); ++b) {
-            const Piece &p = pieces[a], &q = pieces[b];
-            double ratio = double(p.pixels.size()) / double(q.pixels.size());
-            int overlap = std::min(p.x1, q.x1) - std::max(p.x0, q.x0);
-            bool stacked = overlap > 0.5 * std::min(p.Width(), q.Width()) &&
-                           std::abs((p.y0 + p.y1) - (q.y0 + q.y1)) > 0.8 * std::min(p.Height(), q.Height());
-            // The tanwin's strokes are one shape twice, longer than high; the dots of ت or ي
-            // are not.
-            bool twins = ratio > 0.9 && ratio < 1.11 && std::abs(p.Width() - q.Width()) <= 3 &&
-                         std::abs(p.Height() - q.Height()) <= 3 && p.Width() > 1.1 * p.Height();
-            if (twins && stacked &&
-                (!pair[0] || Apart(p, q) < Apart(*pair[0], *pair[1]))) {
-              pair[0] = &p;
-              pair[1] = &q;
-            }
-          }
+        auto [first, second] = TanwinStrokes(pieces);
+        const Piece* pair[2] = {first, second};
         if (!pair[0]) {
           std::string seen;
           for (const auto& p : pieces)
@@ -316,11 +345,25 @@ TEST_F(StoreInk, MarksStayApartAtBoardSize) {
   // less the half-covered pixels at each edge (3 px as measured here; they stood 2 px).
   for (const auto& path : StoreFiles(".png")) {
     if (path.rfind("Pictures/ghunnah_samples/", 0) != 0 && path.rfind("Pictures/idghom_samples/", 0) != 0) continue;
-    auto pieces = PieceList(InkAt(path));
-    double closest = 1e9;
-    for (std::size_t a = 0; a < pieces.size(); ++a)
-      for (std::size_t b = a + 1; b < pieces.size(); ++b) closest = std::min(closest, Apart(pieces[a], pieces[b]));
+    const double closest = Closest(PieceList(InkAt(path)));
     EXPECT_GE(closest, 3.0) << path << ": two shapes " << closest << " px apart";
+  }
+  // The menu tiles' letters: marks as clear of each other, and the tanwin strokes as far
+  // apart, as on the cards.
+  for (const char* tile : {"tile_vowels", "tile_double", "tile_sukun", "tile_tasydid", "tile_idghom", "tile_ghunnah"}) {
+    const std::string path = std::string("UI/") + tile;
+    Picture p = ReadPicture(StoreRoot() / (path + ".png"));
+    ASSERT_TRUE(p.ok) << path;
+    auto pieces = PieceList(TileInk(p));
+    ASSERT_GE(pieces.size(), 3u) << path;
+    const double closest = Closest(pieces);
+    EXPECT_GE(closest, 3.0) << path << ": two shapes " << closest << " px apart";
+    if (std::string(tile) == "tile_double") {
+      auto [a, b] = TanwinStrokes(pieces);
+      ASSERT_TRUE(a) << path << ": the fathatain is not two strokes";
+      auto [gap, thick] = StackedGap(*a, *b);
+      EXPECT_GE(gap, thick) << path << ": strokes " << gap << " px apart, " << thick << " px thick";
+    }
   }
 }
 

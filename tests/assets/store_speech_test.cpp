@@ -89,13 +89,17 @@ void ExpectHeavyVowels(const std::vector<Word>& said, const std::string* display
     for (std::size_t k = 0; k < w.size(); ++k) {
       bool after = k > 0 && IsHeavy(w[k - 1]);
       bool before = k + 1 < w.size() && BacksTheVowelBefore(w[k + 1]);
-      if (IsA(w[k]) && before) EXPECT_TRUE(IsBackVowel(w[k])) << "front a before the heavy " << w[k + 1];
+      if (IsA(w[k]) && before) {
+        EXPECT_TRUE(IsBackVowel(w[k])) << "front a before the heavy " << w[k + 1];
+      }
       if (!IsBackVowel(w[k])) continue;
       if (after) ++afterHeavy;
       EXPECT_TRUE(after || before) << "back vowel beside no heavy letter";
     }
   }
-  if (display) EXPECT_EQ(afterHeavy, OVowels(*display)) << "back vowels after heavy letters against \"o\" written";
+  if (display) {
+    EXPECT_EQ(afterHeavy, OVowels(*display)) << "back vowels after heavy letters against \"o\" written";
+  }
 }
 
 class StoreSpeech : public ::testing::Test {
@@ -331,7 +335,9 @@ TEST_F(StoreSpeech, GhunnahIsHeldTwoCounts) {
     }
     ASSERT_GE(nasals, 1) << "no doubled nasal";
     EXPECT_GE(shortestNasal, 300) << "under two counts";
-    if (longVowel > 0) EXPECT_GE(shortestNasal, 0.85 * longVowel) << "shorter than the word's long vowel " << longVowel;
+    if (longVowel > 0) {
+      EXPECT_GE(shortestNasal, 0.85 * longVowel) << "shorter than the word's long vowel " << longVowel;
+    }
     EXPECT_GT(shortestNasal, 1.3 * longestOther) << "no longer than another doubled consonant";
   }
   // A clip's length is its phonemes' lengths: the hold is in the sound, not only in the

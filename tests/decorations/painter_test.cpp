@@ -56,10 +56,9 @@ void Release(TestWorld& tw) {
 
 // The drawn colour at a window pixel, each channel rounded to 0 or 1.
 Color DrawnAt(TestWorld& tw, int x, int y) {
-  SDL_Surface* s = tw.device().canvas().surface();
-  Uint32 p = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
-  auto ch = [&](int shift) { return ((p >> shift) & 255) >= 128 ? 1.0f : 0.0f; };
-  return {ch(16), ch(8), ch(0), 1};
+  const Color c = tw.device().PixelAt(x, y);
+  auto ch = [](float v) { return v >= 0.5f ? 1.0f : 0.0f; };
+  return {ch(c.r), ch(c.g), ch(c.b), 1};
 }
 
 using PainterTest = DecorTest;

@@ -44,6 +44,7 @@ bool StartsWith(const std::string& s, const std::string& p) { return s.rfind(p, 
 bool AllowedForComponent(const std::string& folder, const Include& inc) {
   static const std::set<std::string> kAcross = {
       "core/game_controller.h",
+      "core/progress.h",  // the stars the activities earn, for the progress page
       "settings.h",
       "shell/device_type_checker.h",  // the ad manager sizes its banner by the device type
   };

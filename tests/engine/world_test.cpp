@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/scene_file.h"
 #include "platform/application.h"
 #include "platform/ui.h"
 #include "probe.h"

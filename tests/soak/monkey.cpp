@@ -5,6 +5,7 @@
 
 #include "core/game_controller.h"
 #include "engine/layout.h"
+#include "engine/scene_file.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
 #include "platform/scenes.h"

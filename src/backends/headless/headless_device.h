@@ -3,11 +3,12 @@
 #include <vector>
 
 #include "backends/headless/clock_audio.h"
-#include "backends/sdl/canvas.h"
-#include "backends/sdl/sdl_decoder.h"
 #include "engine/device.h"
 
 namespace hj {
+
+class SoftwareCanvas;
+class SdlDecoder;
 
 // A deterministic device: fixed 1/60 s frames, clips that "play" for their
 // real length on a frame clock, no sound output, addresses recorded only.
@@ -47,13 +48,15 @@ class HeadlessDevice : public Device {
   void SetNetworkReachable(bool on) { network_ = on; }
   void OpenAddress(const std::string& url) override {}
 
-  ResourceDecoder& Decoder() override { return decoder_; }
+  ResourceDecoder& Decoder() override;
 
   double clock() const { return clock_; }
   double WallSeconds() const override { return clock_; }
   static constexpr double kFrame = 1.0 / 60.0;
-  // The offscreen picture of the last frame.
-  SoftwareCanvas& canvas() { return canvas_; }
+  // The offscreen picture of the last frame (backends/sdl/canvas.h).
+  SoftwareCanvas& canvas() { return *canvas_; }
+  // The colour drawn at a window pixel in the last frame; clear outside it.
+  Color PixelAt(int x, int y) const;
 
  private:
   int width_, height_;
@@ -61,8 +64,9 @@ class HeadlessDevice : public Device {
   bool network_ = false;
   double clock_ = 0;
   ClockAudio audio_;
-  SoftwareCanvas canvas_;
-  SdlDecoder decoder_;
+  // Held apart so that users of the device do not see SDL.
+  std::unique_ptr<SoftwareCanvas> canvas_;
+  std::unique_ptr<SdlDecoder> decoder_;
 };
 
 }  // namespace hj

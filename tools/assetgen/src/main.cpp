@@ -22,6 +22,7 @@
 #include "plan.h"
 #include "pool.h"
 #include "sheets.h"
+#include "lookalike.h"
 #include "tracing.h"
 #include "sound.h"
 #include "speech.h"
@@ -141,6 +142,7 @@ int Build(const Options& options) {
   }
   auto plan = BuildPlan(spelling);
   AddTracingOutputs(plan, spelling, LoadStrokeGuides(options.data + "/strokes.tsv", spelling));
+  AddLookAlikeOutputs(plan, spelling);
 
   // The generator is an input of everything it makes: a changed tool redoes the store.
   std::string generator = HashFile("/proc/self/exe");
@@ -183,7 +185,7 @@ int Build(const Options& options) {
       if (!renderer) renderer = std::make_unique<TextRenderer>(fonts);
       if (o.recipe == "card") {
         RenderCard(*renderer, o, file);
-      } else if (!RenderTracing(*renderer, o, file)) {
+      } else if (!RenderTracing(*renderer, o, file) && !RenderLookAlike(*renderer, o, file)) {
         RenderArt(*renderer, o, file);
       }
       return;
@@ -255,6 +257,7 @@ int Sheets(const Options& options) {
   auto spelling = LoadSpelling(options.data + "/spelling.tsv");
   auto plan = BuildPlan(spelling);
   AddTracingOutputs(plan, spelling, LoadStrokeGuides(options.data + "/strokes.tsv", spelling));
+  AddLookAlikeOutputs(plan, spelling);
   Fonts fonts = FindFonts();
   TextRenderer text(fonts);
   for (const auto& file : WriteSheets(text, plan, options.store, options.sheets)) std::printf("assetgen: wrote %s\n", file.c_str());
