@@ -10,6 +10,7 @@
 #include "core/shared_state_dump.h"
 #include "engine/button_binding.h"
 #include "engine/layout.h"
+#include "engine/scene_file.h"
 #include "platform/audio_source.h"
 #include "platform/physics.h"
 #include "platform/process_state.h"
