@@ -15,8 +15,36 @@ namespace {
 
 // The run's painted pages, by the store path of their line art, and the page
 // last shown: leaving the page and coming back finds them as they were.
+// Kept as runs of one colour: a page of flat colours takes a few KiB, not a MiB.
+struct Runs {
+  std::vector<std::uint32_t> lengths, colours;
+  std::size_t pixels = 0;
+};
+Runs Pack(const std::vector<std::uint8_t>& px) {
+  Runs r;
+  r.pixels = px.size() / 4;
+  for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+    const std::uint32_t c = px[i] | (px[i + 1] << 8) | (px[i + 2] << 16) | (static_cast<std::uint32_t>(px[i + 3]) << 24);
+    if (!r.colours.empty() && r.colours.back() == c) {
+      ++r.lengths.back();
+    } else {
+      r.colours.push_back(c);
+      r.lengths.push_back(1);
+    }
+  }
+  return r;
+}
+std::vector<std::uint8_t> Unpack(const Runs& r) {
+  std::vector<std::uint8_t> px;
+  px.reserve(r.pixels * 4);
+  for (std::size_t k = 0; k < r.colours.size(); ++k)
+    for (std::uint32_t n = 0; n < r.lengths[k]; ++n)
+      for (int b = 0; b < 4; ++b) px.push_back(static_cast<std::uint8_t>(r.colours[k] >> (8 * b)));
+  return px;
+}
+
 struct Book {
-  std::map<std::string, std::vector<std::uint8_t>> paint;
+  std::map<std::string, Runs> paint;
   int page = 0;
 };
 Book& TheBook() {
@@ -76,7 +104,7 @@ void Painter::KeepPage() {
   hj::TexturedQuad* quad = Layer();
   if (pages.empty() || !quad || !quad->material().texture) return;
   if (auto px = quad->material().texture->CurrentPixels())
-    TheBook().paint[pages[static_cast<std::size_t>(page_)]] = *px;
+    TheBook().paint[pages[static_cast<std::size_t>(page_)]] = Pack(*px);
 }
 
 void Painter::ShowPage(int page) {
@@ -94,8 +122,8 @@ void Painter::ShowPage(int page) {
     hj::Texture& t = *quad->material().texture;
     auto kept = TheBook().paint.find(path);
     std::vector<std::uint8_t> px;
-    if (kept != TheBook().paint.end() && kept->second.size() == static_cast<std::size_t>(t.width()) * t.height() * 4) {
-      px = kept->second;
+    if (kept != TheBook().paint.end() && kept->second.pixels == static_cast<std::size_t>(t.width()) * t.height()) {
+      px = Unpack(kept->second);
     } else {
       px.assign(static_cast<std::size_t>(t.width()) * t.height() * 4, 255);  // white paper
     }
