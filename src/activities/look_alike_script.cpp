@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/input.h"
 #include "platform/random.h"
 #include "platform/registry.h"
 
@@ -71,10 +70,6 @@ void LookAlikeScript::OnStart() {
   if (pnlSummary) pnlSummary->SetActive(false);
   if (pnlRight) pnlRight->SetActive(false);
   NextRound();
-}
-
-void LookAlikeScript::EachFrame() {
-  if (hj::Input::KeyWentDown(hj::Key::Escape) && gameController) gameController->LoadParentScene();
 }
 
 hj::SceneObject* LookAlikeScript::Slot(int i) const {

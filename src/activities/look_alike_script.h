@@ -53,7 +53,6 @@ class LookAlikeScript : public hj::Component {
 
   void OnCreate() override;
   void OnStart() override;
-  void EachFrame() override;
 
   void Button_Choice_Click(int slot);
   // Hear the letter again.

@@ -160,6 +160,7 @@ std::shared_ptr<const ImageData> ResourceStore::LoadImage(const std::string& pat
     auto img = std::make_shared<const ImageData>(decoded->width, decoded->height, px, std::move(again));
     images_[key] = img;
     Keep(key, px, px->size());
+    fresh_.push_back(px);
     return img;
   }
   return nullptr;

@@ -59,6 +59,11 @@ class ResourceStore {
   void SetDecoder(ResourceDecoder* d);
   // Bytes of decoded pictures and samples kept for reuse now (held elsewhere or not).
   std::size_t keptBytes() const { return keptBytes_; }
+  // A picture decoded to learn its size keeps its pixels until the next
+  // frame has been drawn, beyond the budget if need be: a scene's pictures
+  // are loaded before its first frame, and a large one pushed out by the
+  // others would be decoded a second time to be drawn.
+  void FrameDrawn() { fresh_.clear(); }
 
  private:
   std::shared_ptr<const ImageData> LoadImage(const std::string& path);
@@ -104,6 +109,7 @@ class ResourceStore {
     std::size_t bytes;
   };
   std::list<Kept> kept_;  // newest at the front
+  std::vector<std::shared_ptr<const ImageData::Pixels>> fresh_;  // decoded since the last frame was drawn
   std::unordered_map<std::string, std::list<Kept>::iterator> keptAt_;
 };
 

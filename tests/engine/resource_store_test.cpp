@@ -209,6 +209,11 @@ TEST_F(StoreTest, PixelsNobodyReadsAreLetGoAndDecodedAgainTheSame) {
   for (const char* name : {"p0", "p1", "p2", "p3"}) held.push_back(store.LoadTexture(std::string("Pictures/") + name));
   EXPECT_EQ(decoder.pictures, 4);
   EXPECT_LE(store.keptBytes(), 2u * 128 * 128 * 4);
+  // Until the next frame is drawn the pixels decoded to learn each size
+  // stay, past the budget: a scene's first frame decodes none of its
+  // pictures a second time.
+  for (const auto& t : held) EXPECT_NE(t->data()->heldPixels(), nullptr);
+  store.FrameDrawn();
   // Still known: asking again decodes nothing and gives the same picture.
   EXPECT_EQ(store.LoadTexture("Pictures/p0")->data(), held[0]->data());
   EXPECT_EQ(decoder.pictures, 4);
