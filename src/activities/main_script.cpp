@@ -1,7 +1,9 @@
 #include "activities/main_script.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/game_time.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
@@ -30,7 +32,9 @@ void MainScript::Describe(hj::Describer<MainScript>& d) {
       .StateGetter("btnObjects2", hj::FieldKind::StringList,
                    [](const MainScript& m) { return TexturePaths(m.btnObjects2); })
       .State("isPlaySpeaker", &MainScript::isPlaySpeaker)
-      .State("playIndex", &MainScript::playIndex);
+      .State("playIndex", &MainScript::playIndex)
+      .State("scrollOffset", &MainScript::scrollOffset)
+      .StateGetter("maxScroll", hj::FieldKind::Float, [](const MainScript& m) { return m.MaxScroll(); });
 }
 
 void MainScript::OnCreate() { gameController = GameController::FindOrCreate(); }
@@ -50,6 +54,68 @@ void MainScript::OnStart() {
 
 void MainScript::EachFrame() {
   if (hj::Input::KeyWentDown(hj::Key::Escape)) gameController->LoadParentScene();
+  Scroll();
+}
+
+float MainScript::RowHeight() const { return Trunc(gameController->GetScreenScaleHeight() * 80.0f); }
+
+float MainScript::GridTop() const {
+  const float H = static_cast<float>(hj::Display::Height());
+  return H * 0.17f + Trunc(gameController->GetScreenScaleHeight() * 10.0f) * 0.5f;
+}
+
+float MainScript::MaxScroll() const {
+  if (!gameController) return 0;
+  const float H = static_cast<float>(hj::Display::Height());
+  const int n = static_cast<int>(std::min({arrObjects.size(), btnObjects.size(), btnObjects2.size()}));
+  const int rows = (n + 7) / 8;
+  const int category = GameController::Category();
+  // The last row ends above the play-all button, or above the screen's
+  // bottom edge where there is none.
+  const float limit = category == 7 || category == 8 ? H : H * 0.84f;
+  const float margin = Trunc(gameController->GetScreenScaleHeight() * 6.0f);
+  return std::max(0.0f, GridTop() + rows * RowHeight() + margin - limit);
+}
+
+void MainScript::Scroll() {
+  const float max = MaxScroll();
+  const float dt = hj::Time::RealFrameSeconds();
+  const hj::Vector3 pointer = hj::Input::PointerPosition();
+  const bool held = hj::Input::PointerHeld(0);
+  if (held && !tracking_) {
+    // A new press: on the board it may become a drag.
+    tracking_ = pointer.y >= GridTop();
+    dragged_ = false;
+    pressY_ = lastY_ = pointer.y;
+    velocity_ = 0;
+  } else if (held && tracking_) {
+    if (!dragged_ && std::fabs(pointer.y - pressY_) > kDragStartPixels * gameController->GetScreenScaleHeight()) {
+      // From here the rows follow the finger from where it went down.
+      dragged_ = true;
+      lastY_ = pressY_;
+    }
+    if (dragged_) {
+      const float dy = pointer.y - lastY_;
+      scrollOffset -= dy;
+      if (dt > 0) velocity_ = -dy / dt;
+    }
+    lastY_ = pointer.y;
+  } else if (!held) {
+    tracking_ = false;
+    if (velocity_ != 0 && dt > 0) {
+      // Glides on after a drag, slowing to a stop within about a second.
+      scrollOffset += velocity_ * dt;
+      velocity_ *= std::exp(-4.0f * dt);
+      if (std::fabs(velocity_) < 20.0f) velocity_ = 0;
+    }
+  }
+  const float row = RowHeight();
+  scrollOffset -= hj::Input::WheelNotches() * row * 0.5f;
+  if (hj::Input::KeyWentDown(hj::Key::Down)) scrollOffset += row;
+  if (hj::Input::KeyWentDown(hj::Key::Up)) scrollOffset -= row;
+  const float clamped = std::clamp(scrollOffset, 0.0f, max);
+  if (clamped != scrollOffset) velocity_ = 0;
+  scrollOffset = clamped;
 }
 
 void MainScript::OnGuiPass() {
@@ -86,7 +152,8 @@ void MainScript::OnGuiPass() {
     }
     const float column = static_cast<float>(7 - i % 8);
     const float row = static_cast<float>(i / 8);
-    if (hj::Gui::Button({cw * column, ch * row, cw, ch}, picture, style)) {
+    // A press that became a drag scrolled the board; it opens nothing.
+    if (hj::Gui::Button({cw * column, ch * row - scrollOffset, cw, ch}, picture, style) && !dragged_) {
       GameController::SetIndex(i);
       hj::Scenes::Load("PlayScene");
       // The press ends the run, so that the run stepping on at a later button

@@ -39,9 +39,9 @@ struct DrawList {
 
 // An input event as a device or a replay script delivers it.
 struct InputEvent {
-  enum class Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Quit };
+  enum class Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Quit, Wheel };
   Kind kind = Kind::PointerMove;
-  float x = 0, y = 0;  // window pixels, origin top left
+  float x = 0, y = 0;  // window pixels, origin top left; Wheel: y notches, positive away from the user
   int key = 0;         // a Key
   // Made by the keyboard's Enter on the focused thing, not by a finger.
   bool fromKey = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "engine/layout.h"
@@ -73,6 +74,11 @@ std::vector<ReplayEvent> ParseReplay(const std::string& text, const std::string&
       e.kind = ev == "key" ? ReplayEvent::Kind::Key
                : ev == "keydown" ? ReplayEvent::Kind::KeyDown
                                  : ReplayEvent::Kind::KeyUp;
+    } else if (ev == "wheel") {
+      need(1, "wheel NOTCHES");
+      if (!ParseFloat(w[2], e.y) || std::fabs(e.y) > 1000)
+        fail("NOTCHES must be a number from -1000 to 1000 (positive: away from the user)");
+      e.kind = ReplayEvent::Kind::Wheel;
     } else if (ev == "click") {
       need(1, "click OBJECT");
       e.kind = ReplayEvent::Kind::Click;
@@ -90,7 +96,7 @@ std::vector<ReplayEvent> ParseReplay(const std::string& text, const std::string&
       e.kind = ReplayEvent::Kind::Snapshot;
     } else {
       fail("unknown event \"" + ev +
-           "\" (known: tap, press, release, move, key, keydown, keyup, click, guiclick, snapshot)");
+           "\" (known: tap, press, release, move, wheel, key, keydown, keyup, click, guiclick, snapshot)");
     }
     out.push_back(std::move(e));
   }
@@ -150,6 +156,7 @@ void ReplayPlayer::Feed(World& world, long long frame) {
         break;
       case ReplayEvent::Kind::Release: push(InputEvent::Kind::PointerUp, e.x, e.y); break;
       case ReplayEvent::Kind::Move: push(InputEvent::Kind::PointerMove, e.x, e.y); break;
+      case ReplayEvent::Kind::Wheel: push(InputEvent::Kind::Wheel, 0, e.y); break;
       case ReplayEvent::Kind::Key:
         push(InputEvent::Kind::KeyDown, 0, 0, e.key);
         deferred_.push_back({frame + 1, 1, 0, 0, e.key});

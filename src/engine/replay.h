@@ -16,7 +16,7 @@ inline constexpr int kMaxReplaySnapshots = 1000;
 
 // One line of a replay script: at frame N, an input event.
 struct ReplayEvent {
-  enum class Kind { Tap, Press, Release, Move, Key, KeyDown, KeyUp, Click, GuiClick, Snapshot };
+  enum class Kind { Tap, Press, Release, Move, Key, KeyDown, KeyUp, Click, GuiClick, Snapshot, Wheel };
   long long frame = 0;
   Kind kind = Kind::Tap;
   float x = 0, y = 0;

@@ -26,6 +26,7 @@ void World::ProcessInput() {
   keysDown_.clear();
   keysUp_.clear();
   guiPressThisFrame_ = guiReleaseThisFrame_ = false;
+  wheel_ = 0;
   const int w = device_.ScreenWidth(), h = device_.ScreenHeight();
   // Held for the pass: an overlay's input may drop the last reference to it.
   auto overlays = LiveOverlays();
@@ -83,6 +84,9 @@ void World::ProcessInput() {
         break;
       case InputEvent::Kind::PointerMove:
         pointer_ = {e.x, e.y};
+        break;
+      case InputEvent::Kind::Wheel:
+        wheel_ += e.y;
         break;
       case InputEvent::Kind::Quit:
         quitRequested_ = true;

@@ -101,6 +101,7 @@ class World {
   bool PointerHeld() const { return pointerHeld_; }
   Vector2 pointer() const { return pointer_; }
   bool PointerOnButton() const { return pointerHeld_ && !pressedButton_.expired(); }
+  float wheelNotches() const { return wheel_; }
 
   // Immediate-mode GUI state for the pass in progress.
   GuiSkinPtr guiSkin;
@@ -219,6 +220,7 @@ class World {
   std::vector<Key> keysHeld_, keysDown_, keysUp_;
   bool pointerHeld_ = false;
   Vector2 pointer_;
+  float wheel_ = 0;  // turned this frame
   std::weak_ptr<Component> pressedButton_;
   std::vector<std::weak_ptr<Overlay>> overlays_;
   std::weak_ptr<Overlay> claimedPress_;  // the overlay whose press awaits its release

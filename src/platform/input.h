@@ -20,6 +20,9 @@ bool KeyWentUp(Key k);
 bool PointerHeld(int button);
 // Whether the held press went to an interface button (which then owns it).
 bool PointerOnButton();
+// The mouse wheel turned in this frame, in notches: positive away from
+// the user (towards the top of a page).
+float WheelNotches();
 // Pointer position in window pixels, origin top left (x right, y down).
 Vector3 PointerPosition();
 }  // namespace Input

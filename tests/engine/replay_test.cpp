@@ -51,6 +51,9 @@ TEST(ReplayTest, MalformedLinesAreRefusedWithTheirNumber) {
       {"1 guiclick -1\n", "r.txt:1: I must be a button number"},
       {"1 click\n", "r.txt:1: expected \"FRAME click OBJECT\""},
       {"1 snapshot now\n", "r.txt:1: expected \"FRAME snapshot\""},
+      {"1 wheel\n", "r.txt:1: expected \"FRAME wheel NOTCHES\""},
+      {"1 wheel up\n", "r.txt:1: NOTCHES must be a number"},
+      {"1 wheel 1e9\n", "r.txt:1: NOTCHES must be a number"},
   };
   for (const auto& c : cases) {
     try {

@@ -79,6 +79,13 @@ void InputMapper::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
       if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
       Pointer(InputEvent::Kind::PointerMove, e.motion.x * scaleX_, e.motion.y * scaleY_, out);
       break;
+    case SDL_MOUSEWHEEL: {
+      InputEvent ev;
+      ev.kind = InputEvent::Kind::Wheel;
+      ev.y = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+      if (ev.y != 0) out.push_back(ev);
+      break;
+    }
     case SDL_FINGERDOWN:
       if (fingerDown_ || mouseDown_) break;  // only the first finger is the pointer
       fingerDown_ = true;
