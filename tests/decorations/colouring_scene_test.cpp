@@ -126,9 +126,13 @@ TEST(ColouringScene, ALetterPageCanBeChosenAndColoured) {
   for (const auto& o : page.state["objects"])
     if (o["name"] == "Outline")
       for (const auto& c : o["components"])
-        if (c["type"] == "WorldPicture") EXPECT_EQ(c["fields"]["sprite"], "Colouring/page_ta");
+        if (c["type"] == "WorldPicture") {
+          EXPECT_EQ(c["fields"]["sprite"], "Colouring/page_ta");
+        }
   for (const auto& o : page.state["objects"])
-    if (o["name"] == "PageNumber") EXPECT_EQ(o["text"]["text"], "2 / 7");
+    if (o["name"] == "PageNumber") {
+      EXPECT_EQ(o["text"]["text"], "2 / 7");
+    }
   // The paper around the letter and the word is red now.
   const Rgb corner = At(page.shot.get(), static_cast<int>(WindowX(20)), static_cast<int>(WindowY(500)));
   EXPECT_TRUE(std::abs(corner.r - kRed.r) < 40 && std::abs(corner.g - kRed.g) < 40) << corner.r << " " << corner.g;
