@@ -12,6 +12,7 @@
 #include "backends/headless/headless_device.h"
 #include "backends/sdl/canvas.h"
 #include "core/game_controller.h"
+#include "decorations/painter.h"
 #include "engine/scene_file.h"
 #include "engine/world.h"
 #include "platform/process_state.h"
@@ -202,6 +203,29 @@ void ColouringStroke(benchmark::State& state) {
   app.world->QueueInput({InputEvent::Kind::PointerUp, x, y, 0});
   app.world->Frame();
 }
+// A tap of the fill tool on the largest region of a page, the paper around
+// the house (most of its 512 x 512 texels), and the frame that shows it.
+void ColouringFill(benchmark::State& state) {
+  App app(1280, 720, Raster::Changes);
+  app.world->LoadSceneNow(app.world->FindScene("ColouringScene"));
+  for (int i = 0; i < 30; ++i) app.world->Frame();
+  auto* painter = hj::SceneObject::Find("Camera")->Get<Painter>();
+  painter->UseFill();
+  // The page's top left corner, in the sky above the house.
+  const float x = 1280 / 2.0f + (-1.4f - 3.8f) * 72, y = 720 / 2.0f - (-0.4f + 3.8f) * 72;
+  for (auto _ : state) {
+    app.world->QueueInput({hj::InputEvent::Kind::PointerDown, x, y, 0});
+    app.world->Frame();
+    state.PauseTiming();
+    app.world->QueueInput({hj::InputEvent::Kind::PointerUp, x, y, 0});
+    app.world->Frame();
+    painter->Undo();
+    app.world->Frame();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(ColouringFill)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(ColouringStroke)
     ->Args({800, 480})
     ->Args({1280, 720})

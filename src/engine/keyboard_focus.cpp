@@ -342,37 +342,51 @@ void KeyboardFocus::Draw(std::vector<DrawCommand>& out) {
   const float gap = 2 * s, dark = 2.5f * s, bright = 5 * s;
   const float reach = gap + 2 * dark + bright;
   const Rect& r = current_->rect;
-  const int rw = static_cast<int>(std::ceil(r.width + 2 * reach)), rh = static_cast<int>(std::ceil(r.height + 2 * reach));
-  const int radius = static_cast<int>(std::lround(current_->radius));
+  // The ring's corners and a two-pixel middle, drawn in nine pieces: a large
+  // target costs no larger a picture.
+  const float cr = std::min({current_->radius, r.width / 2, r.height / 2});
+  const int border = static_cast<int>(std::ceil(cr + reach));
+  const int size = 2 * border + 2;
+  const int radius = static_cast<int>(std::lround(cr));
   const int band = static_cast<int>(std::lround(reach * 4));
-  if (rw <= 0 || rh <= 0 || rw > 8192 || rh > 8192) return;
-  if (!ring_.texture || ring_.width != rw || ring_.height != rh || ring_.radius != radius || ring_.band != band) {
-    ImageData::Pixels px(static_cast<std::size_t>(rw) * static_cast<std::size_t>(rh) * 4, 0);
-    const float hx = r.width / 2, hy = r.height / 2, cr = std::min({static_cast<float>(radius), hx, hy});
-    const float cx = rw / 2.0f, cy = rh / 2.0f;
+  if (r.width <= 0 || r.height <= 0 || size > 4096) return;
+  if (!ring_.texture || ring_.width != size || ring_.radius != radius || ring_.band != band) {
+    ImageData::Pixels px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0);
+    const float half = size / 2.0f - reach, c = size / 2.0f, rr = std::min(static_cast<float>(radius), half);
     auto cover = [](float d, float from, float to) {  // how much of a pixel at distance d lies in [from, to]
       return std::clamp(std::min(d - from, to - d) + 0.5f, 0.0f, 1.0f);
     };
-    for (int y = 0; y < rh; ++y)
-      for (int x = 0; x < rw; ++x) {
-        const float qx = std::abs(x + 0.5f - cx) - (hx - cr), qy = std::abs(y + 0.5f - cy) - (hy - cr);
-        const float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - cr;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const float qx = std::abs(x + 0.5f - c) - (half - rr), qy = std::abs(y + 0.5f - c) - (half - rr);
+        const float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - rr;
         const float all = cover(d, gap, reach), yellow = cover(d, gap + dark, gap + dark + bright);
         if (all <= 0) continue;
-        std::uint8_t* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(rw) + x) * 4];
+        std::uint8_t* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + x) * 4];
         // Dark navy blended towards bright yellow inside the middle band.
         p[0] = static_cast<std::uint8_t>(std::lround(20 + yellow * (255 - 20)));
         p[1] = static_cast<std::uint8_t>(std::lround(24 + yellow * (204 - 24)));
         p[2] = static_cast<std::uint8_t>(std::lround(64 - yellow * 64));
         p[3] = static_cast<std::uint8_t>(std::lround(all * 255));
       }
-    ring_ = {rw, rh, radius, band, std::make_shared<Texture>("", std::make_shared<const ImageData>(rw, rh, std::move(px)))};
+    ring_ = {size, size, radius, band, std::make_shared<Texture>("", std::make_shared<const ImageData>(size, size, std::move(px)))};
   }
-  DrawCommand c;
-  c.kind = DrawCommand::Kind::Image;
-  c.dst = {r.x + r.width / 2 - rw / 2.0f, r.y + r.height / 2 - rh / 2.0f, static_cast<float>(rw), static_cast<float>(rh)};
-  c.texture = ring_.texture;
-  out.push_back(std::move(c));
+  const float bf = static_cast<float>(border);
+  const float x0 = r.x + r.width / 2 - (r.width / 2 + reach), y0 = r.y + r.height / 2 - (r.height / 2 + reach);
+  const float ringW = r.width + 2 * reach, ringH = r.height + 2 * reach;
+  // Where the straight middle falls in the picture and on the screen.
+  const float sx[4] = {0, bf, bf + 2, static_cast<float>(size)}, sy[4] = {0, bf, bf + 2, static_cast<float>(size)};
+  const float dx[4] = {x0, x0 + bf, x0 + ringW - bf, x0 + ringW}, dy[4] = {y0, y0 + bf, y0 + ringH - bf, y0 + ringH};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (dx[i + 1] <= dx[i] || dy[j + 1] <= dy[j] || (i == 1 && j == 1)) continue;
+      DrawCommand piece;
+      piece.kind = DrawCommand::Kind::Image;
+      piece.texture = ring_.texture;
+      piece.src = {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+      piece.dst = {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+      out.push_back(std::move(piece));
+    }
 }
 
 }  // namespace hj

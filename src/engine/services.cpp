@@ -117,6 +117,7 @@ namespace Input {
 bool KeyWentDown(Key k) { return W() && W()->KeyDown(k); }
 bool KeyWentUp(Key k) { return W() && W()->KeyUp(k); }
 bool PointerHeld(int button) { return button == 0 && W() && W()->PointerHeld(); }
+bool PointerOnButton() { return W() && W()->PointerOnButton(); }
 float WheelNotches() { return W() ? W()->wheelNotches() : 0.0f; }
 Vector3 PointerPosition() {
   if (!W()) return {};

@@ -73,6 +73,36 @@ Color Texture::GetPixel(int x, int y) const {
   return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, rgba[i + 3] / 255.0f};
 }
 
+bool Texture::SetPixels(const ImageData::Pixels& rgba, int cx, int cy, int cw, int ch) {
+  if (!data_ || rgba.size() != data_->byteSize()) return false;
+  if (!pending_) {
+    pending_ = std::make_shared<ImageData>(data_->width, data_->height, rgba);
+  } else {
+    *pending_->writable() = rgba;
+  }
+  read_.reset();
+  if (cw < 0 || ch < 0) {
+    cx = cy = 0;
+    cw = data_->width;
+    ch = data_->height;
+  }
+  const int x0 = std::clamp(cx, 0, data_->width), y0 = std::clamp(cy, 0, data_->height);
+  const int x1 = std::clamp(cx + cw, 0, data_->width), y1 = std::clamp(cy + ch, 0, data_->height);
+  if (x1 <= x0 || y1 <= y0) return true;
+  if (dirty_[2] <= dirty_[0]) {
+    dirty_[0] = x0, dirty_[1] = y0, dirty_[2] = x1, dirty_[3] = y1;
+  } else {
+    dirty_[0] = std::min(dirty_[0], x0), dirty_[1] = std::min(dirty_[1], y0);
+    dirty_[2] = std::max(dirty_[2], x1), dirty_[3] = std::max(dirty_[3], y1);
+  }
+  return true;
+}
+
+std::shared_ptr<const ImageData::Pixels> Texture::CurrentPixels() const {
+  if (pending_) return pending_->heldPixels();
+  return data_ ? data_->pixels() : nullptr;
+}
+
 void Texture::Apply() {
   if (!pending_) return;
   // Keep writing into the same copy; the device sees a new version, and

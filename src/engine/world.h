@@ -100,6 +100,7 @@ class World {
   bool KeyHeld(Key k) const;
   bool PointerHeld() const { return pointerHeld_; }
   Vector2 pointer() const { return pointer_; }
+  bool PointerOnButton() const { return pointerHeld_ && !pressedButton_.expired(); }
   float wheelNotches() const { return wheel_; }
 
   // Immediate-mode GUI state for the pass in progress.

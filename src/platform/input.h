@@ -18,6 +18,8 @@ bool KeyWentDown(Key k);
 bool KeyWentUp(Key k);
 // Whether the primary pointer button (0) is held.
 bool PointerHeld(int button);
+// Whether the held press went to an interface button (which then owns it).
+bool PointerOnButton();
 // The mouse wheel turned in this frame, in notches: positive away from
 // the user (towards the top of a page).
 float WheelNotches();

@@ -62,6 +62,13 @@ class Texture {
   // False for a pixel outside the texture: nothing is written.
   bool SetPixel(int x, int y, Color c);
   Color GetPixel(int x, int y) const;
+  // Every pixel at once (RGBA8, rows from the top), the given rectangle
+  // counted as changed (the whole picture when none is given); false when
+  // the size does not match.
+  bool SetPixels(const ImageData::Pixels& rgba, int changedX = 0, int changedY = 0, int changedWidth = -1,
+                 int changedHeight = -1);
+  // The pixels as written so far, Apply or not; valid until the next write.
+  std::shared_ptr<const ImageData::Pixels> CurrentPixels() const;
   void Apply();
   // What the device draws: the pixels as of the last Apply.
   const std::shared_ptr<const ImageData>& data() const { return data_; }

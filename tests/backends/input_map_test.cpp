@@ -51,6 +51,7 @@ std::string Describe(const std::vector<InputEvent>& v) {
       case InputEvent::Kind::KeyDown: s += "keydown:" + std::string(KeyName(static_cast<Key>(e.key))); break;
       case InputEvent::Kind::KeyUp: s += "keyup:" + std::string(KeyName(static_cast<Key>(e.key))); break;
       case InputEvent::Kind::Quit: s += "quit"; break;
+      case InputEvent::Kind::Wheel: s += "wheel"; break;
     }
     if (e.kind == InputEvent::Kind::PointerDown || e.kind == InputEvent::Kind::PointerUp ||
         e.kind == InputEvent::Kind::PointerMove)

@@ -1,9 +1,11 @@
-// The colouring page as a child uses it, through the binary: choose red, draw
-// two strokes, one across a wall of the house; the dump and the screenshot
-// must show red texels under the finger with the outline still drawn over them.
+// The colouring page as a child uses it, through the binary: a fast stroke
+// leaves an unbroken line, a tap with the fill tool colours the house's wall
+// and nothing else, undo gives back the picture exactly, and a letter page can
+// be chosen and coloured.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -14,82 +16,126 @@
 namespace hj::test {
 namespace {
 
-using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
-
-SurfacePtr LoadPng(const std::string& file) {
-  return test::ReadPng(file);
-}
-
 struct Rgb {
   int r, g, b;
+  bool operator==(const Rgb&) const = default;
 };
 Rgb At(const SDL_Surface* s, int x, int y) {
   const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
   return {p[0], p[1], p[2]};
 }
 
-// The page: 8 units (384 pixels at 800 x 480) from x = 140.8, y = 67.2, as
-// 48 x 48 texels of 8 pixels. Texel centres, in window pixels:
-int ColumnCentre(int c) { return static_cast<int>(140.8 + 8 * (c + 0.5)); }
-int RowCentre(int r) { return static_cast<int>(67.2 + 8 * (r + 0.5)); }
+// At 800 x 480 the page is 8 units, 384 pixels, from (140.8, 67.2): a texel
+// of its 512 is 0.75 pixels. Page pixels to window pixels:
+float WindowX(float px) { return 140.8f + 0.75f * px; }
+float WindowY(float py) { return 67.2f + 0.75f * py; }
+constexpr int kPageX0 = 141, kPageY0 = 68, kPageX1 = 524, kPageY1 = 451;
 
 const Rgb kRed{230, 41, 41};  // the red swatch, 0.9 0.16 0.16
 
-bool Near(Rgb a, Rgb b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+struct Outcome {
+  SurfacePtr shot{nullptr, SDL_FreeSurface};
+  nlohmann::json state;
+};
+
+Outcome RunReplay(const std::string& replay, int frames) {
+  const std::string script = TempPath(".replay"), dump = TempPath(".json"), shot = TempPath(".png");
+  WriteText(script, replay);
+  RunResult run = RunHijaiyah({"--headless", "--scene", "ColouringScene", "--frames", std::to_string(frames),
+                               "--replay", script, "--dump", dump, "--screenshot", shot});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  Outcome r;
+  if (run.exitCode != 0) return r;
+  r.state = nlohmann::json::parse(ReadText(dump));
+  r.shot = ReadPng(shot);
+  EXPECT_TRUE(r.shot);
+  EXPECT_TRUE(r.state["log"].empty()) << r.state["log"].dump();
+  return r;
 }
 
-std::string Replay() {
-  // Frame 5: the red swatch. Frames 10 to 50: a stroke along texel row 43;
-  // frames 60 to 68: one along row 34, across the house's left wall.
-  std::string r = "5 click SwatchRed\n10 press 180 415\n";
-  for (int i = 1; i <= 40; ++i) r += std::to_string(10 + i) + " move " + std::to_string(180 + 8 * i) + " 415\n";
-  r += "51 release 500 415\n60 press 180 343\n";
-  for (int i = 1; i <= 8; ++i) r += std::to_string(60 + i) + " move " + std::to_string(180 + 8 * i) + " 343\n";
-  return r + "69 release 244 343\n";
-}
-
-TEST(ColouringScene, AFingerDrawsAVisibleLineInTheChosenColour) {
-  const std::string replay = TempPath(".replay"), dump = TempPath(".json"), shot = TempPath(".png");
-  WriteText(replay, Replay());
-  RunResult run = RunHijaiyah({"--headless", "--scene", "ColouringScene", "--frames", "75", "--replay", replay,
-                               "--dump", dump, "--screenshot", shot});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-
-  auto state = nlohmann::json::parse(ReadText(dump));
-  EXPECT_EQ(state["scene"]["name"], "ColouringScene");
-  const auto colour = state["shared"]["GameColor"];
-  EXPECT_NEAR(colour[0].get<double>(), 0.9, 1e-6);
-  EXPECT_NEAR(colour[1].get<double>(), 0.16, 1e-6);
-  EXPECT_NEAR(colour[2].get<double>(), 0.16, 1e-6);
-  nlohmann::json painter;
+nlohmann::json PainterOf(const nlohmann::json& state) {
   for (const auto& o : state["objects"])
     for (const auto& c : o["components"])
-      if (c["type"] == "Painter") painter = c["fields"];
-  ASSERT_FALSE(painter.is_null()) << "the painter sits on the camera";
-  EXPECT_EQ(painter["texelsPainted"], 41 + 9) << "one texel each frame the finger was down";
-  EXPECT_EQ(painter["lastTexel"], nlohmann::json::parse("[12.0, 34.0]"));
-  EXPECT_EQ(painter["lastColor"], colour);
-  EXPECT_TRUE(state["log"].empty()) << state["log"].dump();
+      if (c["type"] == "Painter") return c["fields"];
+  return nullptr;
+}
 
-  SurfacePtr s = LoadPng(shot);
-  ASSERT_TRUE(s) << shot << " is not a readable PNG";
-  // The long stroke: red all along, from the first texel under the finger to the last.
-  for (int c = 5; c <= 43; ++c) {
-    Rgb p = At(s.get(), ColumnCentre(c), RowCentre(43));
-    EXPECT_TRUE(Near(p, kRed, 16)) << "column " << c << ": " << p.r << "," << p.g << "," << p.b;
+constexpr int kFrames = 40;
+// A baseline that chose the same swatch and tool and touched nothing else.
+std::string Choose(const std::string& swatch, bool fill) {
+  return "2 click " + swatch + "\n" + (fill ? "4 click FillButton\n" : "");
+}
+
+TEST(ColouringScene, AFastDiagonalSwipeLeavesAnUnbrokenLine) {
+  Outcome base = RunReplay(Choose("SwatchRed", false), kFrames);
+  // Corner to corner of the page in four frames: about 100 pixels a frame.
+  const float x0 = WindowX(40), y0 = WindowY(40), x1 = WindowX(470), y1 = WindowY(470);
+  std::string r = Choose("SwatchRed", false) + "10 press " + std::to_string(x0) + " " + std::to_string(y0) + "\n";
+  for (int i = 1; i <= 4; ++i)
+    r += std::to_string(10 + i) + " move " + std::to_string(x0 + (x1 - x0) * i / 4) + " " +
+         std::to_string(y0 + (y1 - y0) * i / 4) + "\n";
+  r += "15 release " + std::to_string(x1) + " " + std::to_string(y1) + "\n";
+  Outcome swipe = RunReplay(r, kFrames);
+  ASSERT_TRUE(base.shot && swipe.shot);
+  EXPECT_GT(PainterOf(swipe.state)["texelsPainted"].get<int>(), 10000);
+  // Every pixel along the path has changed, but for the solid lines of the outline drawn over the paint.
+  int red = 0, lines = 0;
+  for (float k = 0; k <= 1; k += 0.002f) {
+    const int x = static_cast<int>(std::lround(x0 + (x1 - x0) * k)), y = static_cast<int>(std::lround(y0 + (y1 - y0) * k));
+    const Rgb before = At(base.shot.get(), x, y), after = At(swipe.shot.get(), x, y);
+    const bool dark = before.r < 90 && before.g < 90 && before.b < 90;
+    if (dark) {
+      ++lines;
+      continue;
+    }
+    EXPECT_NE(after, before) << "unchanged at " << x << "," << y;
+    // Red, or darker where an outline's soft edge multiplies over it.
+    if (std::abs(after.r - kRed.r) < 40 && std::abs(after.g - kRed.g) < 40 && std::abs(after.b - kRed.b) < 40) ++red;
   }
-  // Two rows below: still white paper.
-  EXPECT_TRUE(Near(At(s.get(), ColumnCentre(20), RowCentre(45)), {255, 255, 255}, 4));
-  // The short stroke is red on both sides of the wall, and the wall stays black over it.
-  EXPECT_TRUE(Near(At(s.get(), ColumnCentre(6), RowCentre(34)), kRed, 16));
-  EXPECT_TRUE(Near(At(s.get(), ColumnCentre(10), RowCentre(34)), kRed, 16));
-  int darkest = 255 * 3;
-  for (int x = ColumnCentre(7); x <= ColumnCentre(9); ++x) {
-    Rgb p = At(s.get(), x, RowCentre(34));
-    darkest = std::min(darkest, p.r + p.g + p.b);
-  }
-  EXPECT_LT(darkest, 120) << "the outline is drawn over the paint";
+  EXPECT_GT(red, 300);
+  EXPECT_LT(lines, red / 4);
+}
+
+TEST(ColouringScene, AFillColoursTheWallAndUndoGivesThePictureBack) {
+  Outcome base = RunReplay(Choose("SwatchGreen", true), kFrames);
+  const std::string tap = "10 tap " + std::to_string(WindowX(250)) + " " + std::to_string(WindowY(300)) + "\n";
+  Outcome fill = RunReplay(Choose("SwatchGreen", true) + tap, kFrames);
+  Outcome undone = RunReplay(Choose("SwatchGreen", true) + tap + "20 click UndoButton\n", kFrames);
+  ASSERT_TRUE(base.shot && fill.shot && undone.shot);
+  // The wall, in window pixels, between its lines.
+  const float wx0 = WindowX(90), wx1 = WindowX(290), wy0 = WindowY(270), wy1 = WindowY(430);
+  int inside = 0, outside = 0, differ = 0;
+  for (int y = kPageY0; y < kPageY1; ++y)
+    for (int x = kPageX0; x < kPageX1; ++x) {
+      if (At(undone.shot.get(), x, y) != At(base.shot.get(), x, y)) ++differ;
+      if (At(fill.shot.get(), x, y) == At(base.shot.get(), x, y)) continue;
+      (x > wx0 && x < wx1 && y > wy0 && y < wy1 ? inside : outside) += 1;
+    }
+  EXPECT_EQ(outside, 0) << "the fill stays inside the wall";
+  EXPECT_GT(inside, 8000) << "and colours most of it";
+  EXPECT_EQ(differ, 0) << "undo gives back the picture exactly";
+  EXPECT_EQ(PainterOf(fill.state)["canUndo"], true);
+  EXPECT_EQ(PainterOf(undone.state)["canUndo"], false);
+}
+
+TEST(ColouringScene, ALetterPageCanBeChosenAndColoured) {
+  const std::string tap = "12 tap " + std::to_string(WindowX(40)) + " " + std::to_string(WindowY(480)) + "\n";
+  Outcome page = RunReplay("2 click NextPage\n" + Choose("SwatchRed", true) + tap, kFrames);
+  ASSERT_TRUE(page.shot);
+  EXPECT_EQ(PainterOf(page.state)["page"], 1);
+  for (const auto& o : page.state["objects"])
+    if (o["name"] == "Outline")
+      for (const auto& c : o["components"])
+        if (c["type"] == "WorldPicture") {
+          EXPECT_EQ(c["fields"]["sprite"], "Colouring/page_ta");
+        }
+  for (const auto& o : page.state["objects"])
+    if (o["name"] == "PageNumber") {
+      EXPECT_EQ(o["text"]["text"], "2 / 7");
+    }
+  // The paper around the letter and the word is red now.
+  const Rgb corner = At(page.shot.get(), static_cast<int>(WindowX(20)), static_cast<int>(WindowY(500)));
+  EXPECT_TRUE(std::abs(corner.r - kRed.r) < 40 && std::abs(corner.g - kRed.g) < 40) << corner.r << " " << corner.g;
 }
 
 TEST(ColouringScene, TheHomeButtonLeadsHome) {

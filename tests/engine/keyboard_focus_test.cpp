@@ -138,20 +138,29 @@ TEST_F(KeyboardFocusTest, AQuestionTakesTheRingOnItsMarkedButtonAndGivesItBack) 
 TEST_F(KeyboardFocusTest, TheRingIsDrawnLastAroundTheFocusedThing) {
   Key(Key::Tab);
   const auto& cmds = tw.world().lastDrawList().commands;
-  ASSERT_FALSE(cmds.empty());
-  const DrawCommand& ring = cmds.back();
-  ASSERT_TRUE(ring.texture);
+  ASSERT_GE(cmds.size(), 8u);
   const Rect a = tw.world().focus().focused()->rect;
-  EXPECT_LT(ring.dst.x, a.x);
-  EXPECT_LT(ring.dst.y, a.y);
-  EXPECT_GT(ring.dst.x + ring.dst.width, a.x + a.width);
-  EXPECT_GT(ring.dst.y + ring.dst.height, a.y + a.height);
-  // Opaque on its band, clear in the middle where the button shows through.
-  auto px = ring.texture->data()->pixels();
-  const int w = ring.texture->width(), h = ring.texture->height();
-  EXPECT_EQ((*px)[(static_cast<std::size_t>(h / 2) * w + w / 2) * 4 + 3], 0);
+  // Eight pieces of one small picture around the thing, none over its middle.
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (std::size_t i = cmds.size() - 8; i < cmds.size(); ++i) {
+    const DrawCommand& piece = cmds[i];
+    ASSERT_TRUE(piece.texture);
+    EXPECT_EQ(piece.texture, cmds.back().texture);
+    EXPECT_LT(piece.texture->width(), 64) << "a large target needs no larger picture";
+    EXPECT_FALSE(piece.dst.Contains(a.x + a.width / 2, a.y + a.height / 2));
+    x0 = std::min(x0, piece.dst.x), y0 = std::min(y0, piece.dst.y);
+    x1 = std::max(x1, piece.dst.x + piece.dst.width), y1 = std::max(y1, piece.dst.y + piece.dst.height);
+  }
+  EXPECT_LT(x0, a.x);
+  EXPECT_LT(y0, a.y);
+  EXPECT_GT(x1, a.x + a.width);
+  EXPECT_GT(y1, a.y + a.height);
+  // Opaque on its band, clear inside, where the button shows through.
+  auto px = cmds.back().texture->data()->pixels();
+  const int w = cmds.back().texture->width();
+  EXPECT_EQ((*px)[(static_cast<std::size_t>(w / 2) * w + w / 2) * 4 + 3], 0);
   int opaque = 0;
-  for (int x = 0; x < w / 4; ++x) opaque += (*px)[(static_cast<std::size_t>(h / 2) * w + x) * 4 + 3] == 255;
+  for (int x = 0; x < w / 2; ++x) opaque += (*px)[(static_cast<std::size_t>(w / 2) * w + x) * 4 + 3] == 255;
   EXPECT_GT(opaque, 3);
 }
 

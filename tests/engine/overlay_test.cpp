@@ -71,7 +71,7 @@ TEST_F(OverlayTest, ACoveringOverlayTakesTheWholeFrameAndDrawsLast) {
   EXPECT_EQ(Clicks(), 0);
   // Last of all, but for the keyboard's ring when it is on something.
   const auto& cmds = tw.world().lastDrawList().commands;
-  const std::size_t ring = tw.world().focus().focused() ? 1 : 0;
+  const std::size_t ring = tw.world().focus().focused() ? 8 : 0;  // the ring's pieces
   ASSERT_GT(cmds.size(), ring);
   EXPECT_EQ(cmds[cmds.size() - 1 - ring].color, (Color{1, 0, 1, 1}));
 

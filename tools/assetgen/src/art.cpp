@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "colouring_art.h"
 #include "draw.h"
 
 namespace assetgen {
@@ -758,6 +759,7 @@ std::vector<ArtItem> MakeArtList() {
       {"Props/sparkle", "art:sparkle", 96, 96, "drawn: small white-gold twinkle"},
       {"Colouring/picture", "art:colouring", 512, 512, "drawn: outline picture to colour, house, sun, tree, cloud, flower"},
   };
+  for (auto& item : ColouringArtList()) items.push_back(std::move(item));
   for (const auto& name : PromotionNames()) {
     items.push_back({"Ads/Banner/" + name, "ad:banner:" + name, 640, 100, "drawn: banner wordmark " + name});
   }
@@ -841,6 +843,8 @@ Canvas DrawArt(TextRenderer& text, const Output& output) {
   };
   if (auto it = recipes.find(r); it != recipes.end()) {
     it->second();
+  } else if (IsColouringRecipe(r)) {
+    RenderColouringArt(text, cr, r, [](cairo_t* c, const Rgba& base, const Icon& icon) { RoundButton(c, base, icon); });
   } else if (r.rfind("ad:", 0) == 0) {
     auto colon = r.find(':', 3);
     std::string layout = r.substr(3, colon - 3), name = r.substr(colon + 1);

@@ -86,6 +86,13 @@ std::vector<float> Chime(int rate) {
   return ToFloat(out.samples, 0.8);
 }
 
+// A swatch chosen: one soft bright drop, much shorter than the win chime.
+std::vector<float> PickTone(int rate) {
+  Loop out{std::vector<double>(static_cast<std::size_t>(0.25 * rate))};
+  Strike(out, rate, 0, MidiHz(81), 1.0, 0.08, 0.24, {{1, 1.0}, {2, 0.2}});
+  return ToFloat(out.samples, 0.6);
+}
+
 std::vector<float> ErrorTone(int rate) {
   Loop out{std::vector<double>(static_cast<std::size_t>(0.65 * rate))};
   // Two soft low notes stepping down: "not this one", without a buzzer's sting.
@@ -167,6 +174,7 @@ const std::vector<FixedSound>& FixedSounds() {
   static const std::vector<FixedSound> sounds = {
       {"Audio/SoundWin", "win", "synthesised: bright rising chime C5-E5-G5-C6"},
       {"Audio/SoundError", "error", "synthesised: two soft low notes, A3 then F3"},
+      {"Audio/SoundPick", "pick", "synthesised: one short soft note, A5, for a chosen colour"},
       {"Audio/Music", "music", "synthesised: gentle looping tune in C major, 90 bpm, 12 bars, 32 s"},
   };
   return sounds;
@@ -175,6 +183,7 @@ const std::vector<FixedSound>& FixedSounds() {
 std::vector<float> Synthesize(const std::string& id, int rate) {
   if (id == "win") return Chime(rate);
   if (id == "error") return ErrorTone(rate);
+  if (id == "pick") return PickTone(rate);
   if (id == "music") return Music(rate);
   throw std::runtime_error("no synthesised sound named " + id);
 }
