@@ -1,26 +1,9 @@
 #include "activities/stroke_guides.h"
 
-#include <charconv>
+#include "core/text_fields.h"
 
-namespace {
-
-std::vector<std::string_view> Split(std::string_view s, char sep) {
-  std::vector<std::string_view> out;
-  std::size_t from = 0;
-  for (;;) {
-    auto at = s.find(sep, from);
-    out.push_back(s.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-    if (at == std::string_view::npos) return out;
-    from = at + 1;
-  }
-}
-
-bool ReadInt(std::string_view s, int& v) {
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && end == s.data() + s.size();
-}
-
-}  // namespace
+using TextFields::ReadInt;
+using TextFields::Split;
 
 bool ParseStrokeGuides(std::string_view text, StrokeGuideTable& out, std::string& error) {
   out.clear();

@@ -1,8 +1,8 @@
 #include "core/progress.h"
 
-#include <charconv>
 #include <vector>
 
+#include "core/text_fields.h"
 #include "platform/application.h"
 #include "platform/process_state.h"
 #include "platform/saved_data.h"
@@ -56,20 +56,8 @@ bool Known(int activity, int category) {
   return activity >= 0 && activity < kActivities && category >= 0 && category < kCategories;
 }
 
-std::vector<std::string_view> Split(std::string_view s, char sep) {
-  std::vector<std::string_view> out;
-  for (std::size_t from = 0;;) {
-    auto at = s.find(sep, from);
-    out.push_back(s.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-    if (at == std::string_view::npos) return out;
-    from = at + 1;
-  }
-}
-
-bool ReadInt(std::string_view s, int& v) {
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && end == s.data() + s.size();
-}
+using TextFields::ReadInt;
+using TextFields::Split;
 
 }  // namespace
 
