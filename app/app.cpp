@@ -139,7 +139,8 @@ int RunApp(const Options& o, std::ostream& errStream) {
   int start = 0;
   const bool sceneIsFile = o.scene.size() > 5 && o.scene.ends_with(".json");
   try {
-    scenes = LoadBuildList((ScenesDir() / "build.json").string(), registry);
+    SharedDefs shared;  // a scene file given by --scene uses the same templates and skins
+    scenes = LoadBuildList((ScenesDir() / "build.json").string(), registry, &shared);
     if (!o.scene.empty()) {
       if (sceneIsFile) {
         std::error_code ec;
@@ -151,7 +152,7 @@ int RunApp(const Options& o, std::ostream& errStream) {
           err << "hijaiyah: --scene: " << o.scene << ": not a regular file\n";
           return 2;
         }
-        SceneFile extra = LoadSceneFile(o.scene, registry);
+        SceneFile extra = LoadSceneFile(o.scene, registry, &shared);
         start = -1;
         for (std::size_t i = 0; i < scenes.size(); ++i)
           if (scenes[i].name == extra.name) {
