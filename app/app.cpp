@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "backends/headless/headless_device.h"
+#include "backends/sdl/signal_wake.h"
 #include "backends/sdl/window_device.h"
 #include "core/game_controller.h"
 #include "core/shared_state_dump.h"
@@ -272,6 +273,7 @@ int RunApp(const Options& o, std::ostream& errStream) {
       err << "hijaiyah: " << why << "; use --headless to run without a window\n";
       return 1;
     }
+    if (SignalWake::Start()) SetQuitSignalWake(&SignalWake::Post);  // a resting window sees a quit signal at once
   }
   World world(*device, resources, registry);
   world.store().SetOverlays(std::move(overlays));
