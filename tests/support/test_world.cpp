@@ -4,30 +4,20 @@
 
 #include <cstdint>
 #include <fstream>
-#include <nlohmann/json.hpp>
 
-#include "app/app.h"
+#include "app/startup.h"
 #include "engine/layout.h"
 #include "engine/scene_file.h"
-#include "platform/ad_network.h"
 #include "platform/camera.h"
-#include "platform/consent_service.h"
-#include "platform/process_state.h"
 #include "platform/ui.h"
 #include "sdk/fake_ad_network.h"
 #include "sdk/fake_consent_service.h"
-#include "sdk/offline_ad_network.h"
-#include "sdk/offline_consent_service.h"
 #include "support/run_binary.h"
 
 namespace hj::test {
 namespace fs = std::filesystem;
 
-ComponentRegistry& Registry() {
-  auto& r = ComponentRegistry::Instance();
-  if (r.types().empty()) RegisterAllComponents(r);
-  return r;
-}
+ComponentRegistry& Registry() { return Startup::Registry(); }
 
 void TestDevice::Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) {
   plays.push_back(clip ? clip->path() : std::string());
@@ -102,17 +92,28 @@ fs::path WriteSmallStore() {
 
 std::vector<SceneFile> ParseScenes(const std::vector<std::pair<std::string, std::string>>& namedJson) {
   std::vector<SceneFile> scenes;
-  for (const auto& [name, text] : namedJson)
-    scenes.push_back(ParseScene(nlohmann::json::parse(text), name, name + ".json", Registry()));
+  for (const auto& [name, text] : namedJson) scenes.push_back(Startup::SceneFromText(name, text));
   return scenes;
 }
 
 // The bundled build list, read once per test binary: every world that runs
 // the app's scenes gets a copy.
 const std::vector<SceneFile>& BundledScenes() {
-  static const std::vector<SceneFile> scenes =
-      LoadBuildList(std::string(HJ_SOURCE_DIR) + "/scenes/build.json", Registry());
+  static const std::vector<SceneFile> scenes = Startup::ReadSourceBuildList();
   return scenes;
+}
+
+Startup::Layers LayersOf(Sdks sdks) {
+  switch (sdks) {
+    case Sdks::OfflineNone:
+      return Startup::Layers::NoNetwork;
+    case Sdks::OfflineTest:
+      return Startup::Layers::TestAds;
+    case Sdks::None:
+    case Sdks::Fakes:
+      break;
+  }
+  return Startup::Layers::Own;
 }
 
 }  // namespace
@@ -121,90 +122,76 @@ TestWorld::TestWorld(const WorldOptions& options)
     : options_(options), device_(options.width, options.height, options.dpi) {
   device_.setClock = options.setClock;
   if (options.store == TestStore::Small) smallStore_ = WriteSmallStore();
-  if (options.sdks != Sdks::None) ProcessState::ResetAll();
-  world_ = std::make_unique<World>(device_, options.store == TestStore::Small ? smallStore_ : fs::path(HJ_RESOURCES_DIR),
-                                   Registry());
-  switch (options.sdks) {
-    case Sdks::None:
-      break;
-    case Sdks::Fakes:
-      fakeAds_ = std::make_shared<FakeAdNetwork>();
-      fakeConsent_ = std::make_shared<FakeConsentService>();
-      Ads::Install(fakeAds_);
-      Consent::Install(fakeConsent_);
-      break;
-    case Sdks::OfflineNone:
-    case Sdks::OfflineTest: {
-      const bool test = options.sdks == Sdks::OfflineTest;
-      offlineAds_ = std::make_shared<OfflineAdNetwork>(test ? OfflineAdNetwork::Fill::TestAds
-                                                            : OfflineAdNetwork::Fill::NoNetwork);
-      offlineConsent_ = std::make_shared<OfflineConsentService>(test ? OfflineConsentService::Mode::TestForm
-                                                                     : OfflineConsentService::Mode::NoService);
-      Ads::Install(offlineAds_);
-      Consent::Install(offlineConsent_);
-      world_->AddOverlay(offlineAds_);
-      world_->AddOverlay(offlineConsent_);
-      break;
-    }
+  Startup::Settings settings;
+  settings.layers = LayersOf(options.sdks);
+  // Layers are installed process-wide: a world with them starts from, and
+  // leaves, the start-of-process state.
+  settings.freshProcess = options.sdks != Sdks::None;
+  startup_ = std::make_unique<Startup>(
+      device_, options.store == TestStore::Small ? smallStore_ : fs::path(HJ_RESOURCES_DIR), settings);
+  if (options.sdks == Sdks::Fakes) {
+    fakeAds_ = std::make_shared<FakeAdNetwork>();
+    fakeConsent_ = std::make_shared<FakeConsentService>();
+    startup_->UseLayers(fakeAds_, fakeConsent_);
   }
   if (options.sdks != Sdks::None) device_.SetNetworkReachable(true);
 }
 
 TestWorld::~TestWorld() {
-  world_.reset();
-  // The layers were installed process-wide; the next test starts without them.
-  if (options_.sdks != Sdks::None) ProcessState::ResetAll();
+  startup_.reset();
   if (!smallStore_.empty()) {
     std::error_code ec;
     fs::remove_all(smallStore_, ec);
   }
 }
 
+World& TestWorld::world() { return startup_->world(); }
+const World& TestWorld::world() const { return startup_->world(); }
+
 void TestWorld::LoadScenes(const std::vector<std::pair<std::string, std::string>>& namedJson, int start) {
-  world_->SetBuildList(ParseScenes(namedJson));
-  world_->LoadSceneNow(start);
+  startup_->Start(ParseScenes(namedJson), start);
 }
 
 bool TestWorld::LoadBundled(const std::string& scene, const std::vector<std::pair<std::string, std::string>>& extra) {
   std::vector<SceneFile> scenes = BundledScenes();
   for (auto& s : ParseScenes(extra)) scenes.push_back(std::move(s));
-  world_->SetBuildList(std::move(scenes));
-  const int i = world_->FindScene(scene);
+  world().SetBuildList(std::move(scenes));
+  const int i = world().FindScene(scene);
   if (i < 0) {
     ADD_FAILURE() << "no scene " << scene << " in the build list";
     return false;
   }
-  world_->LoadSceneNow(i);
+  world().LoadSceneNow(i);
   return true;
 }
 
 void TestWorld::Frames(int n) {
-  for (int i = 0; i < n; ++i) world_->Frame();
+  for (int i = 0; i < n; ++i) world().Frame();
 }
 
 void TestWorld::Seconds(double s) {
   for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) {
     device_.now += HeadlessDevice::kFrame;
-    world_->Frame();
+    world().Frame();
   }
 }
 
 void TestWorld::Go(const std::string& scene, int framesAfter) {
-  world_->RequestLoad(scene);
+  world().RequestLoad(scene);
   Frames(1 + framesAfter);
 }
 
 void TestWorld::Go(int buildIndex, int framesAfter) {
-  world_->RequestLoad(buildIndex);
+  world().RequestLoad(buildIndex);
   Frames(1 + framesAfter);
 }
 
 void TestWorld::Tap(float x, float y) {
-  world_->QueueInput({InputEvent::Kind::PointerMove, x, y, 0});
-  world_->QueueInput({InputEvent::Kind::PointerDown, x, y, 0});
-  world_->Frame();
-  world_->QueueInput({InputEvent::Kind::PointerUp, x, y, 0});
-  world_->Frame();
+  world().QueueInput({InputEvent::Kind::PointerMove, x, y, 0});
+  world().QueueInput({InputEvent::Kind::PointerDown, x, y, 0});
+  world().Frame();
+  world().QueueInput({InputEvent::Kind::PointerUp, x, y, 0});
+  world().Frame();
 }
 
 void TestWorld::TapObject(const std::string& name) {
@@ -226,8 +213,8 @@ void TestWorld::TapObject(const std::string& name) {
   Tap(p.x, p.y);
 }
 
-void TestWorld::KeyDown(Key k) { world_->QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(k)}); }
-void TestWorld::KeyUp(Key k) { world_->QueueInput({InputEvent::Kind::KeyUp, 0, 0, static_cast<int>(k)}); }
+void TestWorld::KeyDown(Key k) { world().QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(k)}); }
+void TestWorld::KeyUp(Key k) { world().QueueInput({InputEvent::Kind::KeyUp, 0, 0, static_cast<int>(k)}); }
 
 void TestWorld::PressKey(Key k) {
   KeyDown(k);
@@ -237,14 +224,14 @@ void TestWorld::PressKey(Key k) {
 }
 
 SceneObject* TestWorld::Named(const std::string& name) const {
-  for (const auto& o : world_->objects())
+  for (const auto& o : world().objects())
     if (!o->destroyed() && o->name() == name) return o.get();
   return nullptr;
 }
 
 std::vector<SceneObject*> TestWorld::Tagged(const std::string& tag) const {
   std::vector<SceneObject*> out;
-  for (const auto& o : world_->objects())
+  for (const auto& o : world().objects())
     if (!o->destroyed() && o->HasTag(tag)) out.push_back(o.get());
   return out;
 }
@@ -260,17 +247,17 @@ void TestWorld::Fail(const std::string& what) {
   throw std::runtime_error(what);
 }
 
-std::string TestWorld::SceneName() const { return world_->activeScene().name; }
-int TestWorld::BuildIndex() const { return world_->activeScene().buildIndex; }
+std::string TestWorld::SceneName() const { return world().activeScene().name; }
+int TestWorld::BuildIndex() const { return world().activeScene().buildIndex; }
 
 std::vector<std::string> TestWorld::LogLines() const {
   std::vector<std::string> out;
-  for (const auto& l : world_->log()) out.push_back((l.error ? "E " : "") + l.text);
+  for (const auto& l : world().log()) out.push_back((l.error ? "E " : "") + l.text);
   return out;
 }
 
 bool TestWorld::ErrorLogged() const {
-  for (const auto& l : world_->log())
+  for (const auto& l : world().log())
     if (l.error) return true;
   return false;
 }
@@ -285,7 +272,13 @@ T& Installed(const std::shared_ptr<T>& layer, const char* what) {
 
 FakeAdNetwork& TestWorld::fakeAds() const { return Installed(fakeAds_, "fake ad network"); }
 FakeConsentService& TestWorld::fakeConsent() const { return Installed(fakeConsent_, "fake consent service"); }
-OfflineAdNetwork& TestWorld::offlineAds() const { return Installed(offlineAds_, "offline ad layer"); }
-OfflineConsentService& TestWorld::offlineConsent() const { return Installed(offlineConsent_, "offline consent layer"); }
+OfflineAdNetwork& TestWorld::offlineAds() const {
+  if (!startup_->offlineAds()) throw std::logic_error("the world has no offline ad layer (WorldOptions::sdks)");
+  return *startup_->offlineAds();
+}
+OfflineConsentService& TestWorld::offlineConsent() const {
+  if (!startup_->offlineConsent()) throw std::logic_error("the world has no offline consent layer (WorldOptions::sdks)");
+  return *startup_->offlineConsent();
+}
 
 }  // namespace hj::test

@@ -1,7 +1,8 @@
 #pragma once
-// The one world every in-process test runs: a headless device, a resource
-// store, the app's registry, optional ad and consent layers, and the ways a
-// test loads scenes, steps frames and presses things. Scene text is parsed
+// The one world every in-process test runs, made by the app's own start-up
+// (app/startup.h): a headless device, a resource store, the app's registry,
+// optional ad and consent layers, and the ways a test loads scenes, steps
+// frames and presses things. Scene text is parsed
 // in the support library, so a test that only builds scenes from strings
 // sees neither JSON nor SDL.
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "platform/input.h"
 
 namespace hj {
+class Startup;
 class FakeAdNetwork;
 class FakeConsentService;
 class OfflineAdNetwork;
@@ -82,8 +84,11 @@ class TestWorld {
   TestWorld(const TestWorld&) = delete;
   TestWorld& operator=(const TestWorld&) = delete;
 
-  World& world() { return *world_; }
+  World& world();
+  const World& world() const;
   TestDevice& device() { return device_; }
+  // What the app sets up around the world (app/startup.h): its dump, layers.
+  Startup& startup() { return *startup_; }
 
   // Scene files given as JSON text, in build order; `start` is loaded now
   // (its objects are created, they start in the first frame).
@@ -144,9 +149,7 @@ class TestWorld {
   TestDevice device_;
   std::shared_ptr<FakeAdNetwork> fakeAds_;
   std::shared_ptr<FakeConsentService> fakeConsent_;
-  std::shared_ptr<OfflineAdNetwork> offlineAds_;
-  std::shared_ptr<OfflineConsentService> offlineConsent_;
-  std::unique_ptr<World> world_;
+  std::unique_ptr<Startup> startup_;
 };
 
 // The registry with every component of the app, built once.
