@@ -202,7 +202,7 @@ std::vector<FocusTarget> KeyboardFocus::Targets() {
     out.push_back(std::move(t));
   }
 
-  const auto& gui = world_.lastGuiButtons_;
+  const auto& gui = world_.lastGuiButtons();
   for (std::size_t i = 0; i < gui.size(); ++i) {
     FocusTarget t;
     t.kind = FocusTarget::Kind::GuiButton;
@@ -266,7 +266,7 @@ bool KeyboardFocus::Alive(const FocusTarget& t) const {
       auto c = t.component.lock();
       return c && c->isLive();
     }
-    case FocusTarget::Kind::GuiButton: return t.index < static_cast<int>(world_.lastGuiButtons_.size());
+    case FocusTarget::Kind::GuiButton: return t.index < static_cast<int>(world_.lastGuiButtons().size());
     case FocusTarget::Kind::Overlay: return false;
   }
   return false;
