@@ -36,6 +36,8 @@ void GuiPass::Released(Vector2 at) {
 void GuiPass::Begin(bool pointerHeld) {
   groups_.clear();
   buttons_.clear();
+  outOfView_.clear();
+  lastTexturePath_.clear();
   commands_.clear();
   buttonCounter_ = 0;
   groupCounter_ = 0;
@@ -49,13 +51,17 @@ void GuiPass::End() {
   groups_.clear();
   if (releaseThisFrame_) activeButton_ = -1;
   lastButtons_ = buttons_;
+  lastOutOfView_ = outOfView_;
+  lastButtonCount_ = buttonCounter_;
 }
 
-void GuiPass::BeginGroup(const Rect& r) {
+void GuiPass::BeginGroup(const Rect& r, bool scrolls) {
   Rect parent = groups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : groups_.back().screen;
   Rect parentClip = groups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : groups_.back().clip;
   Rect screen{parent.x + r.x, parent.y + r.y, r.width, r.height};
-  groups_.push_back({screen, Intersect(screen, parentClip), groupCounter_++});
+  // Inside a scrolling group, a fixed group scrolls with it.
+  scrolls = scrolls || (!groups_.empty() && groups_.back().scrolls);
+  groups_.push_back({screen, Intersect(screen, parentClip), groupCounter_++, scrolls});
 }
 
 void GuiPass::EndGroup() {
@@ -81,9 +87,13 @@ bool GuiPass::Button(const Rect& r, const TexturePtr& image, const std::string& 
     pressed = true;
   bool held = activeButton_ == id && pointerHeld_;
 
+  GuiButtonRecord record{visible, image ? image->path() : std::string(), label, style.normal ? style.normal : image,
+                         groups_.empty() ? -1 : groups_.back().id, id, screen,
+                         !groups_.empty() && groups_.back().scrolls, clip};
+  lastTexturePath_ = record.texturePath;
+  if (!visibleAny && record.scrolls) outOfView_.push_back(std::move(record));
   if (visibleAny) {
-    buttons_.push_back({visible, image ? image->path() : std::string(), label, style.normal ? style.normal : image,
-                        groups_.empty() ? -1 : groups_.back().id});
+    buttons_.push_back(std::move(record));
     const TexturePtr& frame = held && style.active ? style.active : style.normal;
     float s = std::min(screen.width / 80.0f, screen.height / 80.0f);
     if (frame) {
@@ -155,6 +165,15 @@ void Label(const Rect& r, const std::string& text, const GuiStyle& style) {
 }
 void BeginGroup(const Rect& r) {
   if (auto* p = Pass()) p->BeginGroup(r);
+}
+void BeginScrollingGroup(const Rect& r) {
+  if (auto* p = Pass()) p->BeginGroup(r, true);
+}
+bool FocusArrived() {
+  World* w = World::Current();
+  if (!w) return false;
+  const GuiPass& pass = w->gui();
+  return pass.buttonsSoFar() > 0 && w->focus().ArrivedAt(pass.buttonsSoFar() - 1, pass.lastTexturePath());
 }
 void EndGroup() {
   if (auto* p = Pass()) p->EndGroup();

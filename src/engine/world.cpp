@@ -142,6 +142,7 @@ void World::Frame() {
   gui_.Begin(pointerHeld_);
   ForEachLiveComponent([](Component& c) { c.OnGuiPass(); });
   gui_.End();
+  focus_.PassDrawn();
 
   std::swap(previousDrawList_, drawList_);
   drawList_.commands.clear();

@@ -97,6 +97,7 @@ class World {
   GuiPass& gui() { return gui_; }
   const GuiPass& gui() const { return gui_; }
   const std::vector<GuiButtonRecord>& lastGuiButtons() const { return gui_.lastButtons(); }
+  const std::vector<GuiButtonRecord>& lastGuiButtonsOutOfView() const { return gui_.lastOutOfView(); }
 
   // Services and records.
   Device& device() { return device_; }
