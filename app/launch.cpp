@@ -9,9 +9,11 @@
 
 #include "app/startup.h"
 #include "backends/headless/headless_device.h"
+#include "backends/sdl/signal_wake.h"
 #include "backends/sdl/window_device.h"
 #include "engine/world.h"
 #include "output_file.h"
+#include "quit_signals.h"
 
 namespace hj {
 namespace fs = std::filesystem;
@@ -235,6 +237,8 @@ std::unique_ptr<Device> OpenDevice(const Options& o, ErrorLines& err, int& exitC
   if (!window) {
     err << "hijaiyah: " << why << "; use --headless to run without a window\n";
     exitCode = 1;
+  } else if (SignalWake::Start()) {
+    SetQuitSignalWake(&SignalWake::Post);  // a resting window sees a quit signal at once
   }
   return window;
 }
