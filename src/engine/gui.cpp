@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/layout.h"
 #include "engine/world.h"
 #include "platform/gui.h"
 
@@ -20,9 +21,16 @@ const GuiStyle& GuiSkin::GetStyle(const std::string& name) const {
   return kPlain;
 }
 
+// Outside every group, rects are relative to the scene's area (the window
+// but in a portrait window) and clipped to it.
+Rect World::GuiRootOrigin() const {
+  return SceneArea(device_.ScreenWidth(), device_.ScreenHeight());
+}
+Rect World::GuiRootClip() const { return SceneClip(device_.ScreenWidth(), device_.ScreenHeight()); }
+
 void World::GuiBeginGroup(const Rect& r) {
-  Rect parent = guiGroups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : guiGroups_.back().screen;
-  Rect parentClip = guiGroups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : guiGroups_.back().clip;
+  Rect parent = guiGroups_.empty() ? GuiRootOrigin() : guiGroups_.back().screen;
+  Rect parentClip = guiGroups_.empty() ? GuiRootClip() : guiGroups_.back().clip;
   Rect screen{parent.x + r.x, parent.y + r.y, r.width, r.height};
   guiGroups_.push_back({screen, Intersect(screen, parentClip), guiGroupCounter_++});
 }
@@ -33,8 +41,8 @@ void World::GuiEndGroup() {
 
 // A rect of the innermost group in window pixels, and that group's clip.
 void World::GuiPlace(const Rect& r, Rect& screen, Rect& clip) const {
-  Rect origin = guiGroups_.empty() ? Rect{} : guiGroups_.back().screen;
-  clip = guiGroups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : guiGroups_.back().clip;
+  Rect origin = guiGroups_.empty() ? GuiRootOrigin() : guiGroups_.back().screen;
+  clip = guiGroups_.empty() ? GuiRootClip() : guiGroups_.back().clip;
   screen = {origin.x + r.x, origin.y + r.y, r.width, r.height};
 }
 
@@ -58,17 +66,19 @@ bool World::GuiButton(const Rect& r, const TexturePtr& image, const std::string&
                            guiGroups_.empty() ? -1 : guiGroups_.back().id});
     const TexturePtr& frame = held && style.active ? style.active : style.normal;
     float s = std::min(screen.width / 80.0f, screen.height / 80.0f);
+    Rect box = screen;
+    if (frame && style.keepAspect)
+      box = FitInside(screen, static_cast<float>(frame->width()), static_cast<float>(frame->height()));
     if (frame) {
       DrawCommand f;
       f.kind = DrawCommand::Kind::Image;
-      f.dst = screen;
+      f.dst = box;
       f.clip = clip;
       f.texture = frame;
       guiCommands_.push_back(std::move(f));
     }
     float pad = style.padding * s;
-    Rect content{screen.x + pad, screen.y + pad, std::max(0.0f, screen.width - 2 * pad),
-                 std::max(0.0f, screen.height - 2 * pad)};
+    Rect content{box.x + pad, box.y + pad, std::max(0.0f, box.width - 2 * pad), std::max(0.0f, box.height - 2 * pad)};
     if (image) {
       DrawCommand c;
       c.kind = DrawCommand::Kind::Image;

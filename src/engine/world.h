@@ -186,6 +186,8 @@ class World {
   void ResumeRoutines();
   void ClearRoutines();
   void GuiPlace(const Rect& r, Rect& screen, Rect& clip) const;
+  Rect GuiRootOrigin() const;
+  Rect GuiRootClip() const;
   void AfterStep(RoutineEntry& r, const Component& owner);
   void FinishFrame();
   double ComputeRest();
