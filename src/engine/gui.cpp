@@ -28,11 +28,13 @@ Rect World::GuiRootOrigin() const {
 }
 Rect World::GuiRootClip() const { return SceneClip(device_.ScreenWidth(), device_.ScreenHeight()); }
 
-void World::GuiBeginGroup(const Rect& r) {
+void World::GuiBeginGroup(const Rect& r, bool scrolls) {
   Rect parent = guiGroups_.empty() ? GuiRootOrigin() : guiGroups_.back().screen;
   Rect parentClip = guiGroups_.empty() ? GuiRootClip() : guiGroups_.back().clip;
   Rect screen{parent.x + r.x, parent.y + r.y, r.width, r.height};
-  guiGroups_.push_back({screen, Intersect(screen, parentClip), guiGroupCounter_++});
+  // Inside a scrolling group, a fixed group scrolls with it.
+  scrolls = scrolls || (!guiGroups_.empty() && guiGroups_.back().scrolls);
+  guiGroups_.push_back({screen, Intersect(screen, parentClip), guiGroupCounter_++, scrolls});
 }
 
 void World::GuiEndGroup() {
@@ -61,9 +63,13 @@ bool World::GuiButton(const Rect& r, const TexturePtr& image, const std::string&
     pressed = true;
   bool held = guiActiveButton_ == id && pointerHeld_;
 
+  GuiButtonRecord record{visible, image ? image->path() : std::string(), label, style.normal ? style.normal : image,
+                         guiGroups_.empty() ? -1 : guiGroups_.back().id, id, screen,
+                         !guiGroups_.empty() && guiGroups_.back().scrolls, clip};
+  guiLastTexturePath_ = record.texturePath;
+  if (!visibleAny && record.scrolls) guiOutOfView_.push_back(std::move(record));
   if (visibleAny) {
-    guiButtons_.push_back({visible, image ? image->path() : std::string(), label, style.normal ? style.normal : image,
-                           guiGroups_.empty() ? -1 : guiGroups_.back().id});
+    guiButtons_.push_back(std::move(record));
     const TexturePtr& frame = held && style.active ? style.active : style.normal;
     float s = std::min(screen.width / 80.0f, screen.height / 80.0f);
     Rect box = screen;
@@ -105,6 +111,10 @@ bool World::GuiButton(const Rect& r, const TexturePtr& image, const std::string&
   return pressed;
 }
 
+bool World::GuiFocusArrived() const {
+  return guiButtonCounter_ > 0 && focus_.ArrivedAt(guiButtonCounter_ - 1, guiLastTexturePath_);
+}
+
 void World::GuiLabel(const Rect& r, const std::string& text, const GuiStyle& style) {
   Rect screen, clip;
   GuiPlace(r, screen, clip);
@@ -135,6 +145,10 @@ void Label(const Rect& r, const std::string& text, const GuiStyle& style) {
 void BeginGroup(const Rect& r) {
   if (World::Current()) World::Current()->GuiBeginGroup(r);
 }
+void BeginScrollingGroup(const Rect& r) {
+  if (World::Current()) World::Current()->GuiBeginGroup(r, true);
+}
+bool FocusArrived() { return World::Current() && World::Current()->GuiFocusArrived(); }
 void EndGroup() {
   if (World::Current()) World::Current()->GuiEndGroup();
 }
