@@ -66,7 +66,8 @@ bool IsSceneFile(const Options& o) { return o.scene.size() > 5 && o.scene.ends_w
 // the list or gives a file that takes the place of its namesake (or joins
 // the list). Throws SceneError.
 bool ReadScenes(const Options& o, Launch& l, ErrorLines& err) {
-  l.scenes = Startup::ReadBuildList(ScenesDir() / "build.json");
+  SharedDefs shared;  // a scene file given by --scene uses the same templates and skins
+  l.scenes = Startup::ReadBuildList(ScenesDir() / "build.json", &shared);
   if (o.scene.empty()) return true;
   l.start = -1;
   if (!IsSceneFile(o)) {
@@ -84,7 +85,7 @@ bool ReadScenes(const Options& o, Launch& l, ErrorLines& err) {
     err << "hijaiyah: --scene: " << o.scene << ": not a regular file\n";
     return false;
   }
-  SceneFile extra = LoadSceneFile(o.scene, Startup::Registry());
+  SceneFile extra = LoadSceneFile(o.scene, Startup::Registry(), &shared);
   for (std::size_t i = 0; i < l.scenes.size() && l.start < 0; ++i)
     if (l.scenes[i].name == extra.name) {
       l.scenes[i] = std::move(extra);
