@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/button_binding.h"
+#include "engine/layout.h"
 #include "engine/routine_entry.h"
 #include "engine/scene_file.h"
 #include "platform/audio_source.h"
@@ -139,29 +140,17 @@ void World::Frame() {
   ForEachLiveComponent([](Component& c) { c.EachFrame(); });
   ResumeRoutines();
 
-  // GUI pass.
-  guiGroups_.clear();
-  guiButtons_.clear();
-  guiOutOfView_.clear();
-  guiLastTexturePath_.clear();
-  guiCommands_.clear();
-  guiButtonCounter_ = 0;
-  guiGroupCounter_ = 0;
-  if (guiPressThisFrame_) guiActiveButton_ = -1;
-  guiSkin.reset();
+  gui_.Begin(pointerHeld_, SceneArea(device_.ScreenWidth(), device_.ScreenHeight()),
+             SceneClip(device_.ScreenWidth(), device_.ScreenHeight()));
   ForEachLiveComponent([](Component& c) { c.OnGuiPass(); });
-  guiGroups_.clear();
-  if (guiReleaseThisFrame_) guiActiveButton_ = -1;
-  lastGuiButtons_ = guiButtons_;
-  lastGuiOutOfView_ = guiOutOfView_;
-  lastGuiButtonCount_ = guiButtonCounter_;
+  gui_.End();
   focus_.PassDrawn();
 
   std::swap(previousDrawList_, drawList_);
   drawList_.commands.clear();
   drawList_.clearColor = previousDrawList_.clearColor;  // kept when no camera sets it
   BuildDrawList(drawList_);
-  drawList_.commands.insert(drawList_.commands.end(), guiCommands_.begin(), guiCommands_.end());
+  drawList_.commands.insert(drawList_.commands.end(), gui_.commands().begin(), gui_.commands().end());
   for (const auto& o : LiveOverlays()) o->Draw(drawList_.commands, device_.ScreenWidth(), device_.ScreenHeight());
   focus_.Refresh();
   focus_.Draw(drawList_.commands);
