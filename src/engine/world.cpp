@@ -155,6 +155,7 @@ void World::Frame() {
   std::swap(previousDrawList_, drawList_);
   drawList_.commands.clear();
   drawList_.clearColor = previousDrawList_.clearColor;  // kept when no camera sets it
+  TakeInsets();
   BuildDrawList(drawList_);
   drawList_.commands.insert(drawList_.commands.end(), guiCommands_.begin(), guiCommands_.end());
   for (const auto& o : LiveOverlays()) o->Draw(drawList_.commands, device_.ScreenWidth(), device_.ScreenHeight());
