@@ -8,27 +8,19 @@
 #include <memory>
 #include <string>
 
-#include "app/app.h"
+#include "app/startup.h"
 #include "backends/headless/headless_device.h"
 #include "backends/sdl/canvas.h"
 #include "core/game_controller.h"
 #include "decorations/painter.h"
 #include "engine/scene_file.h"
 #include "engine/world.h"
-#include "platform/process_state.h"
-#include "platform/registry.h"
-#include "sdk/offline_ad_network.h"
-#include "sdk/offline_consent_service.h"
 
 namespace hj {
 namespace {
 
 const std::vector<SceneFile>& Scenes() {
-  static const std::vector<SceneFile> scenes = [] {
-    auto& r = ComponentRegistry::Instance();
-    if (r.types().empty()) RegisterAllComponents(r);
-    return LoadBuildList(std::string(HJ_SOURCE_SCENES) + "/build.json", r);
-  }();
+  static const std::vector<SceneFile> scenes = Startup::ReadSourceBuildList();
   return scenes;
 }
 
@@ -58,21 +50,10 @@ class BenchDevice : public HeadlessDevice {
 // ad network, process-wide state fresh.
 class App {
  public:
-  App(int w, int h, Raster raster) : device(w, h, raster) {
-    ProcessState::ResetAll();
-    world = std::make_unique<World>(device, Resources(), ComponentRegistry::Instance());
-    layers_ = InstallOfflineLayers(*world, false);
-    world->SetBuildList(Scenes());
-  }
-  ~App() {
-    world.reset();
-    ProcessState::ResetAll();
-  }
+  App(int w, int h, Raster raster) : device(w, h, raster) { world->SetBuildList(Scenes()); }
   BenchDevice device;
-  std::unique_ptr<World> world;
-
- private:
-  OfflineLayers layers_;
+  Startup startup{device, Resources(), {Startup::Layers::NoNetwork, true, false}};
+  World* world = &startup.world();
 };
 
 // From the load of the board to its first frame drawn (the board loads its

@@ -2,7 +2,7 @@
 // frames of it, on a device that draws and plays nothing.
 #include <benchmark/benchmark.h>
 
-#include "app/app.h"
+#include "app/startup.h"
 #include "backends/sdl/sdl_decoder.h"
 #include "engine/scene_file.h"
 #include "engine/world.h"
@@ -47,8 +47,7 @@ class Spinner : public Component {
 };
 
 ComponentRegistry& Registry() {
-  auto& r = ComponentRegistry::Instance();
-  if (r.types().empty()) RegisterAllComponents(r);
+  auto& r = Startup::Registry();
   if (!r.Find("Spinner")) r.Add<Spinner>("Spinner");
   return r;
 }
@@ -72,7 +71,8 @@ nlohmann::json Scene200() {
 void BM_LoadScene200(benchmark::State& state) {
   auto& reg = Registry();
   NullDevice dev;
-  World world(dev, "/nonexistent", reg);
+  Startup startup(dev, "/nonexistent", {Startup::Layers::Own});
+  World& world = startup.world();
   auto doc = Scene200();
   world.SetBuildList({ParseScene(doc, "Bench", "bench.json", reg)});
   for (auto _ : state) {
@@ -88,7 +88,8 @@ BENCHMARK(BM_LoadScene200)->Unit(benchmark::kMicrosecond);
 void BM_Frame200(benchmark::State& state) {
   auto& reg = Registry();
   NullDevice dev;
-  World world(dev, "/nonexistent", reg);
+  Startup startup(dev, "/nonexistent", {Startup::Layers::Own});
+  World& world = startup.world();
   world.SetBuildList({ParseScene(Scene200(), "Bench", "bench.json", reg)});
   world.LoadSceneNow(0);
   world.Frame();

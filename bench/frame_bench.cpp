@@ -12,7 +12,7 @@
 #include <random>
 #include <thread>
 
-#include "app/app.h"
+#include "app/startup.h"
 #include "backends/headless/headless_device.h"
 #include "backends/sdl/frame_pacer.h"
 #include "backends/sdl/input_map.h"
@@ -23,20 +23,14 @@
 #include "platform/drawable.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
-// The demo scene's pictures, drawn in code (the tests' generator), so the
-// numbers do not depend on the state of the generated store.
-#include "tests/backends/demo_art.cpp"
+#include "support/demo_art.h"
 
 namespace hj {
 namespace {
 namespace fs = std::filesystem;
 
-ComponentRegistry& Components() {
-  auto& r = ComponentRegistry::Instance();
-  if (r.types().empty()) RegisterAllComponents(r);
-  return r;
-}
-
+// The demo scene's pictures, drawn in code (the tests' generator), so the
+// numbers do not depend on the state of the generated store.
 const fs::path& Art() {
   static const fs::path dir = [] {
     fs::path d = fs::temp_directory_path() / ("hj_bench_art_" + std::to_string(::getpid()));
@@ -49,8 +43,9 @@ const fs::path& Art() {
 void DemoFrame(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   HeadlessDevice device(w, h);
-  World world(device, Art(), Components());
-  world.SetBuildList(LoadBuildList(std::string(HJ_SOURCE_SCENES) + "/build.json", Components()));
+  Startup startup(device, Art());
+  World& world = startup.world();
+  world.SetBuildList(Startup::ReadSourceBuildList());
   int demo = world.FindScene("DemoScene");
   if (demo < 0) {
     state.SkipWithError("DemoScene is not in the build list");
@@ -119,7 +114,7 @@ void TouchToFirstSample(benchmark::State& state) {
     state.SkipWithError("no SDL events");
     return;
   }
-  auto& reg = Components();
+  auto& reg = Startup::Registry();
   if (!reg.Find("PlayOnTouch")) reg.Add<PlayOnTouch>("PlayOnTouch");
   TouchDevice device;
   std::string why;
@@ -127,7 +122,8 @@ void TouchToFirstSample(benchmark::State& state) {
     state.SkipWithError(("no sound device: " + why).c_str());
     return;
   }
-  World world(device, Art(), reg);
+  Startup startup(device, Art());
+  World& world = startup.world();
   auto* cam = world.CreateObject("Camera");
   cam->SetPosition({0, 0, -10});
   cam->Add(std::make_shared<Camera>());

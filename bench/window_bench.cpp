@@ -16,7 +16,7 @@
 #include <memory>
 #include <thread>
 
-#include "app/app.h"
+#include "app/startup.h"
 #include "backends/headless/headless_device.h"
 #include "backends/sdl/window_device.h"
 #include "engine/scene_file.h"
@@ -30,12 +30,6 @@ double CpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-ComponentRegistry& Registry() {
-  auto& r = ComponentRegistry::Instance();
-  if (r.types().empty()) RegisterAllComponents(r);
-  return r;
 }
 
 // Eight props drifting across the sky at different speeds, over a still
@@ -59,13 +53,13 @@ SceneFile DriftingProps() {
                      {"components",
                       {{{"type", "InterfaceRect"}, {"anchor", {0.5, 0}}, {"position", {0, 34}}, {"size", {560, 50}}},
                        {{"type", "Text"}, {"text", "Hijaiyah"}, {"fontSize", 32}}}}});
-  return ParseScene({{"objects", objects}}, "DriftingProps", "(bench)", Registry());
+  return ParseScene({{"objects", objects}}, "DriftingProps", "(bench)", Startup::Registry());
 }
 
 // Runs the app's frame loop for wall seconds per iteration on a window
 // (or, without a display, a headless device held to 60 frames a second).
 void Paced(benchmark::State& state, const std::string& sceneName) {
-  auto scenes = LoadBuildList(std::string(HJ_SOURCE_SCENES) + "/build.json", Registry());
+  auto scenes = Startup::ReadSourceBuildList();
   scenes.push_back(DriftingProps());
   std::unique_ptr<Device> device;
   WindowDevice* window = nullptr;
@@ -78,7 +72,8 @@ void Paced(benchmark::State& state, const std::string& sceneName) {
     }
   }
   if (!device) device = std::make_unique<HeadlessDevice>(1280, 720);
-  World world(*device, HJ_BENCH_RESOURCES, Registry());
+  Startup startup(*device, HJ_BENCH_RESOURCES);
+  World& world = startup.world();
   world.SetBuildList(std::move(scenes));
   int index = world.FindScene(sceneName);
   if (index < 0) {

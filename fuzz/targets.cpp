@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/app.h"
+#include "app/startup.h"
 #include "backends/headless/headless_device.h"
 #include "backends/sdl/canvas.h"
 #include "backends/sdl/sdl_decoder.h"
@@ -19,10 +19,7 @@
 #include "engine/resource_store.h"
 #include "engine/scene_file.h"
 #include "engine/world.h"
-#include "platform/process_state.h"
 #include "platform/random.h"
-#include "sdk/offline_ad_network.h"
-#include "sdk/offline_consent_service.h"
 
 namespace hj::fuzz {
 namespace {
@@ -37,13 +34,12 @@ void Require(bool ok) {
 // headless screen and a scratch store for the files under test.
 struct Setup {
   Setup() : device(200, 120) {
-    RegisterAllComponents(ComponentRegistry::Instance());
     std::error_code ec;
     fs::path shared = fs::path(HJ_SOURCE_SCENES) / "shared.json";
     if (fs::is_regular_file(shared, ec)) {
       std::ifstream in(shared);
       sharedDefs = std::make_unique<SharedDefs>(
-          ParseShared(nlohmann::json::parse(in), shared.string(), ComponentRegistry::Instance()));
+          ParseShared(nlohmann::json::parse(in), shared.string(), Startup::Registry()));
     }
     const char* env = std::getenv("HJ_FUZZ_RESOURCES");
     resources = env ? fs::path(env) : fs::path(HJ_RESOURCES_DIR);
@@ -56,7 +52,7 @@ struct Setup {
     fs::remove_all(scratch(), ec);
   }
   static fs::path scratch() { return fs::temp_directory_path() / ("hj_fuzz_" + std::to_string(::getpid())); }
-  ComponentRegistry& registry() { return ComponentRegistry::Instance(); }
+  ComponentRegistry& registry() { return Startup::Registry(); }
 
   HeadlessDevice device;
   std::unique_ptr<SharedDefs> sharedDefs;
@@ -72,19 +68,7 @@ Setup& Env() {
 // the offline ad and consent layers in place.
 class Run {
  public:
-  Run() {
-    ProcessState::ResetAll();
-    Random::Seed(0);
-    world = std::make_unique<World>(Env().device, Env().resources, Env().registry());
-    world->SetDebugLogging(true);
-    layers_ = InstallOfflineLayers(*world, false);
-  }
-  ~Run() {
-    world.reset();
-    Ads::Install(nullptr);
-    Consent::Install(nullptr);
-    ProcessState::ResetAll();
-  }
+  Run() { Random::Seed(0); }
   // A few frames with a touch in the middle and the Back key.
   void Frames() {
     const float x = 100, y = 60;
@@ -97,10 +81,9 @@ class Run {
     world->QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(Key::Escape)});
     world->Frame();
   }
-  std::unique_ptr<World> world;
 
- private:
-  OfflineLayers layers_;
+  Startup startup{Env().device, Env().resources, {Startup::Layers::NoNetwork, true, true}};
+  World* world = &startup.world();
 };
 
 nlohmann::json Json(const std::uint8_t* data, std::size_t size) {
@@ -124,8 +107,7 @@ int SceneFile(const std::uint8_t* data, std::size_t size) {
     return 0;  // refused with its message: what bad files get
   }
   Run run;
-  run.world->SetBuildList({std::move(scene)});
-  run.world->LoadSceneNow(0);
+  run.startup.Start({std::move(scene)});
   run.Frames();
   return 0;
 }
@@ -148,8 +130,7 @@ int SharedFile(const std::uint8_t* data, std::size_t size) {
     objects.push_back({{"name", "Board"}, {"components", {{{"type", "MainScript"}, {"mySkin", shared.skins.begin()->first}}}}});
   hj::SceneFile scene = ParseScene({{"objects", objects}}, "FuzzShared", "fuzz.json", env.registry(), &shared);
   Run run;
-  run.world->SetBuildList({std::move(scene)});
-  run.world->LoadSceneNow(0);
+  run.startup.Start({std::move(scene)});
   run.world->Frame();
   for (const auto& [name, t] : shared.templates) run.world->Spawn(*t, {0, 0, 0}, {0, 0, 0});
   run.Frames();
@@ -170,8 +151,7 @@ int Replay(const std::uint8_t* data, std::size_t size) {
       {"name": "C", "components": [{"type": "CollisionBox"}]}]})"),
                                                 "FuzzReplay", "fuzz.json", Env().registry());
   Run run;
-  run.world->SetBuildList({scene});
-  run.world->LoadSceneNow(0);
+  run.startup.Start({scene});
   ReplayPlayer player(std::move(events));
   for (long long f = 0; f < 4; ++f) {
     player.Feed(*run.world, f);

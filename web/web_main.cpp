@@ -12,18 +12,14 @@
 #include <memory>
 #include <string>
 
-#include "app/app.h"
+#include <nlohmann/json.hpp>
+
+#include "app/startup.h"
 #include "backends/web/web_device.h"
-#include "core/game_controller.h"
-#include "core/shared_state_dump.h"
-#include "engine/dump.h"
 #include "engine/scene_file.h"
 #include "engine/world.h"
 #include "platform/random.h"
-#include "platform/registry.h"
 #include "platform/scenes.h"
-#include "sdk/offline_ad_network.h"
-#include "sdk/offline_consent_service.h"
 
 namespace {
 
@@ -33,8 +29,8 @@ constexpr const char* kScenes = "/scenes/build.json";
 
 struct Page {
   std::unique_ptr<hj::WebDevice> device;
-  std::unique_ptr<hj::World> world;
-  hj::OfflineLayers layers;
+  std::unique_ptr<hj::Startup> startup;
+  hj::World* world = nullptr;
   long long frames = 0;
   // Milliseconds of work of the last frames (the engine's frame and the
   // hand-over to the canvas), for the page's figures.
@@ -134,22 +130,15 @@ EMSCRIPTEN_KEEPALIVE void hj_web_set_hidden(int hidden) {
 // The same state dump as the desktop's --dump.
 EMSCRIPTEN_KEEPALIVE const char* hj_web_dump() {
   if (!page) return "{}";
-  hj::DumpSections sections;
-  sections["shared"] = [] { return DumpSharedState(); };
-  const int w = page->device->ScreenWidth(), h = page->device->ScreenHeight();
-  sections["ads"] = [w, h] { return page->layers.ads->Dump(w, h); };
-  sections["consent"] = [w, h] { return page->layers.consent->Dump(w, h); };
-  page->reply = hj::DumpState(*page->world, sections).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  page->reply = page->startup->Dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return page->reply.c_str();
 }
 }
 
 int main() {
-  auto& registry = hj::ComponentRegistry::Instance();
-  if (registry.types().empty()) hj::RegisterAllComponents(registry);
   std::vector<hj::SceneFile> scenes;
   try {
-    scenes = hj::LoadBuildList(kScenes, registry);
+    scenes = hj::Startup::ReadBuildList(kScenes);
   } catch (const hj::SceneError& e) {
     std::fprintf(stderr, "hijaiyah: %s\n", e.what());
     return 1;
@@ -175,13 +164,12 @@ int main() {
     std::fprintf(stderr, "hijaiyah: %s\n", why.c_str());
     return 1;
   }
-  page->world = std::make_unique<hj::World>(*page->device, kResources, registry);
-  page->world->SetBuildList(std::move(scenes));
   // A page has no ad network or consent service of its own: the desktop's
   // offline layers stand in (no fill, no form).
-  page->layers = hj::InstallOfflineLayers(*page->world, false);
+  page->startup = std::make_unique<hj::Startup>(*page->device, kResources);
+  page->world = &page->startup->world();
   hj::Random::Seed(seed);
-  page->world->LoadSceneNow(start);
+  page->startup->Start(std::move(scenes), start);
   emscripten_set_main_loop_arg(Frame, nullptr, 0, false);
   return 0;
 }

@@ -64,17 +64,30 @@ float MainScript::GridTop() const {
   return H * 0.17f + Trunc(gameController->GetScreenScaleHeight() * 10.0f) * 0.5f;
 }
 
+float MainScript::ViewBottom() const {
+  const float H = static_cast<float>(hj::Display::Height());
+  const int category = GameController::Category();
+  // Above the play-all button, or above the screen's bottom edge where there
+  // is none, with a little margin.
+  const float limit = category == 7 || category == 8 ? H : H * 0.84f;
+  return limit - Trunc(gameController->GetScreenScaleHeight() * 6.0f);
+}
+
 float MainScript::MaxScroll() const {
   if (!gameController) return 0;
-  const float H = static_cast<float>(hj::Display::Height());
   const int n = static_cast<int>(std::min({arrObjects.size(), btnObjects.size(), btnObjects2.size()}));
   const int rows = (n + 7) / 8;
-  const int category = GameController::Category();
-  // The last row ends above the play-all button, or above the screen's
-  // bottom edge where there is none.
-  const float limit = category == 7 || category == 8 ? H : H * 0.84f;
-  const float margin = Trunc(gameController->GetScreenScaleHeight() * 6.0f);
-  return std::max(0.0f, GridTop() + rows * RowHeight() + margin - limit);
+  return std::max(0.0f, GridTop() + rows * RowHeight() - ViewBottom());
+}
+
+void MainScript::BringRowIntoView(int row) {
+  const float top = GridTop() + row * RowHeight() - scrollOffset;
+  if (top < GridTop())
+    scrollOffset -= GridTop() - top;
+  else if (top + RowHeight() > ViewBottom())
+    scrollOffset += top + RowHeight() - ViewBottom();
+  scrollOffset = std::clamp(scrollOffset, 0.0f, MaxScroll());
+  velocity_ = 0;
 }
 
 void MainScript::Scroll() {
@@ -109,10 +122,7 @@ void MainScript::Scroll() {
       if (std::fabs(velocity_) < 20.0f) velocity_ = 0;
     }
   }
-  const float row = RowHeight();
-  scrollOffset -= hj::Input::WheelNotches() * row * 0.5f;
-  if (hj::Input::KeyWentDown(hj::Key::Down)) scrollOffset += row;
-  if (hj::Input::KeyWentDown(hj::Key::Up)) scrollOffset -= row;
+  scrollOffset -= hj::Input::WheelNotches() * RowHeight() * 0.5f;
   const float clamped = std::clamp(scrollOffset, 0.0f, max);
   if (clamped != scrollOffset) velocity_ = 0;
   scrollOffset = clamped;
@@ -130,7 +140,7 @@ void MainScript::OnGuiPass() {
   static const hj::GuiStyle kPlain{};
   const hj::GuiStyle& style = mySkin ? mySkin->GetStyle("button") : kPlain;
 
-  hj::Gui::BeginGroup({W * 0.11f, H * 0.17f + Trunc(sH * 10.0f) * 0.5f, W - Trunc(sW * 10.0f),
+  hj::Gui::BeginScrollingGroup({W * 0.11f, H * 0.17f + Trunc(sH * 10.0f) * 0.5f, W - Trunc(sW * 10.0f),
                        H - Trunc(sH * 10.0f)});
   // The three lists are filled together on start; the shortest bounds the
   // grid should anything have shortened one since.
@@ -153,7 +163,10 @@ void MainScript::OnGuiPass() {
     const float column = static_cast<float>(7 - i % 8);
     const float row = static_cast<float>(i / 8);
     // A press that became a drag scrolled the board; it opens nothing.
-    if (hj::Gui::Button({cw * column, ch * row - scrollOffset, cw, ch}, picture, style) && !dragged_) {
+    const bool pressed = hj::Gui::Button({cw * column, ch * row - scrollOffset, cw, ch}, picture, style);
+    // The keyboard went to it: the board follows (drawn there from the next frame).
+    if (hj::Gui::FocusArrived()) BringRowIntoView(i / 8);
+    if (pressed && !dragged_) {
       GameController::SetIndex(i);
       hj::Scenes::Load("PlayScene");
       // The press ends the run, so that the run stepping on at a later button

@@ -12,10 +12,11 @@
 // in rows of eight from right to left, drawn by the immediate-mode GUI with
 // sizes scaled from the 800 x 480 design screen. Pressing an item opens the
 // item view on it; the play-all button reads the whole category aloud.
-// Rows that do not fit scroll: a drag (with a little momentum after it),
-// the mouse wheel and the Up and Down keys; the board starts unscrolled, and
-// the last row can be scrolled clear of the play-all button. A press that
-// becomes a drag opens nothing.
+// Rows that do not fit scroll: a drag (with a little momentum after it) and
+// the mouse wheel; the board starts unscrolled, and the last row can be
+// scrolled clear of the play-all button. A press that becomes a drag opens
+// nothing. The arrow keys move the keyboard's ring, and the board follows
+// the item the ring goes to until its row shows whole.
 class MainScript : public hj::Component {
  public:
   static void Describe(hj::Describer<MainScript>& d);
@@ -32,6 +33,9 @@ class MainScript : public hj::Component {
   // The board's top edge and the row size, in window pixels.
   float GridTop() const;
   float RowHeight() const;
+  // Where rows stop showing whole: above the play-all button.
+  float ViewBottom() const;
+  void BringRowIntoView(int row);
 
  public:
   std::vector<hj::TexturePtr> btnObjects;

@@ -134,9 +134,11 @@ json DumpState(const World& world, const DumpSections& sections) {
   if (const FocusTarget* f = world.focus().focused()) {
     static const char* const kKinds[] = {"button", "guiButton", "collider", "overlay"};
     focus["kind"] = kKinds[static_cast<int>(f->kind)];
-    focus["rect"] = {f->rect.x, f->rect.y, f->rect.width, f->rect.height};
+    // What the ring goes round: nothing while a board still brings the item into view.
+    focus["rect"] = {f->shown.x, f->shown.y, f->shown.width, f->shown.height};
     if (!f->name.empty()) focus["object"] = f->name;
     if (f->index >= 0) focus["index"] = f->index;
+    if (!f->texturePath.empty()) focus["texture"] = f->texturePath;
   }
   out["focus"] = focus;
   json log = json::array();

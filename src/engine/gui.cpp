@@ -20,11 +20,13 @@ const GuiStyle& GuiSkin::GetStyle(const std::string& name) const {
   return kPlain;
 }
 
-void World::GuiBeginGroup(const Rect& r) {
+void World::GuiBeginGroup(const Rect& r, bool scrolls) {
   Rect parent = guiGroups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : guiGroups_.back().screen;
   Rect parentClip = guiGroups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : guiGroups_.back().clip;
   Rect screen{parent.x + r.x, parent.y + r.y, r.width, r.height};
-  guiGroups_.push_back({screen, Intersect(screen, parentClip), guiGroupCounter_++});
+  // Inside a scrolling group, a fixed group scrolls with it.
+  scrolls = scrolls || (!guiGroups_.empty() && guiGroups_.back().scrolls);
+  guiGroups_.push_back({screen, Intersect(screen, parentClip), guiGroupCounter_++, scrolls});
 }
 
 void World::GuiEndGroup() {
@@ -53,9 +55,13 @@ bool World::GuiButton(const Rect& r, const TexturePtr& image, const std::string&
     pressed = true;
   bool held = guiActiveButton_ == id && pointerHeld_;
 
+  GuiButtonRecord record{visible, image ? image->path() : std::string(), label, style.normal ? style.normal : image,
+                         guiGroups_.empty() ? -1 : guiGroups_.back().id, id, screen,
+                         !guiGroups_.empty() && guiGroups_.back().scrolls, clip};
+  guiLastTexturePath_ = record.texturePath;
+  if (!visibleAny && record.scrolls) guiOutOfView_.push_back(std::move(record));
   if (visibleAny) {
-    guiButtons_.push_back({visible, image ? image->path() : std::string(), label, style.normal ? style.normal : image,
-                           guiGroups_.empty() ? -1 : guiGroups_.back().id});
+    guiButtons_.push_back(std::move(record));
     const TexturePtr& frame = held && style.active ? style.active : style.normal;
     float s = std::min(screen.width / 80.0f, screen.height / 80.0f);
     if (frame) {
@@ -95,6 +101,10 @@ bool World::GuiButton(const Rect& r, const TexturePtr& image, const std::string&
   return pressed;
 }
 
+bool World::GuiFocusArrived() const {
+  return guiButtonCounter_ > 0 && focus_.ArrivedAt(guiButtonCounter_ - 1, guiLastTexturePath_);
+}
+
 void World::GuiLabel(const Rect& r, const std::string& text, const GuiStyle& style) {
   Rect screen, clip;
   GuiPlace(r, screen, clip);
@@ -125,6 +135,10 @@ void Label(const Rect& r, const std::string& text, const GuiStyle& style) {
 void BeginGroup(const Rect& r) {
   if (World::Current()) World::Current()->GuiBeginGroup(r);
 }
+void BeginScrollingGroup(const Rect& r) {
+  if (World::Current()) World::Current()->GuiBeginGroup(r, true);
+}
+bool FocusArrived() { return World::Current() && World::Current()->GuiFocusArrived(); }
 void EndGroup() {
   if (World::Current()) World::Current()->GuiEndGroup();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/button_binding.h"
 #include "engine/layout.h"
@@ -60,10 +61,16 @@ std::optional<Rect> ScreenBounds(const Collider& c, const Camera& cam) {
   return Bounds(corners);
 }
 
+Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 // Rows from top to bottom; in a row, left to right, except GUI buttons of
 // one group, which keep the order they were drawn in (a right-to-left
 // board reads right to left).
-void ReadingOrder(std::vector<FocusTarget>& t) {
+void SortRows(std::vector<FocusTarget>& t) {
   std::stable_sort(t.begin(), t.end(), [](const FocusTarget& a, const FocusTarget& b) { return a.centre().y < b.centre().y; });
   std::size_t start = 0;
   while (start < t.size()) {
@@ -80,6 +87,38 @@ void ReadingOrder(std::vector<FocusTarget>& t) {
                        return a.centre().x < b.centre().x;
                      });
     start = end;
+  }
+}
+
+// A scrolling group reads as one block where it shows, its buttons in the
+// order they were drawn, whatever part of it is scrolled out of view.
+void ReadingOrder(std::vector<FocusTarget>& t) {
+  std::vector<FocusTarget> flat;
+  std::map<int, std::vector<FocusTarget>> blocks;
+  for (auto& x : t) {
+    if (x.scrollGroup >= 0)
+      blocks[x.scrollGroup].push_back(std::move(x));
+    else
+      flat.push_back(std::move(x));
+  }
+  for (const auto& [group, members] : blocks) {
+    FocusTarget stand;
+    stand.kind = FocusTarget::Kind::GuiButton;
+    stand.scrollGroup = group;
+    stand.guiGroup = -2 - group;
+    stand.rect = members.front().groupView;
+    flat.push_back(std::move(stand));
+  }
+  SortRows(flat);
+  t.clear();
+  for (auto& x : flat) {
+    if (x.scrollGroup < 0) {
+      t.push_back(std::move(x));
+      continue;
+    }
+    auto& members = blocks[x.scrollGroup];
+    std::stable_sort(members.begin(), members.end(), [](const FocusTarget& a, const FocusTarget& b) { return a.index < b.index; });
+    for (auto& m : members) t.push_back(std::move(m));
   }
 }
 
@@ -143,7 +182,7 @@ std::vector<FocusTarget> KeyboardFocus::Targets() {
       t.kind = FocusTarget::Kind::Overlay;
       t.overlay = it->get();
       t.index = static_cast<int>(i);
-      t.rect = stops[i].rect;
+      t.rect = t.shown = stops[i].rect;
       t.radius = stops[i].radius;
       t.first = stops[i].first;
       out.push_back(std::move(t));
@@ -196,27 +235,53 @@ std::vector<FocusTarget> KeyboardFocus::Targets() {
         t.radius = img->slice > 0 ? std::min(r, img->slice) * UiElementScale(*live.button->owner(), w, h)
                                   : r * t.rect.width / tw;
     }
+    t.shown = t.rect;
     t.first = live.button->focusFirst;
     if (topButtonAt(t.centre()) != live.button.get() || untappable(t.centre())) continue;
     out.push_back(std::move(t));
   }
 
+  const Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
   const auto& gui = world_.lastGuiButtons_;
-  for (std::size_t i = 0; i < gui.size(); ++i) {
+  // A later button drawn over a point takes a press there.
+  auto coveredByLaterGui = [&](Vector2 p, int id) {
+    for (const auto& b : gui)
+      if (b.id > id && b.rect.Contains(p.x, p.y)) return true;
+    return false;
+  };
+  auto addGui = [&](const GuiButtonRecord& b, bool inView) {
     FocusTarget t;
     t.kind = FocusTarget::Kind::GuiButton;
-    t.index = static_cast<int>(i);
-    t.texturePath = gui[i].texturePath;
-    t.name = gui[i].label;
-    t.rect = gui[i].rect;
-    t.guiGroup = gui[i].group;
+    t.index = b.id;
+    t.texturePath = b.texturePath;
+    t.name = b.label;
+    t.rect = b.scrolls ? b.whole : b.rect;
+    t.shown = inView ? b.rect : Rect{};
+    t.guiGroup = b.group;
     t.radius = std::min(t.rect.width, t.rect.height) * 0.18f;
-    if (float r = CornerRadius(gui[i].shape); r >= 0 && gui[i].shape->width() > 0)
-      t.radius = r * std::min(t.rect.width / static_cast<float>(gui[i].shape->width()),
-                              t.rect.height / static_cast<float>(gui[i].shape->height()));
-    if (topButtonAt(t.centre()) || untappable(t.centre())) continue;
+    if (float r = CornerRadius(b.shape); r >= 0 && b.shape->width() > 0)
+      t.radius = r * std::min(t.rect.width / static_cast<float>(b.shape->width()),
+                              t.rect.height / static_cast<float>(b.shape->height()));
+    if (!b.scrolls) {
+      if (topButtonAt(t.centre()) || untappable(t.centre())) return;
+      out.push_back(std::move(t));
+      return;
+    }
+    // On a scrolling board every item can be gone to while the board itself
+    // can be reached where the item would come into view.
+    t.scrollGroup = b.group;
+    t.groupView = Intersect(b.groupView, screen);
+    if (t.groupView.width <= 0 || t.groupView.height <= 0) return;
+    const Vector2 c = t.centre();
+    const Vector2 entry{std::clamp(c.x, t.groupView.x, t.groupView.x + t.groupView.width - 1),
+                        std::clamp(c.y, t.groupView.y, t.groupView.y + t.groupView.height - 1)};
+    if (topButtonAt(entry) || untappable(entry)) return;
+    const Vector2 tap = t.tapPoint();
+    t.tappable = inView && !topButtonAt(tap) && !untappable(tap) && !coveredByLaterGui(tap, b.id);
     out.push_back(std::move(t));
-  }
+  };
+  for (const auto& b : gui) addGui(b, true);
+  for (const auto& b : world_.lastGuiOutOfView_) addGui(b, false);
 
   if (Camera* cam = Camera::Main()) {
     for (const auto& o : world_.objects_) {
@@ -229,7 +294,7 @@ std::vector<FocusTarget> KeyboardFocus::Targets() {
       t.kind = FocusTarget::Kind::Collider;
       t.component = c;
       t.name = o->name();
-      t.rect = *rect;
+      t.rect = t.shown = *rect;
       t.radius = std::min(t.rect.width, t.rect.height) * 0.18f;
       if (const auto* pic = o->Get<WorldPicture>(); pic && pic->sprite) {
         const auto& tex = pic->sprite->texture();
@@ -265,7 +330,7 @@ bool KeyboardFocus::Alive(const FocusTarget& t) const {
       auto c = t.component.lock();
       return c && c->isLive();
     }
-    case FocusTarget::Kind::GuiButton: return t.index < static_cast<int>(world_.lastGuiButtons_.size());
+    case FocusTarget::Kind::GuiButton: return t.index < world_.lastGuiButtonCount_;
     case FocusTarget::Kind::Overlay: return false;
   }
   return false;
@@ -290,19 +355,38 @@ void KeyboardFocus::Resolve(const std::vector<FocusTarget>& targets) {
     if (!Alive(*returnTo_)) returnTo_.reset();
   }
   if (targets.empty()) return;
-  auto first = std::find_if(targets.begin(), targets.end(), [](const FocusTarget& t) { return t.first; });
+  // The marked first control, else the first one a tap reaches now.
+  auto first = std::find_if(targets.begin(), targets.end(), [](const FocusTarget& t) { return t.first && t.tappable; });
+  if (first == targets.end())
+    first = std::find_if(targets.begin(), targets.end(), [](const FocusTarget& t) { return t.tappable; });
   current_ = first != targets.end() ? *first : targets.front();
+}
+
+void KeyboardFocus::NoteArrival(const std::optional<FocusTarget>& before) {
+  if (current_ && (!before || !before->SameAs(*current_))) arrived_ = true;
+}
+
+bool KeyboardFocus::ArrivedAt(int guiId, const std::string& texturePath) const {
+  return arrived_ && shown_ && current_ && current_->kind == FocusTarget::Kind::GuiButton && current_->index == guiId &&
+         current_->texturePath == texturePath;
 }
 
 std::optional<Vector2> KeyboardFocus::TakeKeys(const Keys& keys) {
   if (!keys.any()) return std::nullopt;
   auto targets = Targets();
+  const auto before = current_;
+  if (!shown_ && current_) {
+    // Shown anew where the eye is: not on an item the board was scrolled away from.
+    if (int i = Find(targets, *current_); i >= 0 && !targets[i].tappable) current_.reset();
+  }
   Resolve(targets);
   if (!shown_) {
     // The first key shows where the ring is; the next ones move and press.
     shown_ = true;
+    arrived_ = current_.has_value();
     return std::nullopt;
   }
+  NoteArrival(before);
   if (!current_ || !(keys.tab || keys.press || keys.arrow != Key::None)) return std::nullopt;
   const int at = Find(targets, *current_);
   if (at < 0) return std::nullopt;
@@ -314,6 +398,9 @@ std::optional<Vector2> KeyboardFocus::TakeKeys(const Keys& keys) {
     float bestCost = 0;
     for (int i = 0; i < n; ++i) {
       if (i == at) continue;
+      // A scrolling board is entered where it shows.
+      if (targets[i].scrollGroup >= 0 && targets[i].scrollGroup != targets[at].scrollGroup && !targets[i].tappable)
+        continue;
       auto cost = DirectionalCost(targets[at].rect, targets[i].rect, keys.arrow);
       if (cost && (best < 0 || *cost < bestCost)) {
         best = i;
@@ -322,14 +409,19 @@ std::optional<Vector2> KeyboardFocus::TakeKeys(const Keys& keys) {
     }
     if (best >= 0) current_ = targets[best];
   } else if (keys.press) {
-    return targets[at].centre();
+    // An item still on its way into view is pressed once it is there.
+    if (!targets[at].tappable) return std::nullopt;
+    return targets[at].tapPoint();
   }
+  NoteArrival(before);
   return std::nullopt;
 }
 
 void KeyboardFocus::Refresh() {
   if (!shown_) return;
+  const auto before = current_;
   Resolve(Targets());
+  NoteArrival(before);
 }
 
 void KeyboardFocus::Draw(std::vector<DrawCommand>& out) {
@@ -340,7 +432,7 @@ void KeyboardFocus::Draw(std::vector<DrawCommand>& out) {
   // a dark line, so the ring shows on light and dark alike.
   const float gap = 2 * s, dark = 2.5f * s, bright = 5 * s;
   const float reach = gap + 2 * dark + bright;
-  const Rect& r = current_->rect;
+  const Rect& r = current_->shown;
   // The ring's corners and a two-pixel middle, drawn in nine pieces: a large
   // target costs no larger a picture.
   const float cr = std::min({current_->radius, r.width / 2, r.height / 2});

@@ -24,13 +24,18 @@ struct FocusTarget {
   int index = -1;           // the GUI button's place in its pass, or the overlay's stop
   std::string texturePath;  // what a GUI button shows, to know it again
   std::string name;         // the object's name, for the dump
-  Rect rect;                // window pixels
+  Rect rect;                // window pixels, where it lies (out of view for a scrolled board's item)
+  Rect shown;               // the part in view: what the ring goes round and a tap hits
   float radius = 0;         // of its corners, window pixels
   bool first = false;       // where the ring starts on its screen
   int guiGroup = -1;        // GUI buttons drawn in one group keep their drawn order in a row
+  int scrollGroup = -1;     // the scrolling group it belongs to, if any
+  Rect groupView;           // that group's part of the screen
+  bool tappable = true;     // a tap at the centre of what shows reaches it now
 
   bool SameAs(const FocusTarget& o) const;
   Vector2 centre() const { return {rect.x + rect.width / 2, rect.y + rect.height / 2}; }
+  Vector2 tapPoint() const { return {shown.x + shown.width / 2, shown.y + shown.height / 2}; }
 };
 
 // The keyboard's way through the screen's pressable things: interface
@@ -52,6 +57,10 @@ class KeyboardFocus {
   // The frame's keys; the point to tap when they pressed something.
   std::optional<Vector2> TakeKeys(const Keys& keys);
   void Touched() { shown_ = false; }
+  // Whether the focus has moved onto (or showed on) that GUI button since the
+  // last pass; PassDrawn ends that once the pass has been drawn.
+  bool ArrivedAt(int guiId, const std::string& texturePath) const;
+  void PassDrawn() { arrived_ = false; }
   // Follows the focused thing after the frame's changes: when it has gone or
   // is covered, the ring moves to the first thing of what is now on top,
   // and back to the covered one once that is reachable again.
@@ -68,10 +77,12 @@ class KeyboardFocus {
   int Find(const std::vector<FocusTarget>& targets, const FocusTarget& t) const;
   bool Alive(const FocusTarget& t) const;
   void Resolve(const std::vector<FocusTarget>& targets);
+  void NoteArrival(const std::optional<FocusTarget>& before);
   float CornerRadius(const std::shared_ptr<class Texture>& texture);
 
   World& world_;
   bool shown_ = false;
+  bool arrived_ = false;
   std::optional<FocusTarget> current_;
   std::optional<FocusTarget> returnTo_;
   std::map<std::string, float> radiusByPath_;  // corner radius in texture pixels

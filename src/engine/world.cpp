@@ -142,6 +142,8 @@ void World::Frame() {
   // GUI pass.
   guiGroups_.clear();
   guiButtons_.clear();
+  guiOutOfView_.clear();
+  guiLastTexturePath_.clear();
   guiCommands_.clear();
   guiButtonCounter_ = 0;
   guiGroupCounter_ = 0;
@@ -151,6 +153,9 @@ void World::Frame() {
   guiGroups_.clear();
   if (guiReleaseThisFrame_) guiActiveButton_ = -1;
   lastGuiButtons_ = guiButtons_;
+  lastGuiOutOfView_ = guiOutOfView_;
+  lastGuiButtonCount_ = guiButtonCounter_;
+  focus_.PassDrawn();
 
   std::swap(previousDrawList_, drawList_);
   drawList_.commands.clear();

@@ -31,6 +31,10 @@ struct GuiButtonRecord {
   // was drawn in (-1 outside any), for the keyboard's ring and order.
   TexturePtr shape;
   int group = -1;
+  int id = -1;       // its place among every button of the pass, drawn or clipped
+  Rect whole;        // before clipping
+  bool scrolls = false;  // drawn in a group whose content the caller scrolls
+  Rect groupView;    // that group's clip, window pixels
 };
 
 // The running engine: objects of the loaded scene, their components and
@@ -107,9 +111,16 @@ class World {
   GuiSkinPtr guiSkin;
   bool GuiButton(const Rect& r, const TexturePtr& image, const std::string& label, const GuiStyle& style);
   void GuiLabel(const Rect& r, const std::string& text, const GuiStyle& style);
-  void GuiBeginGroup(const Rect& r);
+  void GuiBeginGroup(const Rect& r, bool scrolls = false);
   void GuiEndGroup();
+  // The buttons the last pass drew, in drawing order.
   const std::vector<GuiButtonRecord>& lastGuiButtons() const { return lastGuiButtons_; }
+  // The buttons of scrolling groups the last pass clipped out of view: the
+  // keyboard can still go to them, and their group's owner scrolls them in.
+  const std::vector<GuiButtonRecord>& lastGuiButtonsOutOfView() const { return lastGuiOutOfView_; }
+  // Whether the keyboard's focus has just moved onto the button drawn last
+  // in this pass (so that a scrolling board brings it into view).
+  bool GuiFocusArrived() const;
 
   // Services and records.
   Device& device() { return device_; }
@@ -239,11 +250,13 @@ class World {
     Rect screen;  // window pixels
     Rect clip;
     int id;
+    bool scrolls;
   };
   std::vector<GuiGroup> guiGroups_;
   int guiGroupCounter_ = 0;
-  std::vector<GuiButtonRecord> guiButtons_, lastGuiButtons_;
-  int guiButtonCounter_ = 0;
+  std::vector<GuiButtonRecord> guiButtons_, lastGuiButtons_, guiOutOfView_, lastGuiOutOfView_;
+  int guiButtonCounter_ = 0, lastGuiButtonCount_ = 0;
+  std::string guiLastTexturePath_;  // of the button drawn last in the pass
   int guiActiveButton_ = -1;
   Vector2 guiPressPoint_;
   bool guiPressThisFrame_ = false, guiReleaseThisFrame_ = false;

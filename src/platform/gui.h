@@ -40,7 +40,14 @@ bool Button(const Rect& r, const std::string& label, const GuiStyle& style);
 void Label(const Rect& r, const std::string& text, const GuiStyle& style);
 // A clipping group with its own origin.
 void BeginGroup(const Rect& r);
+// The same for content its caller scrolls: the keyboard's focus can go on
+// to its buttons out of view, and the caller brings the one it arrives at
+// into view (FocusArrived).
+void BeginScrollingGroup(const Rect& r);
 void EndGroup();
+// True in the pass after the keyboard's focus moved onto the button drawn
+// just before (or showed on it): where to scroll to.
+bool FocusArrived();
 }  // namespace Gui
 
 }  // namespace hj

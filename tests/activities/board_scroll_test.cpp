@@ -1,8 +1,8 @@
 // The letter board scrolls when its rows do not fit, through the binary:
 // every one of the 90 example words opens by drags and taps alone at three
-// window sizes; a press that becomes a drag opens nothing; the wheel and the
-// Up and Down keys scroll; at the end the last row is clear of the play-all
-// button.
+// window sizes, and by keys alone, the board following the keyboard's ring;
+// a press that becomes a drag opens nothing; the wheel scrolls; at the end
+// the last row is clear of the play-all button.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -123,6 +123,73 @@ TEST_P(BoardScroll, EveryWordOfCategory11OpensByDragsAndTaps) {
   }
 }
 
+// Keys alone: the arrows take the ring down the right-hand column to the
+// last row and along it to the last word, and back up; Shift+Tab goes round
+// through the back button and the play-all button to the last word again.
+// Wherever the ring goes, the board has brought that item whole into view.
+TEST_P(BoardScroll, KeysAloneTakeTheRingToTheLastWordAndTheBoardFollows) {
+  const Size s = GetParam();
+  const json start = RunBoard(s, "", 3);
+  const float max = BoardField(start, "maxScroll").get<float>();
+  const float gridTop = start["guiButtons"][0]["rect"][1].get<float>();
+  const float row = start["guiButtons"][0]["rect"][3].get<float>();
+  struct Step {
+    std::string key;
+    int item;  // the board item the ring is on after it; -1 another control
+    std::string object = {};
+  };
+  std::vector<Step> steps = {{"key Tab", -1, "BackButton"}, {"key Tab", 0}};
+  for (int r = 1; r <= 11; ++r) steps.push_back({"key Down", 8 * r});
+  steps.push_back({"key Left", 89});
+  for (int r = 10; r >= 0; --r) steps.push_back({"key Up", 8 * r + 1});
+  steps.push_back({"keydown Shift", 1});
+  steps.push_back({"key Tab", 0});
+  steps.push_back({"key Tab", -1, "BackButton"});
+  steps.push_back({"key Tab", 90});  // the play-all button comes after the board
+  steps.push_back({"key Tab", 89});
+  steps.push_back({"keyup Shift", 89});
+  std::string replay;
+  int frame = 5;
+  for (const auto& st : steps) {
+    replay += std::to_string(frame) + " " + st.key + "\n" + std::to_string(frame + 5) + " snapshot\n";
+    frame += 8;
+  }
+  replay += std::to_string(frame) + " key Return\n";
+  const json run = RunBoard(s, replay, frame + 6);
+  ASSERT_EQ(run["snapshots"].size(), steps.size());
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const json& snap = run["snapshots"][i];
+    const json& focus = snap["focus"];
+    SCOPED_TRACE("step " + std::to_string(i) + ": " + steps[i].key);
+    ASSERT_EQ(focus["shown"], true);
+    if (steps[i].item < 0) {
+      EXPECT_EQ(focus.value("object", ""), steps[i].object);
+      continue;
+    }
+    ASSERT_EQ(focus["kind"], "guiButton");
+    EXPECT_EQ(focus["index"], steps[i].item);
+    if (steps[i].item == 90) continue;
+    // The ring goes round the whole item, between the top of the board and the play-all button.
+    json playAll;
+    for (const auto& b : snap["guiButtons"])
+      if (b["texture"] == "UI/btn_play") playAll = b["rect"];
+    ASSERT_TRUE(playAll.is_array());
+    const json& r = focus["rect"];
+    EXPECT_NEAR(r[3].get<float>(), row, 0.5f);
+    EXPECT_GE(r[1].get<float>(), gridTop - 0.5f);
+    EXPECT_LE(r[1].get<float>() + r[3].get<float>(), playAll[1].get<float>() + 0.5f);
+    const float offset = BoardField(snap, "scrollOffset").get<float>();
+    if (steps[i].item >= 88) {
+      EXPECT_NEAR(offset, max, 0.5f);
+    }
+    if (steps[i].item < 8) {
+      EXPECT_NEAR(offset, 0.0f, 0.5f);
+    }
+  }
+  EXPECT_EQ(run["scene"]["name"], "PlayScene");
+  EXPECT_EQ(run["shared"]["Index"], 89);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardScroll, ::testing::Values(Size{800, 480}, Size{1280, 720}, Size{2340, 1080}),
                          [](const auto& info) {
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
@@ -142,7 +209,7 @@ TEST(BoardScrollInput, APressThatBecomesADragOpensNothing) {
   EXPECT_EQ(tapped["scene"]["name"], "PlayScene") << "a plain tap still opens";
 }
 
-TEST(BoardScrollInput, WheelAndArrowKeysScrollWithinBoundsAndTheEndClearsPlayAll) {
+TEST(BoardScrollInput, TheWheelScrollsWithinBoundsAndTheEndClearsPlayAll) {
   const Size s{800, 480};
   const json start = RunBoard(s, "", 3);
   const float max = BoardField(start, "maxScroll").get<float>();
@@ -155,8 +222,10 @@ TEST(BoardScrollInput, WheelAndArrowKeysScrollWithinBoundsAndTheEndClearsPlayAll
   };
   const Case cases[] = {
       {"5 wheel -1\n", 0.5f},  // half a row a notch
-      {"5 key Down\n", 1},
-      {"5 key Down\n8 key Up\n", 0},
+      // The arrows are the ring's: the first shows it, the next move it
+      // (the board follows only when it leaves the view).
+      {"5 key Down\n", 0},
+      {"5 key Down\n8 key Down\n", 0},
       {"5 wheel 3\n", 0},       // never above the top
       {"5 wheel -100\n", -1},   // never past the end
   };

@@ -65,7 +65,8 @@ std::set<std::string> Pressable(World& w) {
     }
     if (auto* c = o->Get<Collider>(); c && c->isLive() && c->focusable) out.insert(o->name());
   }
-  for (std::size_t i = 0; i < w.lastGuiButtons().size(); ++i) out.insert("GUI button " + std::to_string(i));
+  for (const auto& b : w.lastGuiButtons()) out.insert("GUI button " + std::to_string(b.id));
+  for (const auto& b : w.lastGuiButtonsOutOfView()) out.insert("GUI button " + std::to_string(b.id));
   return out;
 }
 
@@ -138,7 +139,7 @@ TEST_P(KeyboardEveryScene, TabReachesEveryPressableThingAndEnterDoesWhatATapDoes
       }
       auto byTap = Start(i);
       byTap->Frames(static_cast<int>(k) + 1);  // the same frames as the Tabs took
-      const Vector2 c = order[k].centre();
+      const Vector2 c = order[k].tapPoint();
       byTap->world().QueueInput({InputEvent::Kind::PointerMove, c.x, c.y, 0});
       byTap->world().QueueInput({InputEvent::Kind::PointerDown, c.x, c.y, 0});
       byTap->world().Frame();

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "support/png_file.h"
-#include "backends/demo_art.h"
+#include "support/demo_art.h"
 #include "support/run_binary.h"
 
 namespace hj::test {

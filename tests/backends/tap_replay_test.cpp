@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "backends/demo_art.h"
+#include "support/demo_art.h"
 #include "support/run_binary.h"
 
 namespace hj::test {

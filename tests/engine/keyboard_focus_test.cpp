@@ -4,6 +4,7 @@
 // and a covering overlay's stops alone.
 #include <gtest/gtest.h>
 
+#include "platform/gui.h"
 #include "platform/gui_grid.h"
 #include "platform/input.h"
 #include "probe.h"
@@ -240,6 +241,130 @@ TEST(KeyboardFocusGui, ARightToLeftGridReadsRightToLeftAndEnterPressesTheGuiButt
   auto* grid = SceneObject::Find("Grid")->Get<GuiButtonGrid>();
   EXPECT_EQ(grid->lastPressed, 1);
   EXPECT_EQ(grid->pressCount, 1);
+}
+
+// Ten rows in a scrolling group that shows four, following the ring.
+class ScrollList : public Component {
+ public:
+  float offset = 0;
+  int pressed = -1;
+  void OnGuiPass() override {
+    static const GuiStyle kPlain{};
+    Gui::BeginScrollingGroup({100, 100, 200, 200});
+    for (int i = 0; i < 10; ++i) {
+      const float top = static_cast<float>(i) * 50 - offset;
+      if (Gui::Button({0, top, 200, 50}, "item" + std::to_string(i), kPlain)) pressed = i;
+      if (Gui::FocusArrived()) offset += top < 0 ? top : std::max(0.0f, top + 50 - 200);
+    }
+    Gui::EndGroup();
+  }
+  static void Describe(Describer<ScrollList>& d) { d.State("offset", &ScrollList::offset); }
+};
+
+class KeyboardFocusScrolling : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterProbe(Registry());
+    if (!Registry().Find("ScrollList")) Registry().Add<ScrollList>("ScrollList");
+    tw.LoadScenes({{"S", R"({"objects": [{"name": "P", "components": [{"type": "Probe"}]},
+      {"name": "L", "components": [{"type": "ScrollList"}]},)" +
+                             ButtonJson("Above", 100, 20, 1) + "," + ButtonJson("Below", 400, 320, 100000) + "," +
+                             R"({"name": "Question", "active": false, "children": [
+      {"name": "Backdrop", "components": [{"type": "InterfaceRect", "fill": true}, {"type": "Button"}]},)" +
+                             ButtonJson("Yes", 250, 400, 100) + "]}]}"}});
+    tw.Frames(1);
+    list = SceneObject::Find("L")->Get<ScrollList>();
+  }
+  void KeyDown(hj::Key k) {
+    tw.world().QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(k)});
+    tw.Frames(1);
+  }
+  void KeyUp(hj::Key k) {
+    tw.world().QueueInput({InputEvent::Kind::KeyUp, 0, 0, static_cast<int>(k)});
+    tw.Frames(1);
+  }
+  void Key(hj::Key k) {
+    KeyDown(k);
+    KeyUp(k);
+  }
+  std::string Focused() {
+    const FocusTarget* f = tw.world().focus().focused();
+    return f ? f->name : "";
+  }
+  TestWorld tw;
+  ScrollList* list = nullptr;
+};
+
+TEST_F(KeyboardFocusScrolling, TabReadsTheListAsOneBlockAndTheListFollowsTheRing) {
+  Key(Key::Tab);
+  std::vector<std::string> order{Focused()};
+  for (int i = 0; i < 12; ++i) {
+    Key(Key::Tab);
+    order.push_back(Focused());
+    if (i == 5) {
+      // item5 was out of view: the list has brought it whole into view, and the ring is round it.
+      EXPECT_EQ(list->offset, 100);
+      const FocusTarget* f = tw.world().focus().focused();
+      ASSERT_TRUE(f);
+      EXPECT_EQ(f->shown.y, 250);
+      EXPECT_EQ(f->shown.height, 50);
+    }
+  }
+  // Though items 5 to 9 lie below Below until scrolled to, the list reads as one block.
+  EXPECT_EQ(order, (std::vector<std::string>{"Above", "item0", "item1", "item2", "item3", "item4", "item5", "item6",
+                                             "item7", "item8", "item9", "Below", "Above"}));
+  EXPECT_EQ(list->offset, 300);
+}
+
+TEST_F(KeyboardFocusScrolling, ArrowsGoOnOutOfViewEnterWaitsUntilItShowsAndTheListIsEnteredWhereItShows) {
+  Key(Key::Tab);
+  Key(Key::Down);
+  EXPECT_EQ(Focused(), "item0");
+  for (int i = 0; i < 3; ++i) Key(Key::Down);
+  EXPECT_EQ(Focused(), "item3");
+  EXPECT_EQ(list->offset, 0);
+  // Down onto item4, out of view, and Enter in the very next frame: the
+  // list has not drawn it in view yet, so nothing is pressed (not Below,
+  // which lies where item4 was).
+  KeyDown(Key::Down);
+  EXPECT_EQ(Focused(), "item4");
+  KeyUp(Key::Down);
+  EXPECT_EQ(list->offset, 50);
+  Key(Key::Return);
+  tw.Frames(2);
+  EXPECT_EQ(list->pressed, 4);
+
+  list->pressed = -1;
+  list->offset = 0;
+  KeyDown(Key::Down);
+  KeyDown(Key::Return);
+  KeyUp(Key::Down);
+  KeyUp(Key::Return);
+  tw.Frames(2);
+  EXPECT_EQ(Focused(), "item5");
+  EXPECT_EQ(list->pressed, -1);
+  EXPECT_LT(SceneObject::Find("P")->Get<Probe>()->counter, 100000) << "Below was pressed";
+
+  // From outside, an arrow enters the list at what shows: item3 at the
+  // bottom of the view, not item4 out of view level with Below.
+  for (int i = 0; i < 5; ++i) Key(Key::Tab);
+  ASSERT_EQ(Focused(), "Below");
+  list->offset = 0;
+  tw.Frames(1);
+  Key(Key::Left);
+  EXPECT_EQ(Focused(), "item3");
+}
+
+TEST_F(KeyboardFocusScrolling, ItemsOutOfViewAreNotStopsWhileSomethingCoversTheList) {
+  SceneObject* question = nullptr;
+  for (const auto& o : tw.world().objects())
+    if (o->name() == "Question") question = o.get();
+  ASSERT_TRUE(question);
+  question->SetActive(true);
+  tw.Frames(1);
+  std::vector<FocusTarget> targets = tw.world().focus().Targets();
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0].name, "Yes");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "app/app.h"
+#include "app/startup.h"
 #include "backends/headless/headless_device.h"
 #include "engine/scene_file.h"
 #include "engine/world.h"
@@ -139,9 +140,7 @@ std::vector<Rect> RectsOf(const nlohmann::json& dump) {
 SoakReport RunSoak(const SoakOptions& o, std::ostream& progress) {
   SoakReport report;
   TuneMemory();  // as the app does
-  auto& registry = ComponentRegistry::Instance();
-  if (registry.types().empty()) RegisterAllComponents(registry);
-  const std::vector<SceneFile> scenes = LoadBuildList(o.buildList, registry);
+  const std::vector<SceneFile> scenes = Startup::ReadBuildList(o.buildList);
 
   Monkey monkey(o.seed);
   Watchdog watchdog(o.watchdogSeconds, o.seed);
@@ -159,17 +158,16 @@ SoakReport RunSoak(const SoakOptions& o, std::ostream& progress) {
     const bool testAds = setup() % 2 == 0;
     SoakDevice device(o.width, o.height, o.dpi, std::max(1, o.drawEvery));
     device.SetNetworkReachable(setup() % 3 != 0);
-    OfflineLayers layers;  // installed with the world below
-    monkey.overlayTargets = [&] {
-      auto r = RectsOf(layers.ads->Dump(o.width, o.height));
-      auto c = RectsOf(layers.consent->Dump(o.width, o.height));
-      r.insert(r.end(), c.begin(), c.end());
-      return r;
-    };
     {
-      World world(device, o.resources, registry);
-      world.SetDebugLogging(true);
-      layers = InstallOfflineLayers(world, testAds);
+      Startup startup(device, o.resources,
+                      {testAds ? Startup::Layers::TestAds : Startup::Layers::NoNetwork, false, true});
+      World& world = startup.world();
+      monkey.overlayTargets = [&] {
+        auto r = RectsOf(startup.offlineAds()->Dump(o.width, o.height));
+        auto c = RectsOf(startup.offlineConsent()->Dump(o.width, o.height));
+        r.insert(r.end(), c.begin(), c.end());
+        return r;
+      };
       world.SetBuildList(scenes);
       Random::Seed(static_cast<int>(setup() & 0x7fffffff));
       std::string scene;
@@ -237,12 +235,10 @@ SoakReport RunSoak(const SoakOptions& o, std::ostream& progress) {
       }
       if (world.quitRequested()) ++report.restarts;
       watchdog.FrameStarts(report.frames);
-    }  // the world and its scene go, with every hook
+      monkey.overlayTargets = nullptr;
+    }  // the world and its scene go, with every hook, and then the layers
     watchdog.FrameEnds();
     monkey.Forget();
-    monkey.overlayTargets = nullptr;
-    Ads::Install(nullptr);
-    Consent::Install(nullptr);
   }
   ProcessState::ResetAll();
   report.seconds = std::chrono::duration<double>(Clock::now() - runStart).count();

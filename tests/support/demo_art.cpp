@@ -1,4 +1,4 @@
-#include "demo_art.h"
+#include "support/demo_art.h"
 
 #include <SDL.h>
 #include <png.h>
