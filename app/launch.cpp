@@ -9,9 +9,11 @@
 
 #include "app/startup.h"
 #include "backends/headless/headless_device.h"
+#include "backends/sdl/signal_wake.h"
 #include "backends/sdl/window_device.h"
 #include "engine/world.h"
 #include "output_file.h"
+#include "quit_signals.h"
 
 namespace hj {
 namespace fs = std::filesystem;
@@ -64,7 +66,8 @@ bool IsSceneFile(const Options& o) { return o.scene.size() > 5 && o.scene.ends_w
 // the list or gives a file that takes the place of its namesake (or joins
 // the list). Throws SceneError.
 bool ReadScenes(const Options& o, Launch& l, ErrorLines& err) {
-  l.scenes = Startup::ReadBuildList(ScenesDir() / "build.json");
+  SharedDefs shared;  // a scene file given by --scene uses the same templates and skins
+  l.scenes = Startup::ReadBuildList(ScenesDir() / "build.json", &shared);
   if (o.scene.empty()) return true;
   l.start = -1;
   if (!IsSceneFile(o)) {
@@ -82,7 +85,7 @@ bool ReadScenes(const Options& o, Launch& l, ErrorLines& err) {
     err << "hijaiyah: --scene: " << o.scene << ": not a regular file\n";
     return false;
   }
-  SceneFile extra = LoadSceneFile(o.scene, Startup::Registry());
+  SceneFile extra = LoadSceneFile(o.scene, Startup::Registry(), &shared);
   for (std::size_t i = 0; i < l.scenes.size() && l.start < 0; ++i)
     if (l.scenes[i].name == extra.name) {
       l.scenes[i] = std::move(extra);
@@ -235,6 +238,8 @@ std::unique_ptr<Device> OpenDevice(const Options& o, ErrorLines& err, int& exitC
   if (!window) {
     err << "hijaiyah: " << why << "; use --headless to run without a window\n";
     exitCode = 1;
+  } else if (SignalWake::Start()) {
+    SetQuitSignalWake(&SignalWake::Post);  // a resting window sees a quit signal at once
   }
   return window;
 }

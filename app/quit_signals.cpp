@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <initializer_list>
@@ -11,8 +12,13 @@ namespace hj {
 
 namespace {
 volatile std::sig_atomic_t quitSignal = 0;
+std::atomic<void (*)()> quitWake{nullptr};
+static_assert(std::atomic<void (*)()>::is_always_lock_free);
 
-void OnQuitSignal(int signal) { quitSignal = signal; }
+void OnQuitSignal(int signal) {
+  quitSignal = signal;
+  if (auto wake = quitWake.load()) wake();
+}
 }  // namespace
 
 void InstallQuitSignals() {
@@ -25,6 +31,8 @@ void InstallQuitSignals() {
 }
 
 bool QuitSignalled() { return quitSignal != 0; }
+
+void SetQuitSignalWake(void (*wake)()) { quitWake.store(wake); }
 
 void OpenClosedStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {

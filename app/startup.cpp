@@ -21,8 +21,8 @@ ComponentRegistry& Startup::Registry() {
   return registry;
 }
 
-std::vector<SceneFile> Startup::ReadBuildList(const std::filesystem::path& file) {
-  return LoadBuildList(file.string(), Registry());
+std::vector<SceneFile> Startup::ReadBuildList(const std::filesystem::path& file, SharedDefs* shared) {
+  return LoadBuildList(file.string(), Registry(), shared);
 }
 
 std::vector<SceneFile> Startup::ReadSourceBuildList() {

@@ -18,6 +18,7 @@ class OfflineAdNetwork;
 class OfflineConsentService;
 class World;
 struct SceneFile;
+struct SharedDefs;
 
 // What every way of running the app sets up around one world: every
 // component registered, the build list, the world over a device and a
@@ -52,7 +53,8 @@ class Startup {
   static ComponentRegistry& Registry();
   // The scenes a build list file names, with its folder's shared file.
   // Throws SceneError.
-  static std::vector<SceneFile> ReadBuildList(const std::filesystem::path& file);
+  // `shared`, when given, keeps the templates and skins of the list's folder.
+  static std::vector<SceneFile> ReadBuildList(const std::filesystem::path& file, SharedDefs* shared = nullptr);
   // The build list of the source tree (scenes/build.json), for benchmarks and tests.
   static std::vector<SceneFile> ReadSourceBuildList();
   // A scene given as JSON text. Throws SceneError, and nlohmann's parse error

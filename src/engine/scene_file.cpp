@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/scene_template.h"
 #include "engine/world.h"
 
 namespace hj {
@@ -53,7 +54,9 @@ void PutShort(const json& v, std::string& out, std::size_t limit) {
   }
 }
 
-std::string Short(const json& v) {
+}  // namespace
+
+std::string ShortJson(const json& v) {
   std::string s;
   PutShort(v, s, 41);
   if (s.size() > 40) s = s.substr(0, 37) + "...";
@@ -69,9 +72,35 @@ bool FitsFloat(const json& v) {
   return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
 }
 
+namespace {
+bool IsNumberArray(const json& v, std::size_t n) {
+  if (!v.is_array() || v.size() != n) return false;
+  for (const auto& e : v)
+    if (!FitsFloat(e)) return false;
+  return true;
+}
+}  // namespace
+
+bool IsColorValue(const json& v) {
+  if (IsNumberArray(v, 4) || IsNumberArray(v, 3)) return true;
+  if (!v.is_string()) return false;
+  const std::string s = v.get<std::string>();
+  if (s.size() != 7 && s.size() != 9) return false;
+  if (s[0] != '#') return false;
+  return s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+}
+
+namespace {
+std::string Short(const json& v) { return ShortJson(v); }
+
 struct Checker {
   const std::string& file;
   const ComponentRegistry& registry;
+  const TemplateSources* own = nullptr;     // the scene's templates
+  const TemplateSources* shared = nullptr;  // the shared file's
+  // The templates being filled in, innermost last; what the scene may still grow by.
+  mutable std::vector<const TemplateSource*> using_{};
+  mutable std::size_t budget_ = kMaxTemplateBytes;
 
   [[noreturn]] void Fail(const std::string& pointer, const std::string& what) const {
     throw SceneError(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + what);
@@ -79,20 +108,7 @@ struct Checker {
   void Expect(bool ok, const std::string& pointer, const std::string& expected, const json& got) const {
     if (!ok) Fail(pointer, "expected " + expected + ", got " + Short(got));
   }
-  bool IsNumberArray(const json& v, std::size_t n) const {
-    if (!v.is_array() || v.size() != n) return false;
-    for (const auto& e : v)
-      if (!FitsFloat(e)) return false;
-    return true;
-  }
-  bool IsColor(const json& v) const {
-    if (IsNumberArray(v, 4) || IsNumberArray(v, 3)) return true;
-    if (!v.is_string()) return false;
-    const std::string s = v.get<std::string>();
-    if (s.size() != 7 && s.size() != 9) return false;
-    if (s[0] != '#') return false;
-    return s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-  }
+  bool IsColor(const json& v) const { return IsColorValue(v); }
 
   void CheckValue(const FieldInfo& f, const json& v, const std::string& p) const {
     switch (f.kind) {
@@ -281,14 +297,61 @@ struct Checker {
           d.components.push_back(ParseComponent(value[i], kp + "/" + std::to_string(i)));
       } else if (key == "children") {
         Expect(value.is_array(), kp, "a list of objects", value);
-        for (std::size_t i = 0; i < value.size(); ++i)
-          d.children.push_back(ParseObject(value[i], kp + "/" + std::to_string(i), depth + 1));
+        ParseObjects(value, kp, depth + 1, d.children);
       } else {
         Fail(kp, "unknown key of an object (expected name, tag, active, position, scale, rotation, components, children)");
       }
     }
     if (d.name.empty()) Fail(p + "/name", "every object needs a name");
     return d;
+  }
+
+  // A list of objects, where {"use": "Name", "with": {...}} stands for the
+  // objects of a template.
+  void ParseObjects(const json& list, const std::string& p, int depth, std::vector<ObjectDesc>& out) const {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const json& o = list[i];
+      const std::string op = p + "/" + std::to_string(i);
+      if (o.is_object() && o.contains("use"))
+        ParseUse(o, op, depth, out);
+      else
+        out.push_back(ParseObject(o, op, depth));
+    }
+  }
+
+  const TemplateSource* FindSource(const std::string& n) const {
+    // Inside a shared template only the shared ones are seen.
+    const bool inShared = !using_.empty() && shared && shared->count(using_.back()->name) &&
+                          shared->at(using_.back()->name).get() == using_.back();
+    if (own && !inShared)
+      if (auto it = own->find(n); it != own->end()) return it->second.get();
+    if (shared)
+      if (auto it = shared->find(n); it != shared->end()) return it->second.get();
+    return nullptr;
+  }
+
+  void ParseUse(const json& o, const std::string& p, int depth, std::vector<ObjectDesc>& out) const {
+    for (const auto& [k, _] : o.items())
+      if (k != "use" && k != "with" && k != "comment")
+        Fail(p + "/" + k, "unknown key of a template's use (expected use, with)");
+    if (!o["use"].is_string()) Fail(p + "/use", "expected the name of a template");
+    const std::string name = o["use"].get<std::string>();
+    const TemplateSource* t = FindSource(name);
+    if (!t) Fail(p + "/use", "no template named \"" + name + "\" in this scene or the shared file");
+    for (const auto* u : using_)
+      if (u == t) Fail(p + "/use", "template \"" + name + "\" uses itself");
+    if (static_cast<int>(using_.size()) >= kMaxTemplateNesting)
+      Fail(p + "/use", "templates use templates at most " + std::to_string(kMaxTemplateNesting) + " deep");
+    const json objects = Instantiate(*t, o.contains("with") ? o["with"] : json::object(), file, p, budget_);
+    // Messages about its objects name the use and the template.
+    const std::string label =
+        p + " (template \"" + name + "\"" + (t->file == file ? "" : " of " + t->file) + ")" + (t->withParameters ? "/objects" : "");
+    using_.push_back(t);
+    if (t->withParameters)
+      ParseObjects(objects, label, depth, out);
+    else
+      out.push_back(ParseObject(objects[0], label, depth));
+    using_.pop_back();
   }
 };
 
@@ -303,6 +366,7 @@ struct RefChecker {
   const std::map<std::string, Template>& templates;
   const std::map<std::string, json>& skins;
   const ComponentRegistry& registry;
+  const std::set<std::string>& withParameters;  // templates only used in place
 
   // Whether the object has a component of the wanted type or one derived from it.
   static bool HasComponent(const ObjectDesc& o, const ComponentType& wanted) {
@@ -335,6 +399,8 @@ struct RefChecker {
             check.Fail(p, "object \"" + n + "\" has no " + (want.empty() ? "component of the referenced kind" : want));
           }
         } else if (f->kind == FieldKind::Template) {
+          if (withParameters.count(n) && !templates.count(n))
+            check.Fail(p, "template \"" + n + "\" has parameters: a scene uses it in place, a field cannot spawn it");
           if (!templates.count(n)) check.Fail(p, "no template named \"" + n + "\" in this scene or the shared file");
         } else if (f->kind == FieldKind::Skin) {
           if (!skins.count(n)) check.Fail(p, "no skin named \"" + n + "\" in the shared file");
@@ -379,14 +445,23 @@ SceneFile ParseScene(const json& doc, const std::string& name, const std::string
   SceneFile scene;
   scene.name = name;
   scene.file = file;
+  // Templates first: the objects may use them.
+  TemplateSources own;
+  if (auto it = doc.find("templates"); it != doc.end()) {
+    check.Expect(it->is_object(), "/templates", "an object of named templates", *it);
+    for (const auto& [tname, tvalue] : it->items())
+      own[tname] = ReadTemplate(tvalue, tname, file, "/templates/" + tname);
+    CheckTemplateUses(own, shared ? &shared->sources : nullptr);
+  }
+  check.own = &own;
+  check.shared = shared ? &shared->sources : nullptr;
   for (const auto& [key, value] : doc.items()) {
     if (key == "objects") {
       check.Expect(value.is_array(), "/objects", "a list of objects", value);
-      for (std::size_t i = 0; i < value.size(); ++i)
-        scene.objects.push_back(check.ParseObject(value[i], "/objects/" + std::to_string(i)));
+      check.ParseObjects(value, "/objects", 0, scene.objects);
     } else if (key == "templates") {
-      check.Expect(value.is_object(), "/templates", "an object of named templates", value);
       for (const auto& [tname, tvalue] : value.items()) {
+        if (own.at(tname)->withParameters) continue;  // only used in place, never spawned
         auto t = std::make_shared<ObjectTemplate>();
         t->name = tname;
         t->file = file;
@@ -403,9 +478,14 @@ SceneFile ParseScene(const json& doc, const std::string& name, const std::string
     for (const auto& [n, t] : shared->templates) scene.templates.emplace(n, t);  // a scene's own come first
     scene.skins = shared->skins;
   }
+  std::set<std::string> withParameters;
+  for (const TemplateSources* sources : {static_cast<const TemplateSources*>(&own), check.shared})
+    if (sources)
+      for (const auto& [n, t] : *sources)
+        if (t->withParameters) withParameters.insert(n);
   std::map<std::string, const ObjectDesc*> names;
   for (const auto& o : scene.objects) CollectNames(o, names);
-  RefChecker refs{check, names, scene.templates, scene.skins, registry};
+  RefChecker refs{check, names, scene.templates, scene.skins, registry, withParameters};
   for (auto& o : scene.objects) refs.Check(o, {});
   for (auto& [_, t] : scene.templates) {
     if (t->file != file) continue;  // shared ones were checked with their file
@@ -508,10 +588,21 @@ SharedDefs ParseShared(const json& doc, const std::string& file, const Component
   check.Expect(doc.is_object(), "", "an object {\"templates\": {...}, \"skins\": {...}}", doc);
   SharedDefs out;
   out.file = file;
+  if (auto it = doc.find("templates"); it != doc.end()) {
+    check.Expect(it->is_object(), "/templates", "an object of named templates", *it);
+    for (const auto& [tname, tvalue] : it->items())
+      out.sources[tname] = ReadTemplate(tvalue, tname, file, "/templates/" + tname);
+    CheckTemplateUses(out.sources, nullptr);
+  }
+  check.shared = &out.sources;
+  std::set<std::string> withParameters;
   for (const auto& [key, value] : doc.items()) {
     if (key == "templates") {
-      check.Expect(value.is_object(), "/templates", "an object of named templates", value);
       for (const auto& [tname, tvalue] : value.items()) {
+        if (out.sources.at(tname)->withParameters) {
+          withParameters.insert(tname);
+          continue;
+        }
         auto t = std::make_shared<ObjectTemplate>();
         t->name = tname;
         t->file = file;
@@ -529,7 +620,7 @@ SharedDefs ParseShared(const json& doc, const std::string& file, const Component
     }
   }
   // Shared templates may name each other and the shared skins.
-  RefChecker refs{check, {}, out.templates, out.skins, registry};
+  RefChecker refs{check, {}, out.templates, out.skins, registry, withParameters};
   for (auto& [_, t] : out.templates) {
     std::map<std::string, const ObjectDesc*> local;
     auto& root = const_cast<ObjectTemplate&>(*t).root;  // still being built
@@ -539,7 +630,8 @@ SharedDefs ParseShared(const json& doc, const std::string& file, const Component
   return out;
 }
 
-std::vector<SceneFile> LoadBuildList(const std::string& file, const ComponentRegistry& registry) {
+std::vector<SceneFile> LoadBuildList(const std::string& file, const ComponentRegistry& registry,
+                                     SharedDefs* sharedOut) {
   json doc = ReadJson(file);
   if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
     throw SceneError(file + ": /scenes: expected a list of scene names");
@@ -564,6 +656,7 @@ std::vector<SceneFile> LoadBuildList(const std::string& file, const ComponentReg
     out.push_back(LoadSceneFile((dir / (name + ".json")).string(), registry, shared ? &*shared : nullptr));
   }
   if (out.empty()) throw SceneError(file + ": /scenes: the build list needs at least the home scene");
+  if (sharedOut && shared) *sharedOut = std::move(*shared);
   return out;
 }
 

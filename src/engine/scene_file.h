@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene_template.h"
 #include "platform/registry.h"
 
 namespace hj {
@@ -59,7 +60,8 @@ struct ObjectTemplate {
 // Templates and GUI skins that several scene files use, by name, from one file.
 struct SharedDefs {
   std::string file;
-  std::map<std::string, Template> templates;
+  std::map<std::string, Template> templates;  // those without parameters, to spawn
+  TemplateSources sources;                     // every template as written, to use in place
   std::map<std::string, nlohmann::json> skins;  // checked, converted when a field takes one
 };
 
@@ -83,8 +85,10 @@ SharedDefs ParseShared(const nlohmann::json& doc, const std::string& file, const
 
 // Reads a build list file ({"scenes": ["HomeScene", ...]}) and every scene
 // it names from the same folder, with the folder's shared.json when there is
-// one. Throws SceneError.
-std::vector<SceneFile> LoadBuildList(const std::string& file, const ComponentRegistry& registry);
+// one, which is kept in `shared` when given (for a scene file loaded beside
+// the list). Throws SceneError.
+std::vector<SceneFile> LoadBuildList(const std::string& file, const ComponentRegistry& registry,
+                                     SharedDefs* shared = nullptr);
 
 // Converts a checked JSON value to a field value; resources are loaded from
 // the store of the running world. References are resolved by the caller.

@@ -1,9 +1,14 @@
 #include "backends/sdl/frame_pacer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <thread>
+
+#include "backends/sdl/signal_wake.h"
 
 namespace hj {
 namespace {
@@ -39,6 +44,31 @@ TEST_F(FramePacerTest, ATouchEndsARestAtOnceAndIsKeptForThePoll) {
   ASSERT_EQ(held.size(), 1u);
   EXPECT_EQ(held[0].type, static_cast<Uint32>(SDL_FINGERDOWN));
   EXPECT_TRUE(pacer.TakeHeld().empty());
+}
+
+// A signal handler may only post; the wake makes of it a quit event that
+// ends a rest at once (a rest may last a second).
+TEST_F(FramePacerTest, AQuitSignalEndsARestAtOnce) {
+  ASSERT_TRUE(SignalWake::Start());
+  struct sigaction action {}, old {};
+  action.sa_handler = [](int) { SignalWake::Post(); };
+  sigemptyset(&action.sa_mask);
+  ASSERT_EQ(sigaction(SIGUSR1, &action, &old), 0);
+  FramePacer pacer;
+  pacer.Next(false);
+  pacer.RestFor(30.0);
+  std::thread later([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(getpid(), SIGUSR1);
+  });
+  const double t0 = FramePacer::Now();
+  pacer.Next(false);
+  const double waited = FramePacer::Now() - t0;
+  later.join();
+  sigaction(SIGUSR1, &old, nullptr);
+  EXPECT_LT(waited, 10.0);  // far from the 30 s rest, even on a loaded machine
+  auto held = pacer.TakeHeld();
+  EXPECT_TRUE(std::any_of(held.begin(), held.end(), [](const SDL_Event& e) { return e.type == SDL_QUIT; }));
 }
 
 TEST_F(FramePacerTest, ARestLastsItsTimeAndCountsAsGameTime) {

@@ -4,10 +4,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <thread>
 
+#include "backends/sdl/clip_stream.h"
 #include "backends/sdl/mixer_audio.h"
 
 namespace hj {
@@ -17,6 +22,39 @@ std::shared_ptr<AudioClip> Tone(float seconds, int rate = 22050) {
   std::vector<std::int16_t> s(static_cast<std::size_t>(seconds * rate));
   for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<std::int16_t>((i / 20) % 2 ? 6000 : -6000);
   return std::make_shared<AudioClip>("Audio/tone", rate, 1, std::move(s));
+}
+
+// A cosine of whole periods (50 samples at 22050 Hz): looped, it goes on
+// without a seam of its own.
+std::shared_ptr<AudioClip> Wave(float seconds, int rate = 22050, int channels = 1) {
+  const std::size_t frames = static_cast<std::size_t>(seconds * rate) / 50 * 50;
+  std::vector<std::int16_t> s(frames * static_cast<std::size_t>(channels));
+  for (std::size_t i = 0; i < s.size(); ++i)
+    s[i] = static_cast<std::int16_t>(std::lround(9000.0 * std::cos(2.0 * M_PI * static_cast<double>(i / channels) / 50.0)));
+  return std::make_shared<AudioClip>("Audio/wave", rate, channels, std::move(s));
+}
+
+std::vector<std::int16_t> Read(ClipStream& stream, std::size_t frames, SoundFormat to, std::size_t pieceFrames) {
+  std::vector<std::int16_t> out(frames * static_cast<std::size_t>(to.channels));
+  auto* bytes = reinterpret_cast<Uint8*>(out.data());
+  const std::size_t frame = static_cast<std::size_t>(to.frameBytes());
+  for (std::size_t at = 0; at < frames; at += pieceFrames)
+    stream.Read(bytes + at * frame, std::min(pieceFrames, frames - at) * frame);
+  return out;
+}
+
+std::vector<std::int16_t> Samples(const std::vector<Uint8>& bytes) {
+  std::vector<std::int16_t> s(bytes.size() / 2);
+  std::memcpy(s.data(), bytes.data(), s.size() * 2);
+  return s;
+}
+
+// The largest step between neighbouring samples of one channel in [from, to).
+int LargestStep(const std::vector<std::int16_t>& s, int channels, std::size_t from, std::size_t to) {
+  int most = 0;
+  for (std::size_t i = from + static_cast<std::size_t>(channels); i < std::min(to, s.size()); ++i)
+    most = std::max(most, std::abs(s[i] - s[i - static_cast<std::size_t>(channels)]));
+  return most;
 }
 
 bool WaitFor(const std::function<bool()>& done, double seconds) {
@@ -119,6 +157,145 @@ TEST_F(Mixer, ConvertedClipsHoldTheirConvertedSizeOnly) {
     audio_.Prune();
     EXPECT_EQ(audio_.convertedBytes(), 0u) << "let go once nothing holds or plays it";
   }
+}
+
+// Converting as the clip plays gives the samples of the whole conversion,
+// whatever pieces the sound thread asks for, and silence after the end.
+TEST(ClipStream, GivesWhatTheWholeConversionGives) {
+  struct Case {
+    int clipRate, clipChannels;
+    SoundFormat to;
+  };
+  for (const Case& c : {Case{22050, 1, {44100, AUDIO_S16SYS, 2}}, Case{22050, 1, {48000, AUDIO_S16SYS, 2}},
+                        Case{44100, 2, {48000, AUDIO_S16SYS, 2}}, Case{22050, 1, {22050, AUDIO_S16SYS, 1}},
+                        Case{11025, 1, {44100, AUDIO_S16SYS, 1}}}) {
+    SCOPED_TRACE(std::to_string(c.clipRate) + "x" + std::to_string(c.clipChannels) + " to " + std::to_string(c.to.rate) +
+                 "x" + std::to_string(c.to.channels));
+    auto clip = Wave(1.3f, c.clipRate, c.clipChannels);
+    std::vector<Uint8> wholeBytes;
+    ASSERT_TRUE(ConvertClip(*clip, c.to, wholeBytes));
+    const auto whole = Samples(wholeBytes);
+    const std::size_t frames = whole.size() / static_cast<std::size_t>(c.to.channels);
+    EXPECT_EQ(wholeBytes.size(), ConvertedSize(*clip, c.to));
+    const int end = *std::max_element(whole.end() - 64 * c.to.channels, whole.end(), [](auto a, auto b) { return std::abs(a) < std::abs(b); });
+    EXPECT_GT(std::abs(end), 4000) << "the clip's last frames are there";
+    for (std::size_t piece : {std::size_t{256}, std::size_t{1}, std::size_t{999}}) {
+      SCOPED_TRACE(piece);
+      ClipStream stream(clip, c.to, false);
+      ASSERT_TRUE(stream.ok());
+      const auto got = Read(stream, frames + 300, c.to, piece);
+      EXPECT_TRUE(std::equal(whole.begin(), whole.end(), got.begin())) << "the same samples";
+      EXPECT_TRUE(std::all_of(got.begin() + static_cast<std::ptrdiff_t>(whole.size()), got.end(), [](auto v) { return v == 0; }))
+          << "then silence";
+      EXPECT_TRUE(stream.ended());
+    }
+  }
+}
+
+// A loop goes on through the clip's start: the samples are the whole
+// conversion's again, pass after pass, and the seam is no steeper than
+// the wave itself (no click), at the app's rates and at another.
+TEST(ClipStream, LoopsWithoutAClick) {
+  auto clip = Wave(0.7f);
+  const std::size_t clipFrames = clip->samples().size();
+  for (SoundFormat to : {SoundFormat{44100, AUDIO_S16SYS, 2}, SoundFormat{48000, AUDIO_S16SYS, 2}}) {
+    SCOPED_TRACE(to.rate);
+    std::vector<Uint8> wholeBytes;
+    ASSERT_TRUE(ConvertClip(*clip, to, wholeBytes));
+    const auto whole = Samples(wholeBytes);
+    ClipStream stream(clip, to, true);
+    const double pass = static_cast<double>(clipFrames) * to.rate / clip->sampleRate();  // frames
+    const auto got = Read(stream, static_cast<std::size_t>(pass * 3.5), to, 256);
+    EXPECT_FALSE(stream.ended());
+    const int wave = LargestStep(whole, 2, 2000, 20000);
+    ASSERT_GT(wave, 100);
+    // Near a seam the converter sees the clip's start where a whole
+    // conversion sees its closing silence: a few frames may differ.
+    constexpr std::size_t kSeam = 64;
+    for (int k = 1; k <= 3; ++k) {
+      SCOPED_TRACE(k);
+      const auto seam = static_cast<std::size_t>(pass * k) * 2;
+      EXPECT_LE(LargestStep(got, 2, seam - 2 * kSeam, seam + 2 * kSeam), wave + wave / 20) << "no click";
+      if (to.rate % clip->sampleRate() != 0) continue;  // a pass is not a whole number of frames
+      std::size_t differ = 0;
+      for (std::size_t i = 2 * kSeam; i + 2 * kSeam < whole.size() && seam + i < got.size(); ++i)
+        differ += got[seam + i] != whole[i];
+      EXPECT_EQ(differ, 0u) << "pass " << k + 1 << " is the whole conversion again";
+    }
+    EXPECT_TRUE(std::equal(whole.begin(), whole.end() - 2 * kSeam, got.begin())) << "the first pass";
+  }
+}
+
+// The music is streamed: it plays at once without a converted copy, at its
+// channel's volume (which the ducking under a voice turns down), and stops.
+TEST_F(Mixer, ALongClipPlaysAsItIsConverted) {
+  static std::mutex lock;
+  static std::vector<std::int16_t> heard;
+  {
+    std::lock_guard g(lock);
+    heard.clear();
+  }
+  auto capture = [](int, void* stream, int len, void*) {
+    std::lock_guard g(lock);
+    const auto* s = static_cast<const std::int16_t*>(stream);
+    heard.insert(heard.end(), s, s + len / 2);
+  };
+  ASSERT_NE(Mix_RegisterEffect(MIX_CHANNEL_POST, capture, nullptr, nullptr), 0);
+  const SoundFormat to = audio_.format();
+  auto music = Wave(12.0f);
+  ASSERT_GT(ConvertedSize(*music, to), MixerAudio::kStreamBytes);
+  int c = audio_.OpenChannel();
+  audio_.Play(c, music, true, 1.0f);
+  EXPECT_TRUE(audio_.IsPlaying(c));
+  EXPECT_EQ(audio_.streamingChannels(), 1);
+  EXPECT_EQ(audio_.convertedBytes(), 0u) << "no converted copy";
+  auto heardSize = [] {
+    std::lock_guard g(lock);
+    return heard.size();
+  };
+  ClipStream same(music, to, true);
+  const auto expected = Read(same, static_cast<std::size_t>(to.rate) / 2, to, 256);
+  auto firstSound = [](const std::vector<std::int16_t>& s) {
+    return static_cast<std::size_t>(std::find_if(s.begin(), s.end(), [](auto v) { return v != 0; }) - s.begin());
+  };
+  ASSERT_TRUE(WaitFor([&] { return heardSize() > expected.size() * 2; }, 30.0));
+  {
+    std::lock_guard g(lock);
+    const std::size_t from = firstSound(heard);
+    ASSERT_LT(from + expected.size(), heard.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), heard.begin() + static_cast<std::ptrdiff_t>(from)))
+        << "the stream's samples, as they are at full volume";
+  }
+  auto loudest = [&](std::size_t from) {
+    std::lock_guard g(lock);
+    int most = 0;
+    for (std::size_t i = from; i < heard.size(); ++i) most = std::max(most, std::abs(static_cast<int>(heard[i])));
+    return most;
+  };
+  // The wave's level past the converter's first overshoot.
+  const int full = std::abs(*std::max_element(expected.begin() + 2000, expected.end(),
+                                              [](auto a, auto b) { return std::abs(a) < std::abs(b); }));
+  audio_.SetVolume(c, 0.2f);  // ducked
+  const std::size_t after = heardSize() + static_cast<std::size_t>(to.rate / 10 * to.channels);
+  ASSERT_TRUE(WaitFor([&] { return heardSize() > after + static_cast<std::size_t>(to.rate / 5 * to.channels); }, 30.0));
+  EXPECT_NEAR(loudest(after), full * 26 / 128, full / 50) << "at the channel's volume";
+  EXPECT_TRUE(audio_.IsPlaying(c));
+  audio_.Stop(c);
+  EXPECT_FALSE(audio_.IsPlaying(c));
+  EXPECT_EQ(audio_.streamingChannels(), 0);
+  Mix_UnregisterAllEffects(MIX_CHANNEL_POST);
+
+  // Once through, a streamed clip ends about when it would have (SDL's
+  // dummy device takes sound a little faster than real time: it waits
+  // whole milliseconds a buffer).
+  auto once = Wave(6.2f);
+  ASSERT_GT(ConvertedSize(*once, to), MixerAudio::kStreamBytes);
+  const auto start = std::chrono::steady_clock::now();
+  audio_.Play(c, once, false, 1.0f);
+  ASSERT_TRUE(WaitFor([&] { return !audio_.IsPlaying(c); }, 60.0));
+  EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 6.2 * 0.8);
+  audio_.Prune();
+  EXPECT_EQ(audio_.streamingChannels(), 0) << "let go once it ended";
 }
 
 }  // namespace

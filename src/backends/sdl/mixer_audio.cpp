@@ -16,8 +16,10 @@ MixerAudio::~MixerAudio() {
   }
   Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
+  for (std::size_t c = 0; c < streams_.size(); ++c) DropStream(static_cast<int>(c));
   for (auto& [_, c] : chunks_) Mix_FreeChunk(c->chunk);
   chunks_.clear();
+  Mix_FreeChunk(silentChunk_);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -69,6 +71,8 @@ bool MixerAudio::Open(std::string& error) {
   format_ = fmt;
   channels_ = ch;
   Mix_AllocateChannels(0);
+  silence_.assign(1024 * static_cast<std::size_t>(format().frameBytes()), SDL_AUDIO_ISSIGNED(format_) ? 0 : 0x80);
+  silentChunk_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
   Mix_SetPostMix(&MixerAudio::PostMix, this);
   open_ = true;
   return true;
@@ -95,6 +99,7 @@ int MixerAudio::OpenChannel() {
     }
   used_.push_back(true);
   playing_.push_back(nullptr);
+  streams_.emplace_back();
   Mix_AllocateChannels(static_cast<int>(used_.size()));
   return static_cast<int>(used_.size() - 1);
 }
@@ -102,54 +107,50 @@ int MixerAudio::OpenChannel() {
 void MixerAudio::CloseChannel(int c) {
   if (c < 0 || c >= static_cast<int>(used_.size()) || !used_[c]) return;
   Mix_HaltChannel(c);
+  DropStream(c);
   used_[c] = false;
   playing_[c] = nullptr;
-}
-
-bool MixerAudio::Convert(const AudioClip& clip, std::vector<Uint8>& out) const {
-  const auto& s = clip.samples();
-  const auto* in = reinterpret_cast<const Uint8*>(s.data());
-  const std::size_t inBytes = s.size() * sizeof(std::int16_t);
-  if (clip.channels() == channels_ && clip.sampleRate() == rate_ && format_ == AUDIO_S16SYS) {
-    out.assign(in, in + inBytes);
-    return true;
-  }
-  // A stream converts piece by piece into a buffer of the converted size:
-  // converting in place needs room for many times the clip (SDL asks up to
-  // 16 times), which a looping tune would keep for the whole run.
-  std::unique_ptr<SDL_AudioStream, void (*)(SDL_AudioStream*)> stream(
-      SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels()), clip.sampleRate(), format_,
-                         static_cast<Uint8>(channels_), rate_),
-      SDL_FreeAudioStream);
-  if (!stream) return false;
-  const int outFrame = SDL_AUDIO_BITSIZE(format_) / 8 * channels_;
-  const double frames = static_cast<double>(s.size()) / clip.channels() * rate_ / clip.sampleRate();
-  out.clear();
-  out.reserve(static_cast<std::size_t>(frames + 64) * static_cast<std::size_t>(outFrame));
-  constexpr std::size_t kPiece = 64 * 1024;
-  auto drain = [&] {
-    for (int ready = SDL_AudioStreamAvailable(stream.get()); ready > 0; ready = SDL_AudioStreamAvailable(stream.get())) {
-      const std::size_t at = out.size();
-      out.resize(at + static_cast<std::size_t>(ready));
-      const int got = SDL_AudioStreamGet(stream.get(), out.data() + at, ready);
-      out.resize(at + static_cast<std::size_t>(std::max(got, 0)));
-      if (got <= 0) return;
-    }
-  };
-  for (std::size_t at = 0; at < inBytes; at += kPiece) {
-    if (SDL_AudioStreamPut(stream.get(), in + at, static_cast<int>(std::min(kPiece, inBytes - at))) != 0) return false;
-    drain();
-  }
-  if (SDL_AudioStreamFlush(stream.get()) != 0) return false;
-  drain();
-  out.shrink_to_fit();
-  return !out.empty();
 }
 
 std::size_t MixerAudio::convertedBytes() const {
   std::size_t n = 0;
   for (const auto& [_, c] : chunks_) n += c->bytes.capacity();
   return n;
+}
+
+int MixerAudio::streamingChannels() const {
+  return static_cast<int>(std::count_if(streams_.begin(), streams_.end(), [](const auto& s) { return s != nullptr; }));
+}
+
+void MixerAudio::StreamEffect(int, void* stream, int len, void* clipStream) {
+  static_cast<ClipStream*>(clipStream)->Read(static_cast<Uint8*>(stream), static_cast<std::size_t>(std::max(len, 0)));
+}
+
+void MixerAudio::DropStream(int c) {
+  if (c < 0 || c >= static_cast<int>(streams_.size()) || !streams_[c]) return;
+  // Takes the mixer's lock: the sound thread is not inside the effect after it.
+  Mix_UnregisterAllEffects(c);
+  streams_[c].reset();
+}
+
+bool MixerAudio::PlayStreamed(int c, const std::shared_ptr<AudioClip>& clip, bool loop) {
+  auto stream = std::make_unique<ClipStream>(clip, format(), loop);
+  if (!stream->ok() || !silentChunk_) return false;
+  // Before the play: from its first mixed piece on, the stream writes over the silence.
+  if (!Mix_RegisterEffect(c, &MixerAudio::StreamEffect, nullptr, stream.get())) return false;
+  streams_[c] = std::move(stream);
+  // Once through: as many times the silence as cover the clip (the last
+  // one ends at most 1024 frames after it).
+  const std::size_t pieces = (ConvertedSize(*clip, format()) + silence_.size() - 1) / silence_.size();
+  const int loops = loop ? -1 : static_cast<int>(std::max<std::size_t>(pieces, 1) - 1);
+  playAt_.store(SDL_GetPerformanceCounter());
+  armed_.store(true, std::memory_order_release);
+  if (Mix_PlayChannel(c, silentChunk_, loops) != c) {
+    DropStream(c);
+    return false;
+  }
+  playing_[c] = silentChunk_;
+  return true;
 }
 
 MixerAudio::Converted* MixerAudio::ChunkFor(const std::shared_ptr<AudioClip>& clip) {
@@ -163,7 +164,7 @@ MixerAudio::Converted* MixerAudio::ChunkFor(const std::shared_ptr<AudioClip>& cl
   if (s.empty() || clip->channels() <= 0 || clip->sampleRate() <= 0) return nullptr;
   auto c = std::make_unique<Converted>();
   c->clip = clip;
-  if (!Convert(*clip, c->bytes)) return nullptr;
+  if (!ConvertClip(*clip, format(), c->bytes)) return nullptr;
   c->chunk = Mix_QuickLoad_RAW(c->bytes.data(), static_cast<Uint32>(c->bytes.size()));
   if (!c->chunk) return nullptr;
   Converted* raw = c.get();
@@ -174,11 +175,16 @@ MixerAudio::Converted* MixerAudio::ChunkFor(const std::shared_ptr<AudioClip>& cl
 void MixerAudio::Play(int c, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) {
   if (!open_ || c < 0 || c >= static_cast<int>(used_.size()) || !used_[c]) return;
   Mix_HaltChannel(c);
+  DropStream(c);
   playing_[c] = nullptr;
   if (!clip) return;
+  Mix_Volume(c, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+  if (ConvertedSize(*clip, format()) > kStreamBytes) {
+    PlayStreamed(c, clip, loop);
+    return;
+  }
   Converted* conv = ChunkFor(clip);
   if (!conv) return;
-  Mix_Volume(c, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
   playAt_.store(SDL_GetPerformanceCounter());
   armed_.store(true, std::memory_order_release);
   if (Mix_PlayChannel(c, conv->chunk, loop ? -1 : 0) == c) playing_[c] = conv->chunk;
@@ -187,6 +193,7 @@ void MixerAudio::Play(int c, const std::shared_ptr<AudioClip>& clip, bool loop, 
 void MixerAudio::Stop(int c) {
   if (!open_ || c < 0 || c >= static_cast<int>(used_.size())) return;
   Mix_HaltChannel(c);
+  DropStream(c);
   playing_[c] = nullptr;
 }
 
@@ -201,6 +208,8 @@ bool MixerAudio::IsPlaying(int c) const {
 }
 
 void MixerAudio::Prune() {
+  for (std::size_t c = 0; c < streams_.size(); ++c)
+    if (streams_[c] && !Mix_Playing(static_cast<int>(c))) DropStream(static_cast<int>(c));
   for (auto it = chunks_.begin(); it != chunks_.end();) {
     bool held = !it->second->clip.expired();
     bool sounding = false;

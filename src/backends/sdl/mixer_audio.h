@@ -8,16 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/clip_stream.h"
 #include "platform/resources.h"
 
 namespace hj {
 
 // Sound through SDL2_mixer: one mixer channel per audio source, clips
 // converted once to the device's format. Small buffers keep the time from a
-// touch to its sound short.
+// touch to its sound short. A long clip (the music) is converted as it plays
+// instead, on the mixer's side: its channel plays silence that the clip's
+// stream writes over, so the channel's volume, stop and end work as for
+// any clip, and nothing waits for the whole conversion.
 class MixerAudio {
  public:
   static constexpr int kRate = 44100;
+  // Clips that would take more than this converted are streamed.
+  static constexpr std::size_t kStreamBytes = 1u << 20;
 #ifdef __EMSCRIPTEN__
   // Web Audio asks for sound on the page's main thread, between frames: a
   // longer buffer rides over a busy frame.
@@ -47,6 +53,9 @@ class MixerAudio {
   void Prune();
   // What the clips converted to the device's format hold, in bytes.
   std::size_t convertedBytes() const;
+  // Channels whose clip is converted as it plays.
+  int streamingChannels() const;
+  SoundFormat format() const { return {rate_, format_, channels_}; }
 
   // Latency probe: the performance-counter time of the last Play, and of
   // the start of the first mixed buffer after it that carried sound.
@@ -60,9 +69,11 @@ class MixerAudio {
     Mix_Chunk* chunk = nullptr;
   };
   Converted* ChunkFor(const std::shared_ptr<AudioClip>& clip);
-  // The clip's samples in the device's format; false when SDL cannot convert.
-  bool Convert(const AudioClip& clip, std::vector<Uint8>& out) const;
+  bool PlayStreamed(int channel, const std::shared_ptr<AudioClip>& clip, bool loop);
+  // Lets go of the channel's stream once the sound thread cannot be in it.
+  void DropStream(int channel);
   static void PostMix(void* self, Uint8* stream, int len);
+  static void StreamEffect(int channel, void* stream, int len, void* clipStream);
 
   bool open_ = false;
   bool subsystem_ = false;
@@ -70,6 +81,9 @@ class MixerAudio {
   Uint16 format_ = AUDIO_S16SYS;
   std::vector<bool> used_;
   std::vector<Mix_Chunk*> playing_;  // the chunk each channel was last given
+  std::vector<std::unique_ptr<ClipStream>> streams_;  // each channel's, while it streams
+  std::vector<Uint8> silence_;                          // what a streaming channel plays
+  Mix_Chunk* silentChunk_ = nullptr;
   std::map<const AudioClip*, std::unique_ptr<Converted>> chunks_;
   std::atomic<Uint64> playAt_{0}, soundAt_{0};
   std::atomic<bool> armed_{false};

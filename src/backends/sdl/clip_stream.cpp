@@ -1,0 +1,151 @@
+#include "backends/sdl/clip_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace hj {
+
+namespace {
+bool Unconverted(const AudioClip& clip, SoundFormat to) {
+  return clip.channels() == to.channels && clip.sampleRate() == to.rate && to.format == AUDIO_S16SYS;
+}
+
+bool Valid(const AudioClip& clip) {
+  return !clip.samples().empty() && clip.channels() > 0 && clip.channels() <= 255 && clip.sampleRate() > 0;
+}
+
+SDL_AudioStream* NewStream(const AudioClip& clip, SoundFormat to) {
+  return SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels()), clip.sampleRate(), to.format,
+                            static_cast<Uint8>(to.channels), to.rate);
+}
+
+std::size_t PieceSamples(const AudioClip& clip) { return kConvertPieceFrames * static_cast<std::size_t>(clip.channels()); }
+
+// SDL's converter keeps the last few hundred frames back even when flushed:
+// pieces of silence after the clip bring them out, and what comes out past
+// the clip's converted length is cut.
+constexpr int kMaxTailPieces = 4;
+}  // namespace
+
+std::size_t ConvertedSize(const AudioClip& clip, SoundFormat to) {
+  if (!Valid(clip)) return 0;
+  const double frames = static_cast<double>(clip.samples().size() / static_cast<std::size_t>(clip.channels()));
+  return static_cast<std::size_t>(frames * to.rate / clip.sampleRate()) * static_cast<std::size_t>(to.frameBytes());
+}
+
+bool ConvertClip(const AudioClip& clip, SoundFormat to, std::vector<Uint8>& out) {
+  out.clear();
+  if (!Valid(clip)) return false;
+  const auto& s = clip.samples();
+  const auto* in = reinterpret_cast<const Uint8*>(s.data());
+  if (Unconverted(clip, to)) {
+    out.assign(in, in + s.size() * sizeof(std::int16_t));
+    return true;
+  }
+  // Piece by piece into a buffer of the converted size: converting in place
+  // needs room for many times the clip (SDL asks up to 16 times).
+  std::unique_ptr<SDL_AudioStream, void (*)(SDL_AudioStream*)> stream(NewStream(clip, to), SDL_FreeAudioStream);
+  if (!stream) return false;
+  out.reserve(ConvertedSize(clip, to) + 64 * static_cast<std::size_t>(to.frameBytes()));
+  auto drain = [&] {
+    for (int ready = SDL_AudioStreamAvailable(stream.get()); ready > 0; ready = SDL_AudioStreamAvailable(stream.get())) {
+      const std::size_t at = out.size();
+      out.resize(at + static_cast<std::size_t>(ready));
+      const int got = SDL_AudioStreamGet(stream.get(), out.data() + at, ready);
+      out.resize(at + static_cast<std::size_t>(std::max(got, 0)));
+      if (got <= 0) return;
+    }
+  };
+  const std::size_t piece = PieceSamples(clip);
+  for (std::size_t at = 0; at < s.size(); at += piece) {
+    const std::size_t n = std::min(piece, s.size() - at);
+    if (SDL_AudioStreamPut(stream.get(), s.data() + at, static_cast<int>(n * sizeof(std::int16_t))) != 0) return false;
+    drain();
+  }
+  const std::size_t length = ConvertedSize(clip, to);
+  const std::vector<std::int16_t> silence(piece, 0);
+  for (int i = 0; i < kMaxTailPieces && out.size() < length; ++i) {
+    if (SDL_AudioStreamPut(stream.get(), silence.data(), static_cast<int>(piece * sizeof(std::int16_t))) != 0) return false;
+    drain();
+  }
+  out.resize(std::min(out.size(), length));
+  out.shrink_to_fit();
+  return !out.empty();
+}
+
+ClipStream::ClipStream(std::shared_ptr<const AudioClip> clip, SoundFormat to, bool loop)
+    : clip_(std::move(clip)), to_(to), loop_(loop) {
+  if (!clip_ || !Valid(*clip_)) return;
+  if (!Unconverted(*clip_, to_)) {
+    stream_.reset(NewStream(*clip_, to_));
+    if (!stream_) return;
+    length_ = ConvertedSize(*clip_, to_);
+  }
+  ok_ = true;
+}
+
+bool ClipStream::PutNext() {
+  const auto& s = clip_->samples();
+  const std::size_t piece = PieceSamples(*clip_);
+  if (next_ >= s.size()) {
+    if (!loop_) {
+      // The clip's last frames, behind pieces of silence (as ConvertClip).
+      if (tailPieces_ >= kMaxTailPieces) return false;
+      if (silence_.empty()) silence_.assign(piece, 0);
+      ++tailPieces_;
+      return SDL_AudioStreamPut(stream_.get(), silence_.data(), static_cast<int>(piece * sizeof(std::int16_t))) == 0;
+    }
+    next_ = 0;  // on through the start: the converter carries the clip's end into it
+  }
+  const std::size_t n = std::min(piece, s.size() - next_);
+  if (SDL_AudioStreamPut(stream_.get(), s.data() + next_, static_cast<int>(n * sizeof(std::int16_t))) != 0) return false;
+  next_ += n;
+  return true;
+}
+
+void ClipStream::Read(Uint8* out, std::size_t len) {
+  std::size_t done = 0;
+  const std::size_t frame = static_cast<std::size_t>(to_.frameBytes());
+  if (!ok_) {
+    ended_ = true;
+  } else if (!stream_) {
+    const auto& s = clip_->samples();
+    const auto* in = reinterpret_cast<const Uint8*>(s.data());
+    const std::size_t bytes = s.size() * sizeof(std::int16_t);
+    while (done < len) {
+      if (next_ >= bytes) {
+        if (!loop_) {
+          ended_ = true;
+          break;
+        }
+        next_ = 0;
+      }
+      const std::size_t n = std::min(len - done, bytes - next_);
+      std::memcpy(out + done, in + next_, n);
+      next_ += n;
+      done += n;
+    }
+  } else {
+    while (len - done >= frame) {
+      if (!loop_ && given_ >= length_) {
+        ended_ = true;
+        break;
+      }
+      const int ready = SDL_AudioStreamAvailable(stream_.get());
+      if (ready > 0) {
+        std::size_t want = std::min(static_cast<std::size_t>(ready), (len - done) / frame * frame);
+        if (!loop_) want = std::min(want, length_ - given_);
+        const int got = SDL_AudioStreamGet(stream_.get(), out + done, static_cast<int>(want));
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+        given_ += static_cast<std::size_t>(got);
+      } else if (!PutNext()) {
+        ended_ = true;
+        break;
+      }
+    }
+  }
+  if (done < len) std::memset(out + done, SDL_AUDIO_ISSIGNED(to_.format) ? 0 : 0x80, len - done);
+}
+
+}  // namespace hj
