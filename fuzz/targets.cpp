@@ -171,8 +171,9 @@ int Picture(const std::uint8_t* data, std::size_t size) {
   const auto& img = *t->data();
   Require(img.width > 0 && img.height > 0 && static_cast<std::uint64_t>(img.width) <= SdlDecoder::kMaxPictureSide &&
           static_cast<std::uint64_t>(img.height) <= SdlDecoder::kMaxPictureSide);
+  // Known from its header: pixels that do not decode are none at all, never a short copy.
   auto px = img.pixels();
-  Require(px && px->size() == static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4);
+  Require(!px || px->size() == static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4);
   // Drawn once, whole and stretched, as the canvas does with every picture.
   static SoftwareCanvas canvas(48, 32);
   DrawList list;

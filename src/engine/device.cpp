@@ -4,6 +4,14 @@
 
 namespace hj {
 
+bool ResourceDecoder::ReadImageSize(const std::string& file, int& width, int& height) {
+  auto img = DecodeImage(file);
+  if (!img || !img->pixels()) return false;
+  width = img->width;
+  height = img->height;
+  return true;
+}
+
 double Device::WallSeconds() const {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();

@@ -52,6 +52,9 @@ class ResourceDecoder {
  public:
   virtual ~ResourceDecoder() = default;
   virtual std::shared_ptr<ImageData> DecodeImage(const std::string& file) = 0;
+  // A picture's size from its header alone, where the format allows (by
+  // default the whole picture is decoded); false when it is not a picture.
+  virtual bool ReadImageSize(const std::string& file, int& width, int& height);
   // Samples as 16-bit signed; nullptr when the file is not a sound.
   virtual std::shared_ptr<AudioClip> DecodeAudio(const std::string& file, const std::string& storePath) = 0;
 };

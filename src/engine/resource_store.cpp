@@ -17,9 +17,12 @@ std::string Lower(std::string_view s) {
 }  // namespace
 
 ResourceStore::ResourceStore(fs::path root, ResourceDecoder* decoder, std::size_t keptBytes)
-    : root_(std::move(root)), decoder_(decoder), reader_(std::make_shared<Reader>(Reader{decoder})), budget_(keptBytes) {}
+    : root_(std::move(root)), decoder_(decoder), reader_(std::make_shared<Reader>(Reader{decoder, this})), budget_(keptBytes) {}
 
-ResourceStore::~ResourceStore() { reader_->decoder = nullptr; }
+ResourceStore::~ResourceStore() {
+  reader_->decoder = nullptr;
+  reader_->store = nullptr;
+}
 
 void ResourceStore::SetDecoder(ResourceDecoder* d) {
   decoder_ = d;
@@ -144,23 +147,30 @@ std::shared_ptr<const ImageData> ResourceStore::LoadImage(const std::string& pat
       if (auto px = it->second->heldPixels()) Keep(key, px, px->size());
       return it->second;
     }
-    std::shared_ptr<ImageData> decoded = decoder_->DecodeImage(key);
-    std::shared_ptr<const ImageData::Pixels> px = decoded ? decoded->pixels() : nullptr;
-    bool ok = px && decoded->width > 0 && decoded->height > 0 && px->size() == decoded->byteSize();
+    // Only the header is read here: the pixels are decoded when first drawn
+    // or read, so loading a scene of many pictures holds none of them, and
+    // none is decoded once to check it and again to draw it.
+    int width = 0, height = 0;
+    bool ok = decoder_->ReadImageSize(key, width, height) && width > 0 && height > 0;
     if (Undecodable(file, ok, overlay)) {
       if (overlay) continue;
       return nullptr;
     }
-    // Decoded again from the same file when the pixels have been let go; a
-    // file changed since gives nothing (drawn as nothing).
-    auto again = [reader = reader_, key]() -> std::shared_ptr<const ImageData::Pixels> {
-      auto img = reader->decoder ? reader->decoder->DecodeImage(key) : nullptr;
-      return img ? img->pixels() : nullptr;
+    // A body that does not decode (or a file changed since to another size)
+    // gives no pixels, drawn as nothing, and is not tried again.
+    auto decode = [reader = reader_, key, file, overlay]() -> std::shared_ptr<const ImageData::Pixels> {
+      if (!reader->decoder || !reader->store || reader->store->undecodable_.count(key)) return nullptr;
+      auto img = reader->decoder->DecodeImage(key);
+      auto px = img ? img->pixels() : nullptr;
+      if (!px) {
+        reader->store->Undecodable(file, false, overlay);
+        return nullptr;
+      }
+      reader->store->Keep(key, px, px->size());
+      return px;
     };
-    auto img = std::make_shared<const ImageData>(decoded->width, decoded->height, px, std::move(again));
+    auto img = std::make_shared<const ImageData>(width, height, nullptr, std::move(decode));
     images_[key] = img;
-    Keep(key, px, px->size());
-    fresh_.push_back(px);
     return img;
   }
   return nullptr;

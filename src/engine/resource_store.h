@@ -20,9 +20,10 @@ class ResourceDecoder;
 enum class ResourceKind { Sprite, Texture, AudioClip };
 
 // The packaged store: "Folder/name" paths, no extension, letter case
-// ignored, confined to the root. A picture is decoded once when first asked
-// for and then known by its size for the rest of the run: its pixels are
-// shared by all who read them and decoded again after they have been let go.
+// ignored, confined to the root. A picture is known by the size its header
+// gives from when it is first asked for, for the rest of the run; its pixels
+// are decoded when first read (drawn), shared by all who read them and
+// decoded again after they have been let go.
 // A clip's samples are shared while anyone holds the clip. On top of that the
 // most recently used pixels and samples are kept up to a byte budget, so
 // what was just drawn or played is at hand; callers get fresh Texture/Sprite
@@ -31,7 +32,8 @@ enum class ResourceKind { Sprite, Texture, AudioClip };
 // Overlay folders (a teacher's own recordings and pictures) are searched
 // first, in order, under the same rules: a file there replaces the store's
 // of the same path and name. One that does not decode is skipped, with one
-// debug line, and the next folder's file is used.
+// debug line, and the next folder's file is used (a picture whose header
+// reads but whose pixels do not is drawn as nothing, said once).
 class ResourceStore {
  public:
   // About one full-screen background: pictures drawn at a smaller size are
@@ -59,12 +61,6 @@ class ResourceStore {
   void SetDecoder(ResourceDecoder* d);
   // Bytes of decoded pictures and samples kept for reuse now (held elsewhere or not).
   std::size_t keptBytes() const { return keptBytes_; }
-  // A picture decoded to learn its size keeps its pixels until the next
-  // frame has been drawn, beyond the budget if need be: a scene's pictures
-  // are loaded before its first frame, and a large one pushed out by the
-  // others would be decoded a second time to be drawn.
-  void FrameDrawn() { fresh_.clear(); }
-
  private:
   std::shared_ptr<const ImageData> LoadImage(const std::string& path);
   struct Candidate {
@@ -94,6 +90,7 @@ class ResourceStore {
   // What a picture decodes again through; forgotten when the store goes.
   struct Reader {
     ResourceDecoder* decoder;
+    ResourceStore* store;
   };
   std::shared_ptr<Reader> reader_;
   mutable std::map<std::filesystem::path, std::unordered_map<std::string, std::string>> listings_;
@@ -109,7 +106,6 @@ class ResourceStore {
     std::size_t bytes;
   };
   std::list<Kept> kept_;  // newest at the front
-  std::vector<std::shared_ptr<const ImageData::Pixels>> fresh_;  // decoded since the last frame was drawn
   std::unordered_map<std::string, std::list<Kept>::iterator> keptAt_;
 };
 

@@ -167,7 +167,6 @@ void World::Frame() {
   focus_.Refresh();
   focus_.Draw(drawList_.commands);
   device_.Render(drawList_);
-  store_.FrameDrawn();
 
   FinishFrame();
   ++frameCount_;

@@ -83,6 +83,9 @@ struct Row {
   // Puts the entry for path into the store (dir / "store"); dir / "outside" is beside it.
   std::function<void(const fs::path& store, const fs::path& outside)> make;
   bool fine = false;  // the control rows: loaded, and no debug line
+  // Its header is whole: the picture is known by its size (the dump names
+  // it) and the pixels that do not decode when it is drawn show nothing.
+  bool headerWhole = false;
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
@@ -106,7 +109,8 @@ const Row kRows[] = {
      [](auto& s, auto&) {
        std::string p = Png(64, 64);
        Write(s / "UI/cut.png", p.substr(0, p.size() / 2));
-     }},
+     },
+     false, true},
     {"a picture declared 30000 x 30000", "UI/huge", false,
      [](auto& s, auto&) { Write(s / "UI/huge.png", PngHeader(30000, 30000)); }},
     {"a folder named as a picture", "UI/folder", false, [](auto& s, auto&) { fs::create_directories(s / "UI/folder.png"); }},
@@ -174,7 +178,7 @@ TEST_P(HostileResource, GivesNothingAndOneDebugLine) {
     if (o["name"] == "Thing") thing = &o;
   ASSERT_NE(thing, nullptr);
   const nlohmann::json& loaded = row.sound ? (*thing)["audio"]["clip"] : (*thing)["image"]["sprite"];
-  EXPECT_EQ(loaded.is_null(), !row.fine) << row.name << ": " << loaded;
+  EXPECT_EQ(loaded.is_null(), !row.fine && !row.headerWhole) << row.name << ": " << loaded;
 
   std::vector<std::string> lines;
   std::istringstream out(r.out);

@@ -185,38 +185,49 @@ TEST_F(StoreOverlayTest, NothingOutsideTheOverlayIsRead) {
   fs::remove(outside);
 }
 
-// Counts what the store has decoded.
+// Counts what the store has read: headers, and whole pictures decoded.
 class CountingDecoder : public ResourceDecoder {
  public:
   std::shared_ptr<ImageData> DecodeImage(const std::string& file) override {
     ++pictures;
     return sdl.DecodeImage(file);
   }
+  bool ReadImageSize(const std::string& file, int& width, int& height) override {
+    ++headers;
+    return sdl.ReadImageSize(file, width, height);
+  }
   std::shared_ptr<AudioClip> DecodeAudio(const std::string& file, const std::string& storePath) override {
     ++clips;
     return sdl.DecodeAudio(file, storePath);
   }
   SdlDecoder sdl;
-  int pictures = 0, clips = 0;
+  int pictures = 0, headers = 0, clips = 0;
 };
 
-TEST_F(StoreTest, PixelsNobodyReadsAreLetGoAndDecodedAgainTheSame) {
+TEST_F(StoreTest, PicturesAreKnownByTheirHeaderAndDecodedOnlyWhenRead) {
   // Four 64 KiB pictures over a budget of two.
   for (const char* name : {"p0", "p1", "p2", "p3"}) WritePicture(root / "Pictures" / (std::string(name) + ".png"), 128, 128);
   CountingDecoder decoder;
   ResourceStore store(root, &decoder, 2 * 128 * 128 * 4);
   std::vector<TexturePtr> held;
   for (const char* name : {"p0", "p1", "p2", "p3"}) held.push_back(store.LoadTexture(std::string("Pictures/") + name));
+  // Loading a scene's pictures reads their headers and holds no pixels.
+  EXPECT_EQ(decoder.headers, 4);
+  EXPECT_EQ(decoder.pictures, 0);
+  EXPECT_EQ(store.keptBytes(), 0u);
+  for (const auto& t : held) {
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->width(), 128);
+    EXPECT_EQ(t->data()->heldPixels(), nullptr);
+  }
+  // Drawing (reading) each decodes it once; the most recent stay within the budget.
+  for (const auto& t : held) EXPECT_NE(t->data()->pixels(), nullptr);
   EXPECT_EQ(decoder.pictures, 4);
   EXPECT_LE(store.keptBytes(), 2u * 128 * 128 * 4);
-  // Until the next frame is drawn the pixels decoded to learn each size
-  // stay, past the budget: a scene's first frame decodes none of its
-  // pictures a second time.
-  for (const auto& t : held) EXPECT_NE(t->data()->heldPixels(), nullptr);
-  store.FrameDrawn();
-  // Still known: asking again decodes nothing and gives the same picture.
+  EXPECT_NE(held[3]->data()->heldPixels(), nullptr);
+  // Still known: asking again reads nothing and gives the same picture.
   EXPECT_EQ(store.LoadTexture("Pictures/p0")->data(), held[0]->data());
-  EXPECT_EQ(decoder.pictures, 4);
+  EXPECT_EQ(decoder.headers, 4);
   // p0 was let go (the oldest beyond the budget): reading it decodes once,
   // with the same pixels; reading it again while held decodes nothing.
   auto px = held[0]->data()->pixels();
@@ -230,6 +241,26 @@ TEST_F(StoreTest, PixelsNobodyReadsAreLetGoAndDecodedAgainTheSame) {
   WritePicture(root / "Pictures" / "p1.png", 16, 16);
   EXPECT_EQ(held[1]->data()->pixels(), nullptr);
   EXPECT_EQ(held[1]->width(), 128);
+}
+
+TEST_F(StoreTest, APictureWhosePixelsDoNotDecodeIsDrawnAsNothingAndTriedOnce) {
+  // A whole header, then the file cut short inside its pixels.
+  const fs::path file = root / "Pictures" / "cut.png";
+  WritePicture(file, 64, 64);
+  fs::resize_file(file, fs::file_size(file) - 16);
+  CountingDecoder decoder;
+  ResourceStore store(root, &decoder);
+  std::vector<std::string> log;
+  store.SetDebugLog([&](const std::string& line) { log.push_back(line); });
+  auto t = store.LoadTexture("Pictures/cut");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width(), 64);
+  EXPECT_EQ(t->data()->pixels(), nullptr);
+  EXPECT_EQ(t->data()->pixels(), nullptr);
+  EXPECT_EQ(decoder.pictures, 1) << "a broken picture is decoded again every frame";
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("does not decode"), std::string::npos);
+  EXPECT_EQ(store.LoadTexture("Pictures/cut"), nullptr);
 }
 
 TEST_F(StoreTest, AClipIsSharedWhileHeldUnderAnyPath) {

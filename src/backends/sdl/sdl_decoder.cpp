@@ -37,17 +37,36 @@ bool ChunksFit(const std::vector<Uint8>& bytes) {
 }
 }  // namespace
 
-std::shared_ptr<ImageData> SdlDecoder::DecodeImage(const std::string& file) {
-  // libpng's simplified reader keeps its messages to itself (no lines on
-  // stderr), and the size is read from the header before any pixel memory.
-  png_image image{};
+namespace {
+// libpng's simplified reader keeps its messages to itself (no lines on
+// stderr), and the size is read from the header before any pixel memory.
+bool BeginPng(png_image& image, const std::string& file) {
+  image = {};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return nullptr;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
   const std::uint64_t w = image.width, h = image.height;
-  if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide || w * h * 4 > kMaxPictureBytes) {
+  if (w == 0 || h == 0 || w > SdlDecoder::kMaxPictureSide || h > SdlDecoder::kMaxPictureSide ||
+      w * h * 4 > SdlDecoder::kMaxPictureBytes) {
     png_image_free(&image);
-    return nullptr;
+    return false;
   }
+  return true;
+}
+}  // namespace
+
+bool SdlDecoder::ReadImageSize(const std::string& file, int& width, int& height) {
+  png_image image;
+  if (!BeginPng(image, file)) return false;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  png_image_free(&image);
+  return true;
+}
+
+std::shared_ptr<ImageData> SdlDecoder::DecodeImage(const std::string& file) {
+  png_image image;
+  if (!BeginPng(image, file)) return nullptr;
+  const std::uint64_t w = image.width, h = image.height;
   image.format = PNG_FORMAT_RGBA;
   ImageData::Pixels rgba(static_cast<std::size_t>(w * h * 4));
   if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {

@@ -22,6 +22,8 @@ class SdlDecoder : public ResourceDecoder {
     return channels > 0 && frames <= kMaxDecodedSoundBytes / 2 / static_cast<std::uint64_t>(channels);
   }
   std::shared_ptr<ImageData> DecodeImage(const std::string& file) override;
+  // The header's size, within the caps.
+  bool ReadImageSize(const std::string& file, int& width, int& height) override;
   std::shared_ptr<AudioClip> DecodeAudio(const std::string& file, const std::string& storePath) override;
 
  private:
