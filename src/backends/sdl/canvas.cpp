@@ -106,9 +106,10 @@ std::pair<int, int> Reading(int src, int dst, int c0, int c1) {
 //
 // Only a window of the resampled size is made (the pixels it would have in
 // the whole): a panel stretched far past the screen's edges costs what
-// shows.
-SDL_Surface* Resample(const ImageData& img, const ImageData::Pixels& rgba, const SDL_Rect& part, int dw, int dh,
-                      const SDL_Rect& window) {
+// shows. The rows go straight to `to` (ARGB8888, `pitch` bytes apart), a
+// texture's own pixels: no copy of the size of the window is made on the way.
+void Resample(const ImageData& img, const ImageData::Pixels& rgba, const SDL_Rect& part, int dw, int dh,
+              const SDL_Rect& window, Uint8* to, int pitch) {
   const int sh = part.h;
   static const auto unit = [] {
     std::array<float, 256> t{};
@@ -147,8 +148,6 @@ SDL_Surface* Resample(const ImageData& img, const ImageData::Pixels& rgba, const
       std::copy(acc, acc + 4, out + static_cast<std::size_t>(x) * 4);
     }
   };
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!out) return nullptr;
   // Down: whole rows weighted and summed, then back to straight alpha.
   std::vector<float> acc(rowFloats);
   for (int y = 0; y < dh; ++y) {
@@ -161,7 +160,7 @@ SDL_Surface* Resample(const ImageData& img, const ImageData::Pixels& rgba, const
       const float w = t.weights[k];
       for (std::size_t i = 0; i < acc.size(); ++i) acc[i] += row[i] * w;
     }
-    auto* line = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<std::size_t>(y) * out->pitch);
+    auto* line = reinterpret_cast<Uint32*>(to + static_cast<std::size_t>(y) * pitch);
     for (int x = 0; x < dw; ++x) {
       const float* c = &acc[static_cast<std::size_t>(x) * 4];
       float a = c[3];
@@ -174,7 +173,29 @@ SDL_Surface* Resample(const ImageData& img, const ImageData::Pixels& rgba, const
       line[x] = (static_cast<Uint32>(To8(a)) << 24) | (r << 16) | (g << 8) | b;
     }
   }
-  return out;
+}
+
+// Whether every pixel of w x h ARGB8888 rows is opaque.
+bool AllOpaque(const Uint8* pixels, int pitch, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    const auto* line = reinterpret_cast<const Uint32*>(pixels + static_cast<std::size_t>(y) * pitch);
+    for (int x = 0; x < w; ++x)
+      if ((line[x] >> 24) != 255) return false;
+  }
+  return true;
+}
+
+// Resamples into a part of a streaming texture, in place; false if it
+// cannot be locked. `opaque` tells whether every pixel written is opaque.
+bool ResampleInto(SDL_Texture* t, const SDL_Rect& at, const ImageData& img, const ImageData::Pixels& rgba,
+                  const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, bool& opaque) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t, &at, &pixels, &pitch) != 0) return false;
+  Resample(img, rgba, part, dw, dh, window, static_cast<Uint8*>(pixels), pitch);
+  opaque = AllOpaque(static_cast<const Uint8*>(pixels), pitch, at.w, at.h);
+  SDL_UnlockTexture(t);
+  return true;
 }
 
 long Area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
@@ -239,16 +260,33 @@ SoftwareCanvas::~SoftwareCanvas() {
   renderer_.reset();
 }
 
-void SoftwareCanvas::MakeTarget(int width, int height) {
+void SoftwareCanvas::DropTarget() {
   last_.clear();
   pictures_.clear();
   scaled_.clear();
   texts_.clear();
   renderer_.reset();
-  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                                SDL_PIXELFORMAT_ARGB8888));
-  if (!surface_) return;
-  renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+  own_.reset();
+  target_ = nullptr;
+  paintAll_ = true;
+}
+
+void SoftwareCanvas::MakeTarget(int width, int height) {
+  DropTarget();
+  own_.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888));
+  UseTarget(own_.get());
+}
+
+void SoftwareCanvas::DrawInto(SDL_Surface* target) {
+  DropTarget();
+  drawingInto_ = target != nullptr;
+  if (target) UseTarget(target);
+}
+
+void SoftwareCanvas::UseTarget(SDL_Surface* target) {
+  target_ = target;
+  if (!target_) return;
+  renderer_.reset(SDL_CreateSoftwareRenderer(target_));
   if (renderer_) {
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
@@ -257,9 +295,8 @@ void SoftwareCanvas::MakeTarget(int width, int height) {
 }
 
 void SoftwareCanvas::Resize(int width, int height) {
-  if (surface_ && surface_->w == width && surface_->h == height) return;
+  if (drawingInto_ || (own_ && own_->w == width && own_->h == height)) return;
   MakeTarget(width, height);
-  paintAll_ = true;
 }
 
 std::pair<SDL_Texture*, bool> SoftwareCanvas::PictureFor(const std::shared_ptr<const ImageData>& data) {
@@ -303,22 +340,20 @@ std::pair<SDL_Texture*, bool> SoftwareCanvas::ScaledFor(const std::shared_ptr<co
   auto rgba = data->pixels();
   if (!rgba) return {nullptr, false};
   if (auto t = UpdatedFrom(data, *rgba, key)) return *t;
-  std::unique_ptr<SDL_Surface, SurfaceDeleter> s(Resample(*data, *rgba, src, w, h, window));
-  if (!s) return {nullptr, false};
-  bool opaque = true;
-  for (int y = 0; y < s->h && opaque; ++y) {
-    const auto* line = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w && opaque; ++x) opaque = (line[x] >> 24) == 255;
-  }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_.get(), s.get());
-  if (!t) return {nullptr, false};
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  // Streaming: the software renderer hands out the texture's own pixels to
+  // resample into.
+  TexturePtrSdl t(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, window.w,
+                                    window.h));
+  bool opaque = false;
+  if (!t || !ResampleInto(t.get(), {0, 0, window.w, window.h}, *data, *rgba, src, w, h, window, opaque))
+    return {nullptr, false};
+  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
   auto& e = scaled_[key];
   e.data = data;
-  e.texture.reset(t);
+  e.texture = std::move(t);
   e.opaque = opaque;
   e.idle = 0;
-  return {t, opaque};
+  return {e.texture.get(), opaque};
 }
 
 std::optional<std::pair<SDL_Texture*, bool>> SoftwareCanvas::UpdatedFrom(const std::shared_ptr<const ImageData>& data,
@@ -342,15 +377,11 @@ std::optional<std::pair<SDL_Texture*, bool>> SoftwareCanvas::UpdatedFrom(const s
   Scaled e = std::move(it->second);
   scaled_.erase(it);
   if (reach.w > 0 && reach.h > 0) {
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> part(Resample(*data, rgba, src, w, h, reach));
-    if (!part) return std::nullopt;
     const SDL_Rect at{reach.x - window.x, reach.y - window.y, reach.w, reach.h};
-    if (SDL_UpdateTexture(e.texture.get(), &at, part->pixels, part->pitch) != 0) return std::nullopt;
+    bool opaque = false;
+    if (!ResampleInto(e.texture.get(), at, *data, rgba, src, w, h, reach, opaque)) return std::nullopt;
     // Still opaque only if what changed is; a blend of an opaque picture paints the same.
-    for (int y = 0; y < part->h && e.opaque; ++y) {
-      const auto* line = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(part->pixels) + y * part->pitch);
-      for (int x = 0; x < part->w && e.opaque; ++x) e.opaque = (line[x] >> 24) == 255;
-    }
+    e.opaque = e.opaque && opaque;
   }
   e.data = data;
   e.idle = 0;
@@ -397,7 +428,7 @@ SoftwareCanvas::Painting SoftwareCanvas::Prepare(const DrawCommand& c) {
   p.rgba[1] = To8(c.color.g);
   p.rgba[2] = To8(c.color.b);
   p.rgba[3] = To8(c.color.a);
-  const SDL_Rect full{0, 0, surface_->w, surface_->h};
+  const SDL_Rect full{0, 0, target_->w, target_->h};
   SDL_Rect clip = Snap({std::max(c.clip.x, -1e7f), std::max(c.clip.y, -1e7f), std::min(c.clip.width, 2e7f),
                         std::min(c.clip.height, 2e7f)});
   p.clip = Intersection(clip, full);
@@ -414,7 +445,7 @@ SoftwareCanvas::Painting SoftwareCanvas::Prepare(const DrawCommand& c) {
       if (!data || data->width <= 0 || data->height <= 0) return p;
       if (p.dst.w <= 0 || p.dst.h <= 0) return p;
       // Far beyond the screen: nothing to see, and no huge scaled copy.
-      if (p.dst.w > 4 * surface_->w + 4096 || p.dst.h > 4 * surface_->h + 4096) return p;
+      if (p.dst.w > 4 * target_->w + 4096 || p.dst.h > 4 * target_->h + 4096) return p;
       const SDL_Rect picture{0, 0, data->width, data->height};
       p.src = c.src.width <= 0 || c.src.height <= 0 ? picture : Intersection(Snap(c.src), picture);
       if (p.src.w <= 0 || p.src.h <= 0) return p;
@@ -472,7 +503,7 @@ SoftwareCanvas::Painting SoftwareCanvas::Prepare(const DrawCommand& c) {
 SDL_Rect SoftwareCanvas::ScaledWindow(const Painting& p) const {
   const SDL_Rect whole{0, 0, p.dst.w, p.dst.h};
   if (p.rotation != 0 || p.flip != 0) return whole;
-  SDL_Rect on = Intersection(p.dst, {0, 0, surface_->w, surface_->h});
+  SDL_Rect on = Intersection(p.dst, {0, 0, target_->w, target_->h});
   if (on.w <= 0 || on.h <= 0) return whole;
   return {on.x - p.dst.x, on.y - p.dst.y, on.w, on.h};
 }
@@ -539,7 +570,7 @@ void SoftwareCanvas::Draw(const DrawList& list) {
   next_.reserve(list.commands.size());
   for (const auto& c : list.commands) next_.push_back(Prepare(c));
 
-  const SDL_Rect full{0, 0, surface_->w, surface_->h};
+  const SDL_Rect full{0, 0, target_->w, target_->h};
   const Uint8 clear[3] = {To8(list.clearColor.r), To8(list.clearColor.g), To8(list.clearColor.b)};
   bool all = paintAll_ || !drawn_ || !std::equal(clear, clear + 3, lastClear_);
   if (!all) {
@@ -596,7 +627,7 @@ std::size_t SoftwareCanvas::TextureBytes(SDL_Texture* t) {
 }
 
 std::size_t SoftwareCanvas::idleBudget() const {
-  const std::size_t screen = surface_ ? static_cast<std::size_t>(surface_->w) * static_cast<std::size_t>(surface_->h) * 4 : 0;
+  const std::size_t screen = target_ ? static_cast<std::size_t>(target_->w) * static_cast<std::size_t>(target_->h) * 4 : 0;
   return std::max(kIdlePictureBytes, kIdleScreens * screen);
 }
 

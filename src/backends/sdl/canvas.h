@@ -32,10 +32,17 @@ class SoftwareCanvas {
   SoftwareCanvas(const SoftwareCanvas&) = delete;
   SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
 
-  // Keeps the cached pictures; the next Draw paints the new size.
+  // Drops the cached pictures; the next Draw paints the new size. Nothing
+  // while the canvas draws into another's surface.
   void Resize(int width, int height);
-  int width() const { return surface_ ? surface_->w : 0; }
-  int height() const { return surface_ ? surface_->h : 0; }
+  // Draws from now on straight into a surface someone else owns and keeps
+  // alive until the next call (a window's own, ARGB8888's byte layout, alpha
+  // or not), so no surface of the screen's size is kept beside it; null
+  // lets go of it and draws into one of its own again from the next Resize.
+  // Either way every cached picture goes and the next Draw paints all.
+  void DrawInto(SDL_Surface* target);
+  int width() const { return target_ ? target_->w : 0; }
+  int height() const { return target_ ? target_->h : 0; }
 
   void Draw(const DrawList& list);
   // The rectangles the last Draw painted (pixels of the surface, within
@@ -45,7 +52,7 @@ class SoftwareCanvas {
   // The next Draw paints everything.
   void Invalidate() { paintAll_ = true; }
   // The pixels of the last Draw (ARGB8888).
-  SDL_Surface* surface() const { return surface_.get(); }
+  SDL_Surface* surface() const { return target_; }
   // Whether any frame has been drawn since creation.
   bool drawn() const { return drawn_; }
 
@@ -114,6 +121,8 @@ class SoftwareCanvas {
   };
 
   void MakeTarget(int width, int height);
+  void DropTarget();
+  void UseTarget(SDL_Surface* target);
   // The texture, and whether every pixel of it is opaque (then it is
   // copied without blending).
   std::pair<SDL_Texture*, bool> PictureFor(const std::shared_ptr<const ImageData>& data);
@@ -140,7 +149,9 @@ class SoftwareCanvas {
   void TrimIdlePictures();
   static std::size_t TextureBytes(SDL_Texture* t);
 
-  std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> own_;
+  SDL_Surface* target_ = nullptr;  // own_, or the surface DrawInto was given
+  bool drawingInto_ = false;
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
   std::map<const ImageData*, Picture> pictures_;
   std::map<ScaledKey, Scaled> scaled_;

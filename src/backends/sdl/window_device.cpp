@@ -165,6 +165,7 @@ bool WindowDevice::StartGpu(std::string& error) {
 }
 
 WindowDevice::~WindowDevice() {
+  canvas_.DrawInto(nullptr);  // before the window's surface goes
   frame_.reset();
   renderer_.reset();
   window_.reset();
@@ -177,8 +178,13 @@ void WindowDevice::UpdateSizes() {
   int ww = 0, wh = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window_.get(), &ww, &wh);
   if (presenter_ == Presenter::Surface) {
-    // A resize leaves the old surface behind; this makes the new one.
+    // A resize leaves the old surface behind; this makes the new one (and
+    // frees the old, so the canvas lets go of it first). The canvas draws
+    // straight into it where the bytes are laid out as its own.
+    canvas_.DrawInto(nullptr);
     windowSurface_ = SDL_GetWindowSurface(window_.get());
+    direct_ = windowSurface_ && SameLayout(windowSurface_->format) && !SDL_MUSTLOCK(windowSurface_);
+    if (direct_) canvas_.DrawInto(windowSurface_);
     if (windowSurface_) {
       pw = windowSurface_->w;
       ph = windowSurface_->h;
@@ -226,7 +232,7 @@ double WindowDevice::BeginFrame() {
 }
 
 void WindowDevice::Render(const DrawList& list) {
-  canvas_.Resize(pixelW_, pixelH_);
+  if (!direct_) canvas_.Resize(pixelW_, pixelH_);
   canvas_.Draw(list);
   SDL_Surface* s = canvas_.surface();
   presentedVsync_ = false;
@@ -253,11 +259,13 @@ void WindowDevice::PresentSurface(const std::vector<SDL_Rect>& rects) {
   const bool rows = SameLayout(ws->format);
   if (!rows) SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
   shown_.clear();
-  if (SDL_MUSTLOCK(ws) && SDL_LockSurface(ws) != 0) return;
+  if (!direct_ && SDL_MUSTLOCK(ws) && SDL_LockSurface(ws) != 0) return;
   for (const SDL_Rect& r : rects) {
     SDL_Rect c;
     if (!SDL_IntersectRect(&r, &bounds, &c)) continue;
-    if (rows) {
+    if (direct_) {
+      // Drawn there already.
+    } else if (rows) {
       for (int y = c.y; y < c.y + c.h; ++y)
         std::memcpy(static_cast<Uint8*>(ws->pixels) + static_cast<std::size_t>(y) * ws->pitch + c.x * 4,
                     static_cast<const Uint8*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch + c.x * 4,
@@ -268,7 +276,7 @@ void WindowDevice::PresentSurface(const std::vector<SDL_Rect>& rects) {
     }
     shown_.push_back(c);
   }
-  if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
+  if (!direct_ && SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
   if (shown_.empty()) return;
   if (SDL_UpdateWindowSurfaceRects(window_.get(), shown_.data(), static_cast<int>(shown_.size())) == 0)
     ++presented_;

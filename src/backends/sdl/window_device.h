@@ -101,6 +101,7 @@ class WindowDevice : public Device {
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
   Presenter presenter_ = Presenter::Surface;
   SDL_Surface* windowSurface_ = nullptr;  // the window's; valid until it is resized
+  bool direct_ = false;                   // the canvas draws into windowSurface_ itself
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
   std::unique_ptr<SDL_Texture, TextureDeleter> frame_;
   int frameW_ = 0, frameH_ = 0;
