@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/gui_pass.h"
 #include "engine/world.h"
 #include "platform/gui.h"
 
@@ -20,48 +21,79 @@ const GuiStyle& GuiSkin::GetStyle(const std::string& name) const {
   return kPlain;
 }
 
-void World::GuiBeginGroup(const Rect& r, bool scrolls) {
-  Rect parent = guiGroups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : guiGroups_.back().screen;
-  Rect parentClip = guiGroups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : guiGroups_.back().clip;
+void GuiPass::StartInput() { pressThisFrame_ = releaseThisFrame_ = false; }
+
+void GuiPass::Pressed(Vector2 at) {
+  pressThisFrame_ = true;
+  pressPoint_ = at;
+}
+
+void GuiPass::Released(Vector2 at) {
+  releaseThisFrame_ = true;
+  releasePoint_ = at;
+}
+
+void GuiPass::Begin(bool pointerHeld) {
+  groups_.clear();
+  buttons_.clear();
+  outOfView_.clear();
+  lastTexturePath_.clear();
+  commands_.clear();
+  buttonCounter_ = 0;
+  groupCounter_ = 0;
+  pointerHeld_ = pointerHeld;
+  // A press of this frame picks its button anew while the buttons are drawn.
+  if (pressThisFrame_) activeButton_ = -1;
+  skin.reset();
+}
+
+void GuiPass::End() {
+  groups_.clear();
+  if (releaseThisFrame_) activeButton_ = -1;
+  lastButtons_ = buttons_;
+  lastOutOfView_ = outOfView_;
+  lastButtonCount_ = buttonCounter_;
+}
+
+void GuiPass::BeginGroup(const Rect& r, bool scrolls) {
+  Rect parent = groups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : groups_.back().screen;
+  Rect parentClip = groups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : groups_.back().clip;
   Rect screen{parent.x + r.x, parent.y + r.y, r.width, r.height};
   // Inside a scrolling group, a fixed group scrolls with it.
-  scrolls = scrolls || (!guiGroups_.empty() && guiGroups_.back().scrolls);
-  guiGroups_.push_back({screen, Intersect(screen, parentClip), guiGroupCounter_++, scrolls});
+  scrolls = scrolls || (!groups_.empty() && groups_.back().scrolls);
+  groups_.push_back({screen, Intersect(screen, parentClip), groupCounter_++, scrolls});
 }
 
-void World::GuiEndGroup() {
-  if (!guiGroups_.empty()) guiGroups_.pop_back();
+void GuiPass::EndGroup() {
+  if (!groups_.empty()) groups_.pop_back();
 }
 
-// A rect of the innermost group in window pixels, and that group's clip.
-void World::GuiPlace(const Rect& r, Rect& screen, Rect& clip) const {
-  Rect origin = guiGroups_.empty() ? Rect{} : guiGroups_.back().screen;
-  clip = guiGroups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : guiGroups_.back().clip;
+void GuiPass::Place(const Rect& r, Rect& screen, Rect& clip) const {
+  Rect origin = groups_.empty() ? Rect{} : groups_.back().screen;
+  clip = groups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : groups_.back().clip;
   screen = {origin.x + r.x, origin.y + r.y, r.width, r.height};
 }
 
-bool World::GuiButton(const Rect& r, const TexturePtr& image, const std::string& label, const GuiStyle& style) {
+bool GuiPass::Button(const Rect& r, const TexturePtr& image, const std::string& label, const GuiStyle& style) {
   Rect screen, clip;
-  GuiPlace(r, screen, clip);
+  Place(r, screen, clip);
   Rect visible = Intersect(screen, clip);
-  int id = guiButtonCounter_++;
+  int id = buttonCounter_++;
   bool visibleAny = visible.width > 0 && visible.height > 0;
 
-  if (guiPressThisFrame_ && visibleAny && visible.Contains(guiPressPoint_.x, guiPressPoint_.y))
-    guiActiveButton_ = id;
+  if (pressThisFrame_ && visibleAny && visible.Contains(pressPoint_.x, pressPoint_.y)) activeButton_ = id;
   bool pressed = false;
-  if (guiReleaseThisFrame_ && guiActiveButton_ == id && visibleAny &&
-      visible.Contains(guiReleasePoint_.x, guiReleasePoint_.y))
+  if (releaseThisFrame_ && activeButton_ == id && visibleAny && visible.Contains(releasePoint_.x, releasePoint_.y))
     pressed = true;
-  bool held = guiActiveButton_ == id && pointerHeld_;
+  bool held = activeButton_ == id && pointerHeld_;
 
   GuiButtonRecord record{visible, image ? image->path() : std::string(), label, style.normal ? style.normal : image,
-                         guiGroups_.empty() ? -1 : guiGroups_.back().id, id, screen,
-                         !guiGroups_.empty() && guiGroups_.back().scrolls, clip};
-  guiLastTexturePath_ = record.texturePath;
-  if (!visibleAny && record.scrolls) guiOutOfView_.push_back(std::move(record));
+                         groups_.empty() ? -1 : groups_.back().id, id, screen,
+                         !groups_.empty() && groups_.back().scrolls, clip};
+  lastTexturePath_ = record.texturePath;
+  if (!visibleAny && record.scrolls) outOfView_.push_back(std::move(record));
   if (visibleAny) {
-    guiButtons_.push_back(std::move(record));
+    buttons_.push_back(std::move(record));
     const TexturePtr& frame = held && style.active ? style.active : style.normal;
     float s = std::min(screen.width / 80.0f, screen.height / 80.0f);
     if (frame) {
@@ -70,7 +102,7 @@ bool World::GuiButton(const Rect& r, const TexturePtr& image, const std::string&
       f.dst = screen;
       f.clip = clip;
       f.texture = frame;
-      guiCommands_.push_back(std::move(f));
+      commands_.push_back(std::move(f));
     }
     float pad = style.padding * s;
     Rect content{screen.x + pad, screen.y + pad, std::max(0.0f, screen.width - 2 * pad),
@@ -85,7 +117,7 @@ bool World::GuiButton(const Rect& r, const TexturePtr& image, const std::string&
       c.clip = clip;
       c.texture = image;
       if (held) c.color = {0.85f, 0.85f, 0.85f, 1};
-      guiCommands_.push_back(std::move(c));
+      commands_.push_back(std::move(c));
     }
     if (!label.empty()) {
       DrawCommand t;
@@ -95,19 +127,15 @@ bool World::GuiButton(const Rect& r, const TexturePtr& image, const std::string&
       t.text = label;
       t.color = style.textColor;
       t.fontSize = style.fontSize * std::max(0.1f, s);
-      guiCommands_.push_back(std::move(t));
+      commands_.push_back(std::move(t));
     }
   }
   return pressed;
 }
 
-bool World::GuiFocusArrived() const {
-  return guiButtonCounter_ > 0 && focus_.ArrivedAt(guiButtonCounter_ - 1, guiLastTexturePath_);
-}
-
-void World::GuiLabel(const Rect& r, const std::string& text, const GuiStyle& style) {
+void GuiPass::Label(const Rect& r, const std::string& text, const GuiStyle& style) {
   Rect screen, clip;
-  GuiPlace(r, screen, clip);
+  Place(r, screen, clip);
   DrawCommand t;
   t.kind = DrawCommand::Kind::Text;
   t.dst = screen;
@@ -115,32 +143,40 @@ void World::GuiLabel(const Rect& r, const std::string& text, const GuiStyle& sty
   t.text = text;
   t.color = style.textColor;
   t.fontSize = style.fontSize;
-  guiCommands_.push_back(std::move(t));
+  commands_.push_back(std::move(t));
 }
 
 namespace Gui {
+namespace {
+GuiPass* Pass() { return World::Current() ? &World::Current()->gui() : nullptr; }
+}  // namespace
 void UseSkin(GuiSkinPtr skin) {
-  if (auto* w = World::Current()) w->guiSkin = std::move(skin);
+  if (auto* p = Pass()) p->skin = std::move(skin);
 }
-GuiSkinPtr CurrentSkin() { return World::Current() ? World::Current()->guiSkin : nullptr; }
+GuiSkinPtr CurrentSkin() { return Pass() ? Pass()->skin : nullptr; }
 bool Button(const Rect& r, const TexturePtr& image, const GuiStyle& style) {
-  return World::Current() && World::Current()->GuiButton(r, image, {}, style);
+  return Pass() && Pass()->Button(r, image, {}, style);
 }
 bool Button(const Rect& r, const std::string& label, const GuiStyle& style) {
-  return World::Current() && World::Current()->GuiButton(r, nullptr, label, style);
+  return Pass() && Pass()->Button(r, nullptr, label, style);
 }
 void Label(const Rect& r, const std::string& text, const GuiStyle& style) {
-  if (World::Current()) World::Current()->GuiLabel(r, text, style);
+  if (auto* p = Pass()) p->Label(r, text, style);
 }
 void BeginGroup(const Rect& r) {
-  if (World::Current()) World::Current()->GuiBeginGroup(r);
+  if (auto* p = Pass()) p->BeginGroup(r);
 }
 void BeginScrollingGroup(const Rect& r) {
-  if (World::Current()) World::Current()->GuiBeginGroup(r, true);
+  if (auto* p = Pass()) p->BeginGroup(r, true);
 }
-bool FocusArrived() { return World::Current() && World::Current()->GuiFocusArrived(); }
+bool FocusArrived() {
+  World* w = World::Current();
+  if (!w) return false;
+  const GuiPass& pass = w->gui();
+  return pass.buttonsSoFar() > 0 && w->focus().ArrivedAt(pass.buttonsSoFar() - 1, pass.lastTexturePath());
+}
 void EndGroup() {
-  if (World::Current()) World::Current()->GuiEndGroup();
+  if (auto* p = Pass()) p->EndGroup();
 }
 }  // namespace Gui
 

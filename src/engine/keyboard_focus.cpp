@@ -242,7 +242,7 @@ std::vector<FocusTarget> KeyboardFocus::Targets() {
   }
 
   const Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
-  const auto& gui = world_.lastGuiButtons_;
+  const auto& gui = world_.lastGuiButtons();
   // A later button drawn over a point takes a press there.
   auto coveredByLaterGui = [&](Vector2 p, int id) {
     for (const auto& b : gui)
@@ -281,7 +281,7 @@ std::vector<FocusTarget> KeyboardFocus::Targets() {
     out.push_back(std::move(t));
   };
   for (const auto& b : gui) addGui(b, true);
-  for (const auto& b : world_.lastGuiOutOfView_) addGui(b, false);
+  for (const auto& b : world_.gui().lastOutOfView()) addGui(b, false);
 
   if (Camera* cam = Camera::Main()) {
     for (const auto& o : world_.objects_) {
@@ -330,7 +330,7 @@ bool KeyboardFocus::Alive(const FocusTarget& t) const {
       auto c = t.component.lock();
       return c && c->isLive();
     }
-    case FocusTarget::Kind::GuiButton: return t.index < world_.lastGuiButtonCount_;
+    case FocusTarget::Kind::GuiButton: return t.index < world_.gui().lastButtonCount();
     case FocusTarget::Kind::Overlay: return false;
   }
   return false;

@@ -143,7 +143,7 @@ void World::DoLoad(int buildIndex) {
     auto o = d.obj.lock();
     return !o || o->destroyed();
   });
-  guiActiveButton_ = -1;
+  gui_.Cancel();
   pressedButton_.reset();
 #if defined(__GLIBC__)
   // What the old scene held goes back to the system now, rather than

@@ -25,7 +25,7 @@ void World::ProcessInput() {
   queuedInput_.clear();
   keysDown_.clear();
   keysUp_.clear();
-  guiPressThisFrame_ = guiReleaseThisFrame_ = false;
+  gui_.StartInput();
   wheel_ = 0;
   const int w = device_.ScreenWidth(), h = device_.ScreenHeight();
   // Held for the pass: an overlay's input may drop the last reference to it.
@@ -45,7 +45,7 @@ void World::ProcessInput() {
         if (e.kind == InputEvent::Kind::PointerUp && pointerHeld_) {
           pointerHeld_ = false;
           pressedButton_.reset();
-          guiActiveButton_ = -1;
+          gui_.Cancel();
         }
       }
       return;
@@ -70,16 +70,14 @@ void World::ProcessInput() {
       case InputEvent::Kind::PointerDown:
         pointer_ = {e.x, e.y};
         pointerHeld_ = true;
-        guiPressThisFrame_ = true;
-        guiPressPoint_ = pointer_;
+        gui_.Pressed(pointer_);
         DispatchPress(e.x, e.y);
         break;
       case InputEvent::Kind::PointerUp:
         pointer_ = {e.x, e.y};
         if (!pointerHeld_) break;
         pointerHeld_ = false;
-        guiReleaseThisFrame_ = true;
-        guiReleasePoint_ = pointer_;
+        gui_.Released(pointer_);
         DispatchRelease(e.x, e.y);
         break;
       case InputEvent::Kind::PointerMove:

@@ -139,22 +139,9 @@ void World::Frame() {
   ForEachLiveComponent([](Component& c) { c.EachFrame(); });
   ResumeRoutines();
 
-  // GUI pass.
-  guiGroups_.clear();
-  guiButtons_.clear();
-  guiOutOfView_.clear();
-  guiLastTexturePath_.clear();
-  guiCommands_.clear();
-  guiButtonCounter_ = 0;
-  guiGroupCounter_ = 0;
-  if (guiPressThisFrame_) guiActiveButton_ = -1;
-  guiSkin.reset();
+  gui_.Begin(pointerHeld_);
   ForEachLiveComponent([](Component& c) { c.OnGuiPass(); });
-  guiGroups_.clear();
-  if (guiReleaseThisFrame_) guiActiveButton_ = -1;
-  lastGuiButtons_ = guiButtons_;
-  lastGuiOutOfView_ = guiOutOfView_;
-  lastGuiButtonCount_ = guiButtonCounter_;
+  gui_.End();
   focus_.PassDrawn();
 
   std::swap(previousDrawList_, drawList_);
@@ -162,7 +149,7 @@ void World::Frame() {
   drawList_.clearColor = previousDrawList_.clearColor;  // kept when no camera sets it
   TakeInsets();
   BuildDrawList(drawList_);
-  drawList_.commands.insert(drawList_.commands.end(), guiCommands_.begin(), guiCommands_.end());
+  drawList_.commands.insert(drawList_.commands.end(), gui_.commands().begin(), gui_.commands().end());
   for (const auto& o : LiveOverlays()) o->Draw(drawList_.commands, device_.ScreenWidth(), device_.ScreenHeight());
   focus_.Refresh();
   focus_.Draw(drawList_.commands);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/device.h"
+#include "engine/gui_pass.h"
 #include "engine/keyboard_focus.h"
 #include "engine/overlay.h"
 #include "engine/resource_store.h"
@@ -21,21 +22,6 @@ namespace hj {
 
 struct ObjectTemplate;
 struct SceneFile;
-
-// A button drawn by the immediate-mode GUI in the last pass.
-struct GuiButtonRecord {
-  Rect rect;  // window pixels
-  std::string texturePath;
-  std::string label;
-  // What gives it its shape (its frame, else its picture), and the group it
-  // was drawn in (-1 outside any), for the keyboard's ring and order.
-  TexturePtr shape;
-  int group = -1;
-  int id = -1;       // its place among every button of the pass, drawn or clipped
-  Rect whole;        // before clipping
-  bool scrolls = false;  // drawn in a group whose content the caller scrolls
-  Rect groupView;    // that group's clip, window pixels
-};
 
 // The running engine: objects of the loaded scene, their components and
 // routines, scene loading, time, input, the GUI and the draw list. There is
@@ -107,20 +93,11 @@ class World {
   bool PointerOnButton() const { return pointerHeld_ && !pressedButton_.expired(); }
   float wheelNotches() const { return wheel_; }
 
-  // Immediate-mode GUI state for the pass in progress.
-  GuiSkinPtr guiSkin;
-  bool GuiButton(const Rect& r, const TexturePtr& image, const std::string& label, const GuiStyle& style);
-  void GuiLabel(const Rect& r, const std::string& text, const GuiStyle& style);
-  void GuiBeginGroup(const Rect& r, bool scrolls = false);
-  void GuiEndGroup();
-  // The buttons the last pass drew, in drawing order.
-  const std::vector<GuiButtonRecord>& lastGuiButtons() const { return lastGuiButtons_; }
-  // The buttons of scrolling groups the last pass clipped out of view: the
-  // keyboard can still go to them, and their group's owner scrolls them in.
-  const std::vector<GuiButtonRecord>& lastGuiButtonsOutOfView() const { return lastGuiOutOfView_; }
-  // Whether the keyboard's focus has just moved onto the button drawn last
-  // in this pass (so that a scrolling board brings it into view).
-  bool GuiFocusArrived() const;
+  // The immediate-mode GUI, its pass run each frame after the routines.
+  GuiPass& gui() { return gui_; }
+  const GuiPass& gui() const { return gui_; }
+  const std::vector<GuiButtonRecord>& lastGuiButtons() const { return gui_.lastButtons(); }
+  const std::vector<GuiButtonRecord>& lastGuiButtonsOutOfView() const { return gui_.lastOutOfView(); }
 
   // Services and records.
   Device& device() { return device_; }
@@ -200,7 +177,6 @@ class World {
   void RunStarts();
   void ResumeRoutines();
   void ClearRoutines();
-  void GuiPlace(const Rect& r, Rect& screen, Rect& clip) const;
   void AfterStep(RoutineEntry& r, const Component& owner);
   void FinishFrame();
   double ComputeRest();
@@ -245,23 +221,7 @@ class World {
   ScreenInsets insets_;
   int insetsWidth_ = 0, insetsHeight_ = 0;
 
-  // GUI pass.
-  struct GuiGroup {
-    Rect screen;  // window pixels
-    Rect clip;
-    int id;
-    bool scrolls;
-  };
-  std::vector<GuiGroup> guiGroups_;
-  int guiGroupCounter_ = 0;
-  std::vector<GuiButtonRecord> guiButtons_, lastGuiButtons_, guiOutOfView_, lastGuiOutOfView_;
-  int guiButtonCounter_ = 0, lastGuiButtonCount_ = 0;
-  std::string guiLastTexturePath_;  // of the button drawn last in the pass
-  int guiActiveButton_ = -1;
-  Vector2 guiPressPoint_;
-  bool guiPressThisFrame_ = false, guiReleaseThisFrame_ = false;
-  Vector2 guiReleasePoint_;
-  std::vector<DrawCommand> guiCommands_;
+  GuiPass gui_;
 
   DrawList drawList_, previousDrawList_;
   double rest_ = 0;
