@@ -12,6 +12,15 @@ float UiScale(int w, int h) {
   return std::min(static_cast<float>(w) / kReferenceWidth, static_cast<float>(h) / kReferenceHeight);
 }
 
+Rect SceneArea(int w, int h) {
+  if (h <= w) return {0, 0, static_cast<float>(w), static_cast<float>(h)};
+  const float bandHeight = std::round(static_cast<float>(w) * kReferenceHeight / kReferenceWidth);
+  const float top = std::floor((static_cast<float>(h) - bandHeight) / 2);
+  return {0, top, static_cast<float>(w), bandHeight};
+}
+
+Rect SceneClip(int w, int h) { return h <= w ? Rect{0, 0, 1e9f, 1e9f} : SceneArea(w, h); }
+
 Rect FitInside(const Rect& r, float iw, float ih) {
   if (iw <= 0 || ih <= 0) return r;
   float k = std::min(r.width / iw, r.height / ih);
@@ -20,17 +29,21 @@ Rect FitInside(const Rect& r, float iw, float ih) {
 }
 
 Rect UiArea(int w, int h) {
-  Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
+  const Rect scene = SceneArea(w, h);
   const World* world = World::Current();
-  if (!world) return screen;
+  if (!world) return scene;
   const ScreenInsets in = world->screenInsets(w, h);
-  // Each strip at most a quarter of the screen: one larger is no banner.
-  const float top = std::clamp(in.top, 0.0f, screen.height / 4), bottom = std::clamp(in.bottom, 0.0f, screen.height / 4);
-  return {0, top, screen.width, screen.height - top - bottom};
+  // What of each strip lies over the scene's area (in a portrait window a
+  // banner may sit in the band above it), at most a quarter of the area:
+  // a larger one is no banner.
+  const float limit = scene.height / 4;
+  const float top = std::clamp(in.top - scene.y, 0.0f, limit);
+  const float bottom = std::clamp(scene.y + scene.height - (static_cast<float>(h) - in.bottom), 0.0f, limit);
+  return {scene.x, scene.y + top, scene.width, scene.height - top - bottom};
 }
 
 UiPlace PlaceUi(const SceneObject& obj, int w, int h) {
-  const Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
+  const Rect screen = SceneArea(w, h);
   const auto* rt = obj.Get<InterfaceRect>();
   UiPlace parent;
   const SceneObject* p = obj.parent();
@@ -38,6 +51,8 @@ UiPlace PlaceUi(const SceneObject& obj, int w, int h) {
   if (p) {
     parent = PlaceUi(*p, w, h);
   } else if (rt && rt->wholeScreen) {
+    // The window's scale: in a portrait window the band is the window's
+    // width at the reference shape, so the two agree.
     parent = {screen, screen, UiScale(w, h)};
   } else {
     const Rect area = UiArea(w, h);
@@ -56,7 +71,7 @@ UiPlace PlaceUi(const SceneObject& obj, int w, int h) {
 }
 
 Rect UiRect(const SceneObject& obj, int w, int h) {
-  if (!obj.Get<InterfaceRect>()) return {0, 0, static_cast<float>(w), static_cast<float>(h)};
+  if (!obj.Get<InterfaceRect>()) return SceneArea(w, h);
   return PlaceUi(obj, w, h).rect;
 }
 
