@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/startup.h"
+#include "backends/web/local_storage_keeper.h"
 #include "backends/web/web_device.h"
 #include "engine/scene_file.h"
 #include "engine/world.h"
@@ -165,9 +166,13 @@ int main() {
     return 1;
   }
   // A page has no ad network or consent service of its own: the desktop's
-  // offline layers stand in (no fill, no form).
-  page->startup = std::make_unique<hj::Startup>(*page->device, kResources);
+  // offline layers stand in (no fill, no form). ?debug=1 keeps the debug
+  // lines in the log, as the desktop's --debug does.
+  page->startup = std::make_unique<hj::Startup>(
+      *page->device, kResources, hj::Startup::Settings{hj::Startup::Layers::NoNetwork, false, QueryValue("debug") == "1"});
   page->world = &page->startup->world();
+  // The progress page's stars stay in this browser, for this site.
+  hj::SetDataKeeper(std::make_unique<hj::LocalStorageKeeper>());
   hj::Random::Seed(seed);
   page->startup->Start(std::move(scenes), start);
   emscripten_set_main_loop_arg(Frame, nullptr, 0, false);

@@ -11,8 +11,11 @@
 // and a fresh launch with the network off draw home, that a DPR 3 phone's
 // screen is as sharp as the desktop's at that size, that upright the page
 // shows the rotate hint, that the canvas keeps out of the safe-area insets,
-// and that a download cut halfway says so and goes on when the network is
-// back. Prints the page's figures; writes the screens and figures.json to
+// that the keys the app moves and presses with reach it while the page
+// neither scrolls nor loses its focus, that the progress page's stars stay in
+// the browser's local storage across loads (an unreadable record gives an
+// empty page and one debug line), and that a download cut halfway says so
+// and goes on when the network is back. Prints the page's figures; writes the screens and figures.json to
 // --out. Exit 0 passed, 1 failed, 77 skipped (no Chromium).
 //
 //   node browser_test.mjs --page BUILD_WEB/site --native BUILD/hijaiyah --out DIR
@@ -195,11 +198,14 @@ async function main() {
     async function openTab(metrics = { width: W, height: H, deviceScaleFactor: 1, mobile: false }, browserContextId) {
       const { targetId } = await browser.send("Target.createTarget", { url: "about:blank", ...(browserContextId ? { browserContextId } : {}) });
       const { sessionId } = await browser.send("Target.attachToTarget", { targetId, flatten: true });
-      const tab = { targetId, sessionId, asked: [] };
+      const tab = { targetId, sessionId, asked: [], posted: [] };
       tab.cdp = (m, p) => browser.send(m, p, sessionId);
       browser.on((msg) => {
         if (msg.sessionId !== sessionId) return;
-        if (msg.method === "Network.requestWillBeSent") tab.asked.push(msg.params.request.url);
+        if (msg.method === "Network.requestWillBeSent") {
+          tab.asked.push(msg.params.request.url);
+          if (msg.params.request.method !== "GET") tab.posted.push(`${msg.params.request.method} ${msg.params.request.url}`);
+        }
         if (msg.method === "Runtime.exceptionThrown") problems.push(msg.params.exceptionDetails.exception?.description || msg.params.exceptionDetails.text);
       });
       await tab.cdp("Page.enable");
@@ -245,16 +251,23 @@ async function main() {
         if (!o || !o.rect) throw new Error(`no object ${name} on the screen`);
         await tab.tap(...centre(o.rect));
       };
+      const keyCodes = { Escape: 27, Tab: 9, Enter: 13, Space: 32, PageDown: 34, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40 };
       tab.key = async (key, code) => {
-        await tab.cdp("Input.dispatchKeyEvent", { type: "keyDown", key, code, windowsVirtualKeyCode: code === "Escape" ? 27 : 0 });
+        const windowsVirtualKeyCode = keyCodes[code] || 0;
+        // Space and Enter type a character too, as a real keyboard's do (Space's scrolling comes with it).
+        const text = code === "Space" ? " " : code === "Enter" ? "\r" : undefined;
+        await tab.cdp("Input.dispatchKeyEvent", text ? { type: "keyDown", key, code, windowsVirtualKeyCode, text, unmodifiedText: text }
+          : { type: "rawKeyDown", key, code, windowsVirtualKeyCode });
         await tab.frames(2);
-        await tab.cdp("Input.dispatchKeyEvent", { type: "keyUp", key, code, windowsVirtualKeyCode: code === "Escape" ? 27 : 0 });
+        await tab.cdp("Input.dispatchKeyEvent", { type: "keyUp", key, code, windowsVirtualKeyCode });
       };
       tab.shot = async () => Buffer.from((await tab.cdp("Page.captureScreenshot", { format: "png" })).data, "base64");
       tab.close = () => browser.send("Target.closeTarget", { targetId });
       return tab;
     }
     const centre = (r) => [r[0] + r[2] / 2, r[1] + r[3] / 2];
+    const fieldsOf = (d, object, type) => ((d.objects.find((o) => o.name === object) || { components: [] }).components
+      .find((c) => c.type === type) || {}).fields || {};
     async function screen(tab, name, drawDesktop) {
       await tab.frames(6);
       const shot = await tab.shot();
@@ -401,6 +414,54 @@ async function main() {
     check((await tab.evaluate("document.getElementById('cover').classList.contains('gone')")) && (await tab.status()).frames > goneOn,
       "a tap starts again");
 
+
+    // --- the keys the app moves and presses with: the app has them, the page keeps still --
+    // The page is made taller than the window first, so that a key the page
+    // did not keep would scroll it.
+    await tab.evaluate(`(() => {
+      const tall = document.createElement("div");
+      tall.id = "hj-tall";
+      tall.style.height = "4000px";
+      document.body.appendChild(tall);
+      document.documentElement.style.overflow = "auto";
+      document.body.style.overflow = "visible";
+      __hj.keys = [];
+      addEventListener("keydown", (e) => __hj.keys.push({ key: e.key, kept: e.defaultPrevented }));
+      return true; })()`);
+    const canScroll = await tab.evaluate("(scrollTo(0, 200), scrollY > 0)");
+    await tab.evaluate("(scrollTo(0, 0), __hj.keys = [], true)");
+    const ring = async () => (await tab.dump()).focus || {};
+    const pressed = [];
+    const press = async (key, code) => {
+      await tab.key(key, code);
+      await tab.frames(4);
+      pressed.push({ key: code, focus: await ring(), scene: await tab.scene(), scrollY: await tab.evaluate("scrollY"),
+        onCanvas: await tab.evaluate("document.activeElement === Module.canvas") });
+    };
+    await press("Tab", "Tab");
+    await press("ArrowDown", "ArrowDown");
+    await press("ArrowRight", "ArrowRight");
+    await press("ArrowLeft", "ArrowLeft");
+    await press("ArrowUp", "ArrowUp");
+    await press("ArrowDown", "ArrowDown");
+    await press(" ", "Space");
+    const opened = pressed[pressed.length - 1].scene;
+    await press("Enter", "Enter");
+    const keys = await tab.evaluate("__hj.keys");
+    figures.keys = pressed.map((p) => `${p.key}: ${p.focus.object || p.focus.kind || "-"} ${p.scene}`);
+    check(canScroll, "the page made taller can scroll");
+    check(pressed[0].focus.shown === true && !!pressed[1].focus.object && pressed[1].focus.object !== pressed[0].focus.object &&
+      pressed[2].focus.object !== pressed[1].focus.object && pressed[3].focus.object === pressed[1].focus.object &&
+      pressed[4].focus.object === pressed[0].focus.object && pressed[5].focus.object === pressed[1].focus.object,
+      `Tab shows the app's ring and the arrows move it (${figures.keys.slice(0, 6).join(", ")})`);
+    check(opened !== "HomeScene" && pressed[pressed.length - 1].scene !== opened,
+      `Space presses the focused tile (${opened}) and Enter the next screen's first button (${pressed[pressed.length - 1].scene})`);
+    check(pressed.every((p) => p.scrollY === 0) && (await tab.evaluate("scrollY")) === 0, "none of these keys scrolls the page");
+    check(pressed.every((p) => p.onCanvas), "the browser's focus stays on the canvas (Tab does not take it away)");
+    check(keys.length === pressed.length && keys.every((k) => k.kept),
+      `the page keeps each key from the browser (${keys.map((k) => `${k.key === " " ? "Space" : k.key}${k.kept ? "" : " NOT kept"}`).join(", ")})`);
+    await tab.evaluate("(document.getElementById('hj-tall').remove(), document.documentElement.style.overflow = '', document.body.style.overflow = '', true)");
+
     // The canvas follows the window.
     await tab.cdp("Emulation.setDeviceMetricsOverride", { width: 1024, height: 576, deviceScaleFactor: 1, mobile: false });
     await tab.frames(10);
@@ -465,6 +526,55 @@ async function main() {
     figures.phonePortrait = await phone.status();
     figures.phoneJsHeapUsedBytes = (await phone.cdp("Runtime.getHeapUsage")).usedSize;
     await phone.close();
+
+
+    // --- the progress page's stars, in the browser's local storage -------------
+    // A browser context of its own: its storage starts empty.
+    {
+      const { browserContextId: own } = await browser.send("Target.createBrowserContext");
+      const kept = await openTab(undefined, own);
+      const report = async () => {
+        const d = await kept.dump();
+        return { total: fieldsOf(d, "Report", "ReportScript").intTotal, text: fieldsOf(d, "Total", "Text").text,
+          lines: (d.log || []).filter((l) => l.text.includes("progress")).map((l) => l.text) };
+      };
+      // Waits for the scene in the new document, not the one being left.
+      const arrive = (scene) => kept.waitFor(`!window.__hjLeft && (__hj.scenes.length ? __hj.scenes[__hj.scenes.length - 1].name : '') === ${JSON.stringify(scene)}`, 60000);
+      const load = async (query, scene) => {
+        await kept.evaluate("(window.__hjLeft = true)").catch(() => {});
+        await kept.cdp("Page.navigate", { url: `${origin}/hijaiyah.html?${query}` });
+        return arrive(scene);
+      };
+      check(await load("scene=ReportScene", "ReportScene"), "a fresh browser opens the progress page");
+      const empty = await report();
+      check(empty.total === 0, `with nothing kept the page is empty (${empty.text})`);
+      await load("scene=MainScene", "MainScene");
+      await kept.tap(W / 2, H / 2);
+      await kept.tap(...centre((await kept.dump()).guiButtons[0].rect));
+      check(await kept.waitScene("PlayScene"), "a board item opened and heard");
+      await kept.frames(10);
+      const record = await kept.evaluate("localStorage.getItem('hijaiyah.progress')");
+      check(typeof record === "string" && record.startsWith("hijaiyah progress 1\n") && record.endsWith("end\n"),
+        `the star is kept in local storage (${JSON.stringify(record)})`);
+      check(await load("scene=ReportScene", "ReportScene"), "the page loaded again opens the progress page");
+      const earned = await report();
+      check(earned.total === 1 && earned.text === "Jumlah bintang: 1", `the star is still there after the load (${earned.text})`);
+      await kept.evaluate("(window.__hjLeft = true)");
+      await kept.cdp("Page.reload");
+      check(await arrive("ReportScene") && (await report()).total === 1, "and after a reload");
+
+      await kept.evaluate("(localStorage.setItem('hijaiyah.progress', 'hijaiyah progress 1\\nboard\\t0\\t3\\n'), true)");  // cut off
+      check(await load("scene=ReportScene&debug=1", "ReportScene"), "the page opens over an unreadable record");
+      const broken = await report();
+      const aside = await kept.evaluate("[localStorage.getItem('hijaiyah.progress'), localStorage.getItem('hijaiyah.progress.unreadable')]");
+      check(broken.total === 0 && broken.text === "Jumlah bintang: 0", `an unreadable record gives an empty page (${broken.text})`);
+      check(broken.lines.length === 1, `and one debug line (${broken.lines.join(" | ")})`);
+      check(aside[0] === null && aside[1] === "hijaiyah progress 1\nboard\t0\t3\n", "the record is set aside beside, not kept under its name");
+      check(kept.posted.length === 0 && kept.asked.every((u) => u.startsWith("data:") || u.startsWith("blob:") || u.startsWith(origin + "/")),
+        `nothing is sent anywhere (${kept.posted.join(", ") || "only the page's own files asked for"})`);
+      await kept.close();
+      await browser.send("Target.disposeBrowserContext", { browserContextId: own });
+    }
 
     // --- a first visit whose download is cut, and goes on -----------------------
     // A browser context of its own: no cache, no service worker, nothing kept.
