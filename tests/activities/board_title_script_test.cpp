@@ -20,7 +20,8 @@ TEST_F(ActivityTest, TheBoardTitleSaysLettersOrWordsByCategory) {
     SCOPED_TRACE(category);
     GameController::SetCategory(category);
     GameController::SetIndex(0);
-    BundledWorld bw("MainScene");
+    TestWorld bw;
+    bw.LoadBundled("MainScene");
     bw.Frames(1);
     EXPECT_EQ(bw.Component<Text>("Title").text, title);
   }

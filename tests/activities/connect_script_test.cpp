@@ -1,5 +1,5 @@
 // The joined-forms page: what it shows and says for a letter, an index
-// outside the lists, the Back key and button, stepping and the touches.
+// outside the lists, stepping and the touches.
 #include "activities/connect_script.h"
 
 #include "forms_fixture.h"
@@ -50,7 +50,7 @@ TEST_F(ConnectScriptTest, ShowsTheLetterItsFormsAndWords) {
       EXPECT_FALSE(Playing(sample));
     }
     EXPECT_TRUE(Playing("Letter"));
-    EXPECT_FALSE(ErrorLogged());
+    EXPECT_FALSE(tw.ErrorLogged());
   }
 }
 
@@ -76,22 +76,7 @@ TEST_F(ConnectScriptTest, AnIndexOutsideTheListsShowsNothingForTheMissingItems) 
       EXPECT_EQ(TextOf("Sample" + n + "Text").empty(), !c.letterRow);
     }
     tw.Frames(2);
-    EXPECT_EQ(Scene(), "ActivityScene");
-  }
-}
-
-TEST_F(ConnectScriptTest, BackKeyAndButtonGoToTheLetterBoardAndKeepTheParent) {
-  for (bool viaButton : {false, true}) {
-    SCOPED_TRACE(viaButton ? "back button" : "Back key");
-    StartBundled("ConnectScene", 0, 3);
-    GameController::SetParentScene("HomeScene");
-    if (viaButton)
-      TapOn("BackButton");
-    else
-      PressBack();
-    EXPECT_EQ(Scene(), "MainScene");
-    EXPECT_EQ(GameController::ParentScene(), "HomeScene");
-    EXPECT_EQ(GameController::Index(), 3);
+    EXPECT_EQ(tw.SceneName(), "ConnectScene");
   }
 }
 

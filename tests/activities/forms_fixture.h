@@ -1,45 +1,37 @@
 #pragma once
-// Shared pieces of the activity tests: the bundled scenes run in a small
-// build list over the generated store, and look-ups of what they show.
+// Shared pieces of the joined-forms and example-screen tests: the scene
+// under test started on a given item, and look-ups of what it shows.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/core_fixture.h"
-#include "engine/layout.h"
 #include "platform/audio_source.h"
-#include "platform/input.h"
 #include "platform/ui.h"
 
 namespace hj::test::forms {
 
-// The text of a bundled scene file.
-inline std::string BundledScene(const std::string& name) {
-  std::ifstream in(std::string(HJ_SOURCE_SCENES) + "/" + name + ".json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class FormsTest : public core::ControllerTest {
  protected:
-  // Home (build index 0), the letter board's scene, then the scene under
-  // test, which starts; built with the given Category and Index.
+  // Home (build index 0), a letter board scene, then the scene under test
+  // ("ActivityScene"), which starts; built with the given Category and Index.
   void Start(const std::string& sceneJson, int category = 0, int index = 0) {
     GameController::SetCategory(category);
     GameController::SetIndex(index);
-    tw.LoadScenes({{"HomeScene", core::ControllerScene()},
-                   {"MainScene", core::ControllerScene()},
+    tw.LoadScenes({{"HomeScene", ControllerScene()},
+                   {"MainScene", ControllerScene()},
                    {"ActivityScene", sceneJson}},
                   2);
     tw.Frames(1);
   }
+  // The app's own scene of that name, in the app's build list.
   void StartBundled(const std::string& name, int category = 0, int index = 0) {
-    Start(BundledScene(name), category, index);
+    GameController::SetCategory(category);
+    GameController::SetIndex(index);
+    tw.LoadBundled(name);
+    tw.Frames(1);
   }
 
   SceneObject* Obj(const std::string& name) {
@@ -70,28 +62,10 @@ class FormsTest : public core::ControllerTest {
     auto* text = On<Text>(name);
     return text ? text->text : "<no text>";
   }
-  std::string Scene() { return tw.world().activeScene().name; }
-  int BuildIndex() { return tw.world().activeScene().buildIndex; }
-  bool ErrorLogged() {
-    for (const auto& l : tw.world().log())
-      if (l.error) return true;
-    return false;
-  }
 
-  // The Back key: down in one frame, up in the next; a load happens after
-  // the frame that asked for it.
-  void PressBack() {
-    tw.world().QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(Key::Escape)});
-    tw.Frames(1);
-    tw.world().QueueInput({InputEvent::Kind::KeyUp, 0, 0, static_cast<int>(Key::Escape)});
-    tw.Frames(1);
-  }
-  // Taps the centre of an object's interface element, as a finger would.
+  // A tap on the object and the frame after it.
   void TapOn(const std::string& name) {
-    SceneObject* o = Obj(name);
-    if (!o) return;
-    Rect r = UiRect(*o, tw.device().ScreenWidth(), tw.device().ScreenHeight());
-    tw.Tap(r.x + r.width / 2, r.y + r.height / 2);
+    tw.TapObject(name);
     tw.Frames(1);
   }
 

@@ -1,6 +1,6 @@
 // The letter board: its grid drawn by the immediate-mode GUI at several
 // screen sizes, the play-all run over a whole category, presses during a
-// run, and the Back key.
+// run.
 #include <memory>
 #include <vector>
 
@@ -33,7 +33,8 @@ class BoardGeometry : public ActivityTest, public ::testing::WithParamInterface<
 // first two columns empty, the play-all button below on the left.
 TEST_P(BoardGeometry, LettersInRowsOfEightFromRightToLeft) {
   const GeometryCase& c = GetParam();
-  BundledWorld bw("MainScene", c.width, c.height);
+  TestWorld bw(c.width, c.height);
+  bw.LoadBundled("MainScene");
   bw.Frames(2);
   const auto& buttons = bw.world().lastGuiButtons();
   ASSERT_EQ(buttons.size(), 31u);
@@ -46,7 +47,7 @@ TEST_P(BoardGeometry, LettersInRowsOfEightFromRightToLeft) {
 
   // Each row runs leftward one cell at a time; the ninth item starts the
   // next row at the right again.
-  const GameController& gc = bw.Controller();
+  const GameController& gc = bw.Component<GameController>("GameController");
   const float cw = c.item0.width, ch = c.item0.height;
   for (int k = 0; k < 30; ++k) {
     SCOPED_TRACE(k);
@@ -77,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
 
 TEST_F(ActivityTest, BoardFollowsAChangeOfScreenSizeAtOnce) {
-  BundledWorld bw("MainScene");
+  TestWorld bw;
+  bw.LoadBundled("MainScene");
   bw.Frames(2);
   bw.device().SetScreen(1600, 960, 160);
   bw.Frames(1);
@@ -96,7 +98,8 @@ TEST_F(ActivityTest, PlayAllButtonExceptForSukunAndTasydid) {
                  Case{9, 10, true}, Case{10, 10, true}, Case{99, 30, true}}) {
     SCOPED_TRACE(c.category);
     GameController::SetCategory(c.category);
-    BundledWorld bw("MainScene");
+    TestWorld bw;
+    bw.LoadBundled("MainScene");
     bw.Frames(2);
     const auto& buttons = bw.world().lastGuiButtons();
     ASSERT_EQ(buttons.size(), c.items + (c.play ? 1 : 0));
@@ -116,7 +119,8 @@ TEST_F(ActivityTest, BoardLoadsBothPicturesOfEveryItem) {
                         Case{8, "Pictures/sukun_green/tt", "Pictures/sukun_green/tt"}}) {
     SCOPED_TRACE(c.category);
     GameController::SetCategory(c.category);
-    BundledWorld bw("MainScene");
+    TestWorld bw;
+    bw.LoadBundled("MainScene");
     bw.Frames(1);
     auto& board = bw.Component<MainScript>("Board");
     ASSERT_EQ(board.btnObjects.size(), board.arrObjects.size());
@@ -137,11 +141,12 @@ Vector2 Centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; 
 // started show their highlighted picture; then the board is idle again.
 TEST_F(ActivityTest, PlayAllReadsTheWholeCategoryInOrder) {
   GameController::SetCategory(1);
-  BundledWorld bw("MainScene");
+  TestWorld bw;
+  bw.LoadBundled("MainScene");
   bw.Frames(2);
   auto& board = bw.Component<MainScript>("Board");
   auto& source = bw.Component<AudioSource>("GameController");
-  const GameController& gc = bw.Controller();
+  const GameController& gc = bw.Component<GameController>("GameController");
   const int n = static_cast<int>(gc.arrFathah.size());
   ASSERT_EQ(n, 29);
 
@@ -193,7 +198,8 @@ TEST_F(ActivityTest, PlayAllReadsTheWholeCategoryInOrder) {
 }
 
 TEST_F(ActivityTest, PlayAllPressedDuringARunStartsOverFromTheFirstItem) {
-  BundledWorld bw("MainScene");
+  TestWorld bw;
+  bw.LoadBundled("MainScene");
   bw.Frames(2);
   auto& board = bw.Component<MainScript>("Board");
   auto& source = bw.Component<AudioSource>("GameController");
@@ -259,27 +265,6 @@ TEST(BoardThroughBinary, PressDuringARunOpensTheItemView) {
       EXPECT_EQ(o["audio"]["playing"], true);
     }
   EXPECT_TRUE(seen);
-}
-
-TEST_F(ActivityTest, BoardBackGoesToTheRememberedParent) {
-  struct Case {
-    const char* how;
-    const char* parent;
-    const char* expected;
-  };
-  for (const Case& c : {Case{"key", "PracticeScene", "PracticeScene"}, Case{"key", "", "HomeScene"},
-                        Case{"button", "PracticeScene", "PracticeScene"}, Case{"button", "", "HomeScene"}}) {
-    SCOPED_TRACE(std::string(c.how) + " with parent '" + c.parent + "'");
-    GameController::SetParentScene(c.parent);
-    BundledWorld bw("MainScene");
-    bw.Frames(2);
-    if (std::string(c.how) == "key")
-      bw.PressBack();
-    else
-      bw.TapObject("BackButton");
-    EXPECT_EQ(bw.SceneName(), c.expected);
-    EXPECT_EQ(GameController::ParentScene(), "");
-  }
 }
 
 }  // namespace

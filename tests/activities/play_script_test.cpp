@@ -1,5 +1,5 @@
 // The item view: the current item's picture, text and sound on opening, the
-// replay and item-stepping controls of its scene, and its Back rule.
+// replay and item-stepping controls of its scene, and Back through the binary.
 #include <nlohmann/json.hpp>
 
 #include "activities/play_script.h"
@@ -23,7 +23,8 @@ TEST_P(ItemView, ShowsPictureTextAndPlaysTheSoundOnce) {
   const ItemCase& c = GetParam();
   GameController::SetCategory(c.category);
   GameController::SetIndex(c.index);
-  BundledWorld bw("PlayScene");
+  TestWorld bw;
+  bw.LoadBundled("PlayScene");
   bw.Frames(1);
   auto& image = bw.Component<Image>("Picture");
   auto& audio = bw.Component<AudioSource>("Picture");
@@ -33,7 +34,7 @@ TEST_P(ItemView, ShowsPictureTextAndPlaysTheSoundOnce) {
   EXPECT_EQ(ClipPath(audio), c.sound);
   EXPECT_EQ(audio.isPlaying(), *c.sound != '\0');
   // Its own source, not the controller's.
-  EXPECT_FALSE(bw.Controller().IsPlayingSound());
+  EXPECT_FALSE(bw.Component<GameController>("GameController").IsPlayingSound());
   if (audio.clip) {
     bw.Frames(static_cast<int>(audio.clip->length() * 60) + 2);
     EXPECT_FALSE(audio.isPlaying()) << "played once, not looped";
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ActivityTest, ItemViewReplaysItsSoundWhenThePictureOrReplayIsTouched) {
   GameController::SetCategory(1);
   GameController::SetIndex(5);
-  BundledWorld bw("PlayScene");
+  TestWorld bw;
+  bw.LoadBundled("PlayScene");
   bw.Frames(1);
   auto& audio = bw.Component<AudioSource>("Picture");
   ASSERT_NE(audio.clip, nullptr);
@@ -81,30 +83,14 @@ TEST_F(ActivityTest, ItemViewStepsThroughTheCategoryWithWrapAround) {
     SCOPED_TRACE(std::string(c.button) + " from " + std::to_string(c.from));
     GameController::SetCategory(1);
     GameController::SetIndex(c.from);
-    BundledWorld bw("PlayScene");
+    TestWorld bw;
+    bw.LoadBundled("PlayScene");
     bw.Frames(1);
     bw.TapObject(c.button);
     bw.Frames(1);
     EXPECT_EQ(bw.SceneName(), "PlayScene");
     EXPECT_EQ(GameController::Index(), c.to);
-    EXPECT_EQ(ClipPath(bw.Component<AudioSource>("Picture")), "Sounds/fathah/" + bw.Controller().arrFathah[c.to]);
-  }
-}
-
-// The Back key and the home button both go to the letter board by name and
-// leave the remembered parent scene alone.
-TEST_F(ActivityTest, ItemViewBackGoesToTheBoard) {
-  for (const char* how : {"key", "button"}) {
-    SCOPED_TRACE(how);
-    GameController::SetParentScene("PracticeScene");
-    BundledWorld bw("PlayScene");
-    bw.Frames(2);
-    if (std::string(how) == "key")
-      bw.PressBack();
-    else
-      bw.TapObject("HomeButton");
-    EXPECT_EQ(bw.SceneName(), "MainScene");
-    EXPECT_EQ(GameController::ParentScene(), "PracticeScene");
+    EXPECT_EQ(ClipPath(bw.Component<AudioSource>("Picture")), "Sounds/fathah/" + bw.Component<GameController>("GameController").arrFathah[c.to]);
   }
 }
 

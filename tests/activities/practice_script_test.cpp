@@ -1,5 +1,5 @@
 // Practice: the counter that is also the position, the picture that reveals
-// text and sound when touched, and the Back rule.
+// text and sound when touched.
 #include <cctype>
 
 #include "activities/practice_script.h"
@@ -16,8 +16,8 @@ std::string Upper(std::string s) {
 // What the scene shows for the item at position p of the current category:
 // the picture under the upper-case name, the sound not yet started, the text
 // set and hidden.
-void ExpectTurn(BundledWorld& bw, int p) {
-  GameController& gc = bw.Controller();
+void ExpectTurn(TestWorld& bw, int p) {
+  GameController& gc = bw.Component<GameController>("GameController");
   const auto names = gc.GetObjects();
   const auto texts = gc.getTextObjects();
   auto& image = bw.Component<Image>("Picture");
@@ -35,7 +35,8 @@ void ExpectTurn(BundledWorld& bw, int p) {
 
 TEST_F(ActivityTest, PracticeStartsAtTheFirstItemWithItsTextHidden) {
   GameController::SetIndex(7);
-  BundledWorld bw("PracticeScene");
+  TestWorld bw;
+  bw.LoadBundled("PracticeScene");
   bw.Frames(1);
   EXPECT_EQ(bw.Component<Text>("Score").text, "Dibaca: 0");
   ExpectTurn(bw, 0);
@@ -56,7 +57,8 @@ TEST_F(ActivityTest, PracticeCounterIsThePositionModuloTheItemCount) {
                         Case{"fathah, 29 steps and back", 1, 29, 1, 28, 28}}) {
     SCOPED_TRACE(c.what);
     GameController::SetCategory(c.category);
-    BundledWorld bw("PracticeScene");
+    TestWorld bw;
+    bw.LoadBundled("PracticeScene");
     bw.Frames(1);
     auto& practice = bw.Component<PracticeScript>("Practice");
     for (int i = 0; i < c.next; ++i) practice.Button_Next_Click();
@@ -74,7 +76,8 @@ TEST_F(ActivityTest, PracticeCounterIsThePositionModuloTheItemCount) {
 // it again replays; a new turn hides the text again. The scene's buttons
 // are tapped where a child would tap them.
 TEST_F(ActivityTest, PracticePictureRevealsAndTheButtonsDealNewTurns) {
-  BundledWorld bw("PracticeScene");
+  TestWorld bw;
+  bw.LoadBundled("PracticeScene");
   bw.Frames(1);
   auto& audio = bw.Component<AudioSource>("Picture");
   auto& text = bw.Component<Text>("Description");
@@ -99,27 +102,6 @@ TEST_F(ActivityTest, PracticePictureRevealsAndTheButtonsDealNewTurns) {
   bw.TapObject("PrevButton");
   EXPECT_EQ(bw.Component<Text>("Score").text, "Dibaca: 1");
   ExpectTurn(bw, 1);
-}
-
-TEST_F(ActivityTest, PracticeBackGoesToTheRememberedParent) {
-  struct Case {
-    const char* how;
-    const char* parent;
-    const char* expected;
-  };
-  for (const Case& c : {Case{"key", "MainScene", "MainScene"}, Case{"key", "", "HomeScene"},
-                        Case{"button", "MainScene", "MainScene"}, Case{"button", "", "HomeScene"}}) {
-    SCOPED_TRACE(std::string(c.how) + " with parent '" + c.parent + "'");
-    GameController::SetParentScene(c.parent);
-    BundledWorld bw("PracticeScene");
-    bw.Frames(2);
-    if (std::string(c.how) == "key")
-      bw.PressBack();
-    else
-      bw.TapObject("BackButton");
-    EXPECT_EQ(bw.SceneName(), c.expected);
-    EXPECT_EQ(GameController::ParentScene(), "");
-  }
 }
 
 // With no controller anywhere in the process there is nothing to practise:

@@ -257,43 +257,30 @@ TEST_F(QuizTest, NoControllerAnywhereAsksNothingAndNeverFails) {
   tw.Frames(2);
   EXPECT_TRUE(quiz->arrPictures.empty());
   quiz->Button_Picture_Click(0);
-  PressEscape(tw);
+  tw.PressBack();
   tw.Frames(2);
   EXPECT_EQ(ScoreText(), "Nilai: -1");
 }
 
-// The bundled scene: the picture buttons pass their slots, the replay button
-// plays the question's own source, and Back (key or button) goes to the
-// remembered scene.
-TEST_F(QuizTest, BundledSceneButtonsAndBackRule) {
-  for (bool viaKey : {true, false}) {
-    SCOPED_TRACE(viaKey ? "Back key" : "back button");
-    GameController::ResetSharedState();
-    Random::Seed(4);
-    StartBundled(tw, "QuizScene");
-    tw.Frames(1);
-    quiz = ComponentOn<QuizScript>(tw.world(), "Quiz");
-    ASSERT_NE(quiz, nullptr);
+// The bundled scene: the picture buttons pass their slots and the replay
+// button plays the question's own source (its Back rule is in the table of
+// tests/app/back_rule_test.cpp).
+TEST_F(QuizTest, BundledSceneButtons) {
+  Random::Seed(4);
+  tw.LoadBundled("QuizScene");
+  tw.Frames(1);
+  quiz = ComponentOn<QuizScript>(tw.world(), "Quiz");
+  ASSERT_NE(quiz, nullptr);
 
-    TapButton(tw, "ReplayButton");
-    auto* own = ComponentOn<AudioSource>(tw.world(), "Question");
-    EXPECT_TRUE(own->isPlaying());
-    EXPECT_EQ(ClipOf(own), SoundOf(GameController::Index()));
+  tw.TapObject("ReplayButton");
+  auto* own = ComponentOn<AudioSource>(tw.world(), "Question");
+  EXPECT_TRUE(own->isPlaying());
+  EXPECT_EQ(ClipOf(own), SoundOf(GameController::Index()));
 
-    TapButton(tw, ("Picture" + std::to_string(WrongSlot() + 1)).c_str());
-    EXPECT_EQ(quiz->intScore, -1);
-    TapButton(tw, ("Picture" + std::to_string(GameController::PictureIndex() + 1)).c_str());
-    EXPECT_EQ(ControllerClip(), "Audio/SoundWin");
-
-    GameController::SetParentScene("DemoScene");
-    if (viaKey)
-      PressEscape(tw);
-    else
-      TapButton(tw, "BackButton");
-    tw.Frames(1);
-    EXPECT_EQ(tw.world().activeScene().name, "DemoScene");
-    EXPECT_EQ(GameController::ParentScene(), "");
-  }
+  tw.TapObject("Picture" + std::to_string(WrongSlot() + 1));
+  EXPECT_EQ(quiz->intScore, -1);
+  tw.TapObject("Picture" + std::to_string(GameController::PictureIndex() + 1));
+  EXPECT_EQ(ControllerClip(), "Audio/SoundWin");
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST_F(IdghomStepTest, StepsWrapAtBothEndsAndRebuildTheScreen) {
     EXPECT_EQ(GameController::Index(), c.to);
     EXPECT_EQ(GameController::Category(), c.category);
     EXPECT_EQ(GameController::ReloadTime(), loads + 1);
-    EXPECT_EQ(Scene(), "ActivityScene");
+    EXPECT_EQ(tw.SceneName(), "IdghomScene");
     EXPECT_EQ(SpriteOf("Phrase"), std::string("Pictures/idghom_samples/") + c.shown);
   }
 }

@@ -1,5 +1,5 @@
-// The idghom example screen: the group by Category, the row by Index, a row
-// outside the group, and the Back key and button.
+// The idghom example screen: the group by Category, the row by Index, and a
+// row outside the group.
 #include "activities/sub_scene5_3_sample.h"
 
 #include "forms_fixture.h"
@@ -33,7 +33,7 @@ TEST_F(IdghomScreenTest, ShowsTheExampleOfTheGroupAndRow) {
     EXPECT_EQ(TextOf("PhraseText"), c.text);
     EXPECT_EQ(ClipOf("Phrase"), std::string("Sounds/idghom/") + c.example);
     EXPECT_FALSE(Playing("Phrase"));  // silent until touched
-    EXPECT_FALSE(ErrorLogged());
+    EXPECT_FALSE(tw.ErrorLogged());
   }
 }
 
@@ -61,27 +61,7 @@ TEST_F(IdghomScreenTest, ARowOutsideTheGroupShowsNoExample) {
     EXPECT_EQ(ClipOf("Phrase"), "");
     TapOn("Phrase");
     EXPECT_FALSE(Playing("Phrase"));
-    EXPECT_EQ(Scene(), "ActivityScene");
-  }
-}
-
-TEST_F(IdghomScreenTest, BackKeyAndButtonGoToTheRememberedSceneOrHome) {
-  struct Case {
-    bool viaButton;
-    const char* parent;
-    const char* expected;
-  };
-  for (const Case c : {Case{false, "", "HomeScene"}, Case{false, "MainScene", "MainScene"},
-                       Case{true, "", "HomeScene"}, Case{true, "MainScene", "MainScene"}}) {
-    SCOPED_TRACE(std::string(c.viaButton ? "button" : "key") + ", parent '" + c.parent + "'");
-    StartBundled("IdghomScene", 0, 0);
-    GameController::SetParentScene(c.parent);
-    if (c.viaButton)
-      TapOn("BackButton");
-    else
-      PressBack();
-    EXPECT_EQ(Scene(), c.expected);
-    EXPECT_EQ(GameController::ParentScene(), "");
+    EXPECT_EQ(tw.SceneName(), "IdghomScene");
   }
 }
 

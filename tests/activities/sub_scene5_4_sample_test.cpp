@@ -1,5 +1,5 @@
 // The ghunnah example screen: the nun and mim groups by Category, Index
-// ignored, and the Back key and button.
+// ignored.
 #include "activities/sub_scene5_4_sample.h"
 
 #include "forms_fixture.h"
@@ -37,7 +37,7 @@ TEST_F(GhunnahScreenTest, ShowsTheGroupChosenByCategory) {
       EXPECT_EQ(ClipOf(word), "Sounds/ghunnah/" + name);
       EXPECT_FALSE(Playing(word));
     }
-    EXPECT_FALSE(ErrorLogged());
+    EXPECT_FALSE(tw.ErrorLogged());
   }
 }
 
@@ -46,27 +46,6 @@ TEST_F(GhunnahScreenTest, TouchingAWordSaysIt) {
   TapOn("Word3");
   EXPECT_TRUE(Playing("Word3"));
   EXPECT_FALSE(Playing("Word1"));
-}
-
-TEST_F(GhunnahScreenTest, BackKeyAndButtonGoToTheRememberedSceneOrHome) {
-  struct Case {
-    bool viaButton;
-    const char* parent;
-    const char* expected;
-  };
-  for (const Case c : {Case{false, "", "HomeScene"}, Case{false, "MainScene", "MainScene"},
-                       Case{true, "", "HomeScene"}, Case{true, "MainScene", "MainScene"}}) {
-    SCOPED_TRACE(std::string(c.viaButton ? "button" : "key") + ", parent '" + c.parent + "'");
-    StartBundled("GhunnahScene", 1);
-    GameController::SetParentScene(c.parent);
-    if (c.viaButton)
-      TapOn("BackButton");
-    else
-      PressBack();
-    EXPECT_EQ(Scene(), c.expected);
-    EXPECT_EQ(BuildIndex(), std::string(c.expected) == "HomeScene" ? 0 : 1);
-    EXPECT_EQ(GameController::ParentScene(), "");
-  }
 }
 
 }  // namespace

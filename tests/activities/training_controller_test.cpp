@@ -26,7 +26,7 @@ TEST_F(TrainingControllerTest, TouchSetsIsAnsweredAndPictureIndex) {
     tw.LoadScenes({{"TrainingScene", scene}});
     tw.Frames(1);
     ASSERT_FALSE(GameController::IsAnswered());
-    TapWorldObject(tw, "Target");
+    tw.TapObject("Target");
     EXPECT_TRUE(GameController::IsAnswered());
     EXPECT_EQ(GameController::PictureIndex(), 5);
     // The fallback controller made for the target is detached: no creation counted.

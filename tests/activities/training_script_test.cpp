@@ -213,38 +213,25 @@ TEST_F(TrainingTest, NoControllerAnywhereDealsNothingAndNeverFails) {
   training->Button_Picture_Click(0);
   tw.Frames(5);
   training->Button_Picture_Click(1);
-  PressEscape(tw);
+  tw.PressBack();
   EXPECT_EQ(Counter(), "Dibaca: 1");
   EXPECT_FALSE(training->isPlaySpeaker);
 }
 
-// The bundled scene: the touch targets carry choices 0 and 1, and Back (key
-// or home button) goes to the first scene, not the remembered one.
-TEST_F(TrainingTest, BundledSceneTargetsAndBackRule) {
-  for (bool viaKey : {true, false}) {
-    SCOPED_TRACE(viaKey ? "Back key" : "home button");
-    GameController::ResetSharedState();
-    StartBundled(tw, "TrainingScene");
-    tw.Frames(1);
-    training = ComponentOn<TrainingScript>(tw.world(), "Training");
-    ASSERT_NE(training, nullptr);
+// The bundled scene: the touch targets carry choices 0 and 1 (its Back rule
+// is in the table of tests/app/back_rule_test.cpp).
+TEST_F(TrainingTest, BundledSceneTargets) {
+  tw.LoadBundled("TrainingScene");
+  tw.Frames(1);
+  training = ComponentOn<TrainingScript>(tw.world(), "Training");
+  ASSERT_NE(training, nullptr);
 
-    TapWorldObject(tw, "RevealTarget");
-    EXPECT_TRUE(training->isPlaySpeaker);
-    EXPECT_TRUE(TextOf(0)->visible());
-    TapWorldObject(tw, "NextTarget");
-    EXPECT_EQ(training->intScore, 1);
-    EXPECT_FALSE(TextOf(0)->visible());
-
-    GameController::SetParentScene("DemoScene");
-    if (viaKey)
-      PressEscape(tw);
-    else
-      TapButton(tw, "HomeButton");
-    tw.Frames(1);
-    EXPECT_EQ(tw.world().activeScene().buildIndex, 0);
-    EXPECT_EQ(GameController::ParentScene(), "DemoScene");
-  }
+  tw.TapObject("RevealTarget");
+  EXPECT_TRUE(training->isPlaySpeaker);
+  EXPECT_TRUE(TextOf(0)->visible());
+  tw.TapObject("NextTarget");
+  EXPECT_EQ(training->intScore, 1);
+  EXPECT_FALSE(TextOf(0)->visible());
 }
 
 }  // namespace

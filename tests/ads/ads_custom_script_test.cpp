@@ -26,17 +26,17 @@ std::string Picture(const std::string& panel) {
 }
 
 TEST(AdsCustomScriptTest, OnePanelShowsTheFiveSlotsInTurnAfterMoreThanTenSeconds) {
-  AdsWorld aw;
-  aw.LoadScenes({{"Home", core::ControllerScene(Panel("Promo", false))}});
+  TestWorld aw{AdsOptions()};
+  aw.LoadScenes({{"Home", ControllerScene(Panel("Promo", false))}});
   aw.Frames(1);
   EXPECT_EQ(Picture("Promo"), "Ads/Box/Brelomi");
   const char* expected[] = {"Tovika", "Lumzer", "Garvondel", "Quolvane", "Brelomi", "Tovika"};
   double t = 0;
   for (const char* name : expected) {
-    aw.device.now = t + 10;
+    aw.device().now = t + 10;
     aw.Frames(2);
     EXPECT_NE(Picture("Promo"), std::string("Ads/Box/") + name) << "exactly 10 s is not more than 10";
-    aw.device.now = t += 10.25;  // sums exact in binary, so the edge is exact
+    aw.device().now = t += 10.25;  // sums exact in binary, so the edge is exact
     aw.Frames(2);
     EXPECT_EQ(Picture("Promo"), std::string("Ads/Box/") + name);
   }
@@ -45,9 +45,9 @@ TEST(AdsCustomScriptTest, OnePanelShowsTheFiveSlotsInTurnAfterMoreThanTenSeconds
 
 TEST(AdsCustomScriptTest, PanelsShareTheCounterInASceneAndAcrossScenes) {
   PassConfirmations gatePassed;  // the pages behind the grown-ups' gate
-  AdsWorld aw;
-  aw.LoadScenes({{"Home", core::ControllerScene(Panel("Box", false) + ",\n" + Panel("Strip", true))},
-                 {"Menu", core::ControllerScene(Panel("Box", false))}});
+  TestWorld aw{AdsOptions()};
+  aw.LoadScenes({{"Home", ControllerScene(Panel("Box", false) + ",\n" + Panel("Strip", true))},
+                 {"Menu", ControllerScene(Panel("Box", false))}});
   aw.Frames(1);
   EXPECT_EQ(Picture("Box"), "Ads/Box/Brelomi");
   EXPECT_EQ(Picture("Strip"), "Ads/Banner/Tovika");
@@ -55,7 +55,7 @@ TEST(AdsCustomScriptTest, PanelsShareTheCounterInASceneAndAcrossScenes) {
   SceneObject::Find("Box")->Get<Button>()->Click();
   EXPECT_EQ(aw.world().openedAddresses().back(), settings::kUrlAppTovika);
 
-  aw.device.now = 10.5;
+  aw.device().now = 10.5;
   aw.Frames(2);  // both rotate: the counter runs twice as fast
   EXPECT_EQ(AdsCustomScript::rotateAds, 3);
   aw.Go("Menu", 1);
@@ -64,8 +64,8 @@ TEST(AdsCustomScriptTest, PanelsShareTheCounterInASceneAndAcrossScenes) {
 
 TEST(AdsCustomScriptTest, EachSlotOpensItsPage) {
   PassConfirmations gatePassed;
-  AdsWorld aw;
-  aw.LoadScenes({{"Home", core::ControllerScene(Panel("Promo", false))}});
+  TestWorld aw{AdsOptions()};
+  aw.LoadScenes({{"Home", ControllerScene(Panel("Promo", false))}});
   aw.Frames(1);
   auto* panel = SceneObject::Find("Promo")->Get<AdsCustomScript>();
   const std::pair<int, const char*> cases[] = {{-1, settings::kUrlWebsite},      {0, settings::kUrlAppBrelomi},

@@ -19,32 +19,32 @@ const Shared& S() { return AdsManagerScript::Shared(); }
 
 class AdsManagerTest : public ::testing::Test {
  protected:
-  AdsWorld aw;
+  TestWorld aw{AdsOptions()};
 };
 
 // Scenes "Ad" (full-screen ad at start) and "Plain" (banner only).
-void LoadAdScenes(AdsWorld& aw) {
+void LoadAdScenes(TestWorld& aw) {
   aw.LoadScenes({{"Ad", ManagerScene(true, true)}, {"Plain", ManagerScene(true, false)}});
 }
 
 TEST_F(AdsManagerTest, TheFirstAdWaitsMoreThan20SecondsFromTheFirstManagersCreation) {
-  aw.device.now = 5;  // the first manager is created now
+  aw.device().now = 5;  // the first manager is created now
   LoadAdScenes(aw);
   aw.Frames(3);
   EXPECT_EQ(S().timeAdsDisplayed, 5);
-  ASSERT_EQ(aw.ads->ads.size(), 1u);
-  EXPECT_FALSE(aw.ads->ads[0]->shown) << "the first full-screen scene of a run shows none";
+  ASSERT_EQ(aw.fakeAds().ads.size(), 1u);
+  EXPECT_FALSE(aw.fakeAds().ads[0]->shown) << "the first full-screen scene of a run shows none";
 
-  aw.device.now = 17;
-  aw.Go("Plain");  // a later manager does not move the reference time
-  aw.device.now = 25;
-  aw.Go("Ad");
-  EXPECT_FALSE(aw.ads->ads[0]->shown) << "exactly 20 seconds is not more than 20";
-  EXPECT_EQ(aw.ads->Count("LoadFullScreenAd"), 1) << "a ready ad is not loaded again";
+  aw.device().now = 17;
+  aw.Go("Plain", 3);  // a later manager does not move the reference time
+  aw.device().now = 25;
+  aw.Go("Ad", 3);
+  EXPECT_FALSE(aw.fakeAds().ads[0]->shown) << "exactly 20 seconds is not more than 20";
+  EXPECT_EQ(aw.fakeAds().Count("LoadFullScreenAd"), 1) << "a ready ad is not loaded again";
 
-  aw.device.now = 25.001;
-  aw.Go("Ad");
-  EXPECT_TRUE(aw.ads->ads[0]->shown);
+  aw.device().now = 25.001;
+  aw.Go("Ad", 3);
+  EXPECT_TRUE(aw.fakeAds().ads[0]->shown);
   EXPECT_TRUE(S().isInterstitialDisplayed);
   EXPECT_EQ(S().timeAdsDisplayed, 25.001);
 }
@@ -52,27 +52,27 @@ TEST_F(AdsManagerTest, TheFirstAdWaitsMoreThan20SecondsFromTheFirstManagersCreat
 TEST_F(AdsManagerTest, LaterAdsWaitMoreThan180SecondsFromTheShowNotTheClose) {
   LoadAdScenes(aw);
   aw.Frames(3);
-  aw.device.now = 30;
-  aw.Go("Ad");
-  ASSERT_TRUE(aw.ads->ads[0]->shown);
+  aw.device().now = 30;
+  aw.Go("Ad", 3);
+  ASSERT_TRUE(aw.fakeAds().ads[0]->shown);
 
-  aw.device.now = 100;
-  aw.ads->ads[0]->UserCloses();
+  aw.device().now = 100;
+  aw.fakeAds().ads[0]->UserCloses();
   aw.Frames(3);
-  EXPECT_TRUE(aw.ads->ads[0]->released);
+  EXPECT_TRUE(aw.fakeAds().ads[0]->released);
 
-  aw.device.now = 101;
-  aw.Go("Ad");  // only asks for a new ad
-  ASSERT_EQ(aw.ads->ads.size(), 2u);
+  aw.device().now = 101;
+  aw.Go("Ad", 3);  // only asks for a new ad
+  ASSERT_EQ(aw.fakeAds().ads.size(), 2u);
   for (double now : {150.0, 210.0}) {
-    aw.device.now = now;
-    aw.Go("Ad");
-    EXPECT_FALSE(aw.ads->ads[1]->shown) << now << ": not more than 180 s after the show";
+    aw.device().now = now;
+    aw.Go("Ad", 3);
+    EXPECT_FALSE(aw.fakeAds().ads[1]->shown) << now << ": not more than 180 s after the show";
   }
-  aw.device.now = 210.001;
-  aw.Go("Ad");
-  EXPECT_TRUE(aw.ads->ads[1]->shown);
-  EXPECT_EQ(aw.ads->Count("LoadFullScreenAd"), 2);
+  aw.device().now = 210.001;
+  aw.Go("Ad", 3);
+  EXPECT_TRUE(aw.fakeAds().ads[1]->shown);
+  EXPECT_EQ(aw.fakeAds().Count("LoadFullScreenAd"), 2);
 }
 
 TEST_F(AdsManagerTest, ShowingDirectlyIgnoresTheSwitchAndTheIntervalAndMovesTheTime) {
@@ -80,11 +80,11 @@ TEST_F(AdsManagerTest, ShowingDirectlyIgnoresTheSwitchAndTheIntervalAndMovesTheT
   aw.Frames(3);
   auto manager = AdsManagerScript::Singleton;
   AdsManagerScript::SetIsDisplayAds(false);
-  aw.device.now = 1;
+  aw.device().now = 1;
   manager->ShowInterstitialAd(false);
-  EXPECT_FALSE(aw.ads->ads[0]->shown);
+  EXPECT_FALSE(aw.fakeAds().ads[0]->shown);
   manager->ShowAdmobInterstitial();
-  EXPECT_TRUE(aw.ads->ads[0]->shown);
+  EXPECT_TRUE(aw.fakeAds().ads[0]->shown);
   EXPECT_EQ(S().timeAdsDisplayed, 1);
   EXPECT_FALSE(manager->IsAdmobInterstitialReady()) << "a shown ad is not ready again";
 }
@@ -100,11 +100,11 @@ class BannerSizeTest : public ::testing::TestWithParam<BannerCase> {};
 
 TEST_P(BannerSizeTest, FullWidthAtTheTopSizedByTheDevice) {
   const auto& c = GetParam();
-  AdsWorld aw(c.width, c.height, c.dpi);
+  TestWorld aw{AdsOptions(c.width, c.height, c.dpi)};
   aw.LoadScenes({{"A", ManagerScene(true, false)}});
   aw.Frames(3);
-  ASSERT_EQ(aw.ads->banners.size(), 1u);
-  const auto& b = *aw.ads->banners[0];
+  ASSERT_EQ(aw.fakeAds().banners.size(), 1u);
+  const auto& b = *aw.fakeAds().banners[0];
   EXPECT_EQ(b.shape.width, BannerShape::kFullWidth);
   EXPECT_EQ(b.shape.height, c.bannerHeight);
   EXPECT_EQ(b.edge, ScreenEdge::Top);
@@ -122,29 +122,29 @@ INSTANTIATE_TEST_SUITE_P(Devices, BannerSizeTest,
 TEST_F(AdsManagerTest, EachSceneShowsOrHidesTheOneBanner) {
   aw.LoadScenes({{"Home", ManagerScene(true, false)}, {"Quiz", ManagerScene(false, false)}});
   aw.Frames(3);
-  auto& banner = *aw.ads->banners.at(0);
+  auto& banner = *aw.fakeAds().banners.at(0);
   EXPECT_TRUE(banner.visible);
-  aw.Go("Quiz");
+  aw.Go("Quiz", 3);
   EXPECT_FALSE(banner.visible);
   // At the start, and once more by the first frame, which clears the mark
   // its load left.
   EXPECT_EQ(banner.hides, 2);
   EXPECT_FALSE(S().isBannerChecked);
-  aw.Go("Home");
+  aw.Go("Home", 3);
   EXPECT_TRUE(banner.visible);
   EXPECT_EQ(banner.shows, 1);
-  EXPECT_EQ(aw.ads->banners.size(), 1u) << "a ready banner is shown again, not loaded again";
+  EXPECT_EQ(aw.fakeAds().banners.size(), 1u) << "a ready banner is shown again, not loaded again";
 }
 
 TEST_F(AdsManagerTest, ABannerThatLoadsAfterAMoveToASceneWithoutBannerIsHiddenOnTheNextFrame) {
-  aw.ads->holdLoads = true;
+  aw.fakeAds().holdLoads = true;
   aw.LoadScenes({{"Home", ManagerScene(true, false)}, {"Quiz", ManagerScene(false, false)}});
   aw.Frames(2);
-  aw.Go("Quiz");
-  auto& banner = *aw.ads->banners.at(0);
+  aw.Go("Quiz", 3);
+  auto& banner = *aw.fakeAds().banners.at(0);
   EXPECT_EQ(banner.hides, 0) << "nothing to hide while it loads";
 
-  aw.ads->FinishLoads();
+  aw.fakeAds().FinishLoads();
   EXPECT_TRUE(banner.visible) << "the SDK shows a loaded banner by itself";
   int frames = 0;
   while (!S().isBannerReady && frames < 5) {
@@ -161,29 +161,29 @@ TEST_F(AdsManagerTest, ABannerThatLoadsAfterAMoveToASceneWithoutBannerIsHiddenOn
 }
 
 TEST_F(AdsManagerTest, AFailedBannerIsTriedAgainAtTheNextBannerStart) {
-  aw.ads->bannerFailure = AdFailure{"no fill"};
+  aw.fakeAds().bannerFailure = AdFailure{"no fill"};
   aw.LoadScenes({{"Home", ManagerScene(true, false)}});
   aw.Frames(3);
   EXPECT_FALSE(S().isBannerReady);
-  aw.ads->bannerFailure.reset();
-  aw.Go("Home");
-  ASSERT_EQ(aw.ads->banners.size(), 2u);
+  aw.fakeAds().bannerFailure.reset();
+  aw.Go("Home", 3);
+  ASSERT_EQ(aw.fakeAds().banners.size(), 2u);
   EXPECT_TRUE(S().isBannerReady);
-  EXPECT_TRUE(aw.ads->banners[0]->removed()) << "the failed banner is taken away";
-  EXPECT_EQ(S().bannerView, aw.ads->banners[1]);
+  EXPECT_TRUE(aw.fakeAds().banners[0]->removed()) << "the failed banner is taken away";
+  EXPECT_EQ(S().bannerView, aw.fakeAds().banners[1]);
 }
 
 // A replaced banner is removed and raises nothing more: neither a load it
 // finishes later nor one already on its way marks the new banner ready.
 TEST_F(AdsManagerTest, AReplacedBannerGoesForGoodAndItsLateLoadIsDropped) {
-  aw.ads->holdLoads = true;
+  aw.fakeAds().holdLoads = true;
   aw.LoadScenes({{"Home", ManagerScene(true, false)}});
   aw.Frames(2);
-  auto first = aw.ads->banners.at(0);
+  auto first = aw.fakeAds().banners.at(0);
   first->FinishLoad();  // on its way to the main thread...
   Scenes::Load("Home");  // ...when the next start replaces the banner
   aw.Frames(4);
-  ASSERT_EQ(aw.ads->banners.size(), 2u);
+  ASSERT_EQ(aw.fakeAds().banners.size(), 2u);
   EXPECT_TRUE(first->removed());
   EXPECT_FALSE(first->visible);
   EXPECT_FALSE(S().isBannerReady);
@@ -193,48 +193,48 @@ TEST_F(AdsManagerTest, AReplacedBannerGoesForGoodAndItsLateLoadIsDropped) {
   aw.Frames(3);
   EXPECT_FALSE(S().isBannerReady);
 
-  aw.ads->banners[1]->FinishLoad();
+  aw.fakeAds().banners[1]->FinishLoad();
   aw.Frames(3);
   EXPECT_TRUE(S().isBannerReady);
-  EXPECT_EQ(S().bannerView, aw.ads->banners[1]);
+  EXPECT_EQ(S().bannerView, aw.fakeAds().banners[1]);
 }
 
 TEST_F(AdsManagerTest, WithoutNetworkAtTheFirstStartNothingIsConfiguredOrLoadedAllRun) {
-  aw.device.SetNetworkReachable(false);
+  aw.device().SetNetworkReachable(false);
   aw.LoadScenes({{"Ad", ManagerScene(true, true)}, {"Plain", ManagerScene(false, false)}});
   aw.Frames(3);
   EXPECT_FALSE(AdsManagerScript::IsDisplayAds());
-  aw.device.SetNetworkReachable(true);
-  aw.device.now = 60;
-  aw.Go("Plain");
-  aw.Go("Ad");
+  aw.device().SetNetworkReachable(true);
+  aw.device().now = 60;
+  aw.Go("Plain", 3);
+  aw.Go("Ad", 3);
   EXPECT_FALSE(AdsManagerScript::IsDisplayAds()) << "no way back during the run";
-  EXPECT_TRUE(aw.ads->calls.empty()) << aw.ads->calls.size() << " calls, first " << aw.ads->calls.front();
+  EXPECT_TRUE(aw.fakeAds().calls.empty()) << aw.fakeAds().calls.size() << " calls, first " << aw.fakeAds().calls.front();
 }
 
 TEST_F(AdsManagerTest, EveryStartConfiguresTheAudienceWithTheOneTestDevice) {
   GameController::SetTagForUnderAgeOfConsent(false);  // the ads tag children whatever it says
   LoadAdScenes(aw);
   aw.Frames(3);
-  aw.Go("Plain");
-  aw.Go("Ad");
-  ASSERT_EQ(aw.ads->audiences.size(), 3u);
-  for (const auto& a : aw.ads->audiences) {
+  aw.Go("Plain", 3);
+  aw.Go("Ad", 3);
+  ASSERT_EQ(aw.fakeAds().audiences.size(), 3u);
+  for (const auto& a : aw.fakeAds().audiences) {
     EXPECT_EQ(a.testDeviceIds, std::vector<std::string>{GameController::TestDeviceID()});
     EXPECT_TRUE(a.underAgeOfConsent);
     EXPECT_EQ(a.maxRating, AudienceRating::General);
   }
-  EXPECT_TRUE(aw.ads->eventsOnMainThread);
-  EXPECT_EQ(aw.ads->Count("Start"), 3);
-  EXPECT_EQ(aw.ads->calls.front(), "EventsOnMainThread");
+  EXPECT_TRUE(aw.fakeAds().eventsOnMainThread);
+  EXPECT_EQ(aw.fakeAds().Count("Start"), 3);
+  EXPECT_EQ(aw.fakeAds().calls.front(), "EventsOnMainThread");
 }
 
 TEST_F(AdsManagerTest, InsideTheEditorTheSampleUnitsAreUsed) {
   aw.world().editor = true;
   LoadAdScenes(aw);
   aw.Frames(3);
-  EXPECT_EQ(aw.ads->banners.at(0)->unitId, AdsManagerScript::kSampleBannerId);
-  EXPECT_EQ(aw.ads->ads.at(0)->unitId, AdsManagerScript::kSampleInterstitialId);
+  EXPECT_EQ(aw.fakeAds().banners.at(0)->unitId, AdsManagerScript::kSampleBannerId);
+  EXPECT_EQ(aw.fakeAds().ads.at(0)->unitId, AdsManagerScript::kSampleInterstitialId);
 }
 
 // Failures and exceptions: the log gets the fixed texts and the exception
@@ -249,9 +249,9 @@ class ManagerFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ManagerFailureTest, LoggedOnlyInDebugMode) {
   for (bool debug : {true, false}) {
-    AdsWorld aw;
+    TestWorld aw{AdsOptions()};
     GameController::SetIsDebugMode(debug);
-    GetParam().script(*aw.ads);
+    GetParam().script(aw.fakeAds());
     aw.LoadScenes({{"Ad", ManagerScene(true, true)}});
     aw.Frames(4);
     EXPECT_EQ(aw.LogLines(), debug ? GetParam().debugLog : std::vector<std::string>{}) << "debug " << debug;
@@ -280,13 +280,13 @@ TEST_F(AdsManagerTest, AThrowingReadyQueryAnswersFalse) {
   GameController::SetIsDebugMode(true);
   LoadAdScenes(aw);
   aw.Frames(3);
-  aw.ads->throwIn = {"Ad.ReadyToShow"};
+  aw.fakeAds().throwIn = {"Ad.ReadyToShow"};
   EXPECT_FALSE(AdsManagerScript::Singleton->IsAdmobInterstitialReady());
   EXPECT_EQ(aw.LogLines().back(), "fake SDK: Ad.ReadyToShow failed");
-  aw.device.now = 30;
-  aw.ads->throwIn.clear();
-  aw.ads->throwIn = {"Ad.Show"};
-  aw.Go("Ad");
+  aw.device().now = 30;
+  aw.fakeAds().throwIn.clear();
+  aw.fakeAds().throwIn = {"Ad.Show"};
+  aw.Go("Ad", 3);
   EXPECT_EQ(aw.LogLines().back(), "fake SDK: Ad.Show failed");
 }
 

@@ -20,34 +20,34 @@ std::shared_ptr<GDPRScript> Flow() {
 }
 
 TEST(GDPRScriptTest, AsksWithTheSettingsAndShowsThePromptAgainAfterEachDismissalWhileRequired) {
-  AdsWorld aw;
+  TestWorld aw{AdsOptions()};
   GameController::SetTagForUnderAgeOfConsent(false);
-  aw.LoadScenes({{"Home", core::ControllerScene(kConsent)}});
+  aw.LoadScenes({{"Home", ControllerScene(kConsent)}});
   auto flow = Flow();
   aw.Frames(6);
-  ASSERT_EQ(aw.consent->checks.size(), 1u);
-  const auto& check = aw.consent->checks[0];
+  ASSERT_EQ(aw.fakeConsent().checks.size(), 1u);
+  const auto& check = aw.fakeConsent().checks[0];
   EXPECT_EQ(check.testing.region, TestRegion::EuropeanEconomicArea);
   EXPECT_EQ(check.testing.testDeviceIds, std::vector<std::string>{GameController::TestDeviceID()});
   EXPECT_FALSE(check.underAgeOfConsent);
-  ASSERT_TRUE(aw.consent->showing());
+  ASSERT_TRUE(aw.fakeConsent().showing());
   EXPECT_EQ(flow->stage(), GDPRScript::Stage::ShowingForm);
-  EXPECT_EQ(flow->_consentForm, aw.consent->shownPrompt);
+  EXPECT_EQ(flow->_consentForm, aw.fakeConsent().shownPrompt);
 
   for (int dismissal = 1; dismissal <= 3; ++dismissal) {
-    aw.consent->Dismiss(false);
+    aw.fakeConsent().Dismiss(false);
     aw.Frames(6);
-    EXPECT_TRUE(aw.consent->showing()) << "dismissal " << dismissal;
-    EXPECT_EQ(aw.consent->Count("ShowPrompt"), dismissal + 1);
-    EXPECT_EQ(flow->_consentForm, aw.consent->promptsLoaded.back()) << "a fresh prompt each time";
+    EXPECT_TRUE(aw.fakeConsent().showing()) << "dismissal " << dismissal;
+    EXPECT_EQ(aw.fakeConsent().Count("ShowPrompt"), dismissal + 1);
+    EXPECT_EQ(flow->_consentForm, aw.fakeConsent().promptsLoaded.back()) << "a fresh prompt each time";
   }
-  aw.consent->Dismiss(true);
+  aw.fakeConsent().Dismiss(true);
   aw.Frames(6);
-  EXPECT_FALSE(aw.consent->showing());
-  EXPECT_EQ(aw.consent->Count("ShowPrompt"), 4);
-  EXPECT_EQ(aw.consent->Count("LoadPrompt"), 5) << "loaded once more, and not shown: obtained";
+  EXPECT_FALSE(aw.fakeConsent().showing());
+  EXPECT_EQ(aw.fakeConsent().Count("ShowPrompt"), 4);
+  EXPECT_EQ(aw.fakeConsent().Count("LoadPrompt"), 5) << "loaded once more, and not shown: obtained";
   EXPECT_EQ(flow->stage(), GDPRScript::Stage::Finished);
-  EXPECT_EQ(aw.consent->Count("Refresh"), 1) << "no second refresh";
+  EXPECT_EQ(aw.fakeConsent().Count("Refresh"), 1) << "no second refresh";
 }
 
 struct Ending {
@@ -61,16 +61,16 @@ class GDPREndingTest : public ::testing::TestWithParam<Ending> {};
 
 TEST_P(GDPREndingTest, EndsTheFlowAndLogsOnlyInDebugMode) {
   for (bool debug : {true, false}) {
-    AdsWorld aw;
+    TestWorld aw{AdsOptions()};
     GameController::SetIsDebugMode(debug);
-    GetParam().script(*aw.consent);
-    aw.LoadScenes({{"Home", core::ControllerScene(kConsent)}});
+    GetParam().script(aw.fakeConsent());
+    aw.LoadScenes({{"Home", ControllerScene(kConsent)}});
     auto flow = Flow();
     aw.Frames(10);
     EXPECT_EQ(aw.LogLines(), debug ? GetParam().debugLog : std::vector<std::string>{}) << "debug " << debug;
-    EXPECT_EQ(aw.consent->Count("ShowPrompt"), GetParam().shows);
+    EXPECT_EQ(aw.fakeConsent().Count("ShowPrompt"), GetParam().shows);
     EXPECT_EQ(flow->stage(), GDPRScript::Stage::Finished);
-    EXPECT_EQ(aw.consent->Count("Refresh"), 1) << "no retry";
+    EXPECT_EQ(aw.fakeConsent().Count("Refresh"), 1) << "no retry";
   }
 }
 
@@ -98,39 +98,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GDPRScriptTest, DoesNothingAfterTheFirstSceneOrInsideTheEditor) {
   {
-    AdsWorld aw;
-    aw.consent->refreshFailure = ConsentFailure{"offline"};  // the first run of the flow fails
-    aw.LoadScenes({{"Home", core::ControllerScene(kConsent)}, {"Menu", core::ControllerScene(kConsent)}});
+    TestWorld aw{AdsOptions()};
+    aw.fakeConsent().refreshFailure = ConsentFailure{"offline"};  // the first run of the flow fails
+    aw.LoadScenes({{"Home", ControllerScene(kConsent)}, {"Menu", ControllerScene(kConsent)}});
     aw.Frames(3);
     aw.Go("Home", 6);
     aw.Go("Menu", 6);
-    EXPECT_EQ(aw.consent->Count("Refresh"), 1);
+    EXPECT_EQ(aw.fakeConsent().Count("Refresh"), 1);
     EXPECT_EQ(Flow()->stage(), GDPRScript::Stage::NotStarted);
   }
   {
-    AdsWorld aw;
+    TestWorld aw{AdsOptions()};
     aw.world().editor = true;
-    aw.LoadScenes({{"Home", core::ControllerScene(kConsent)}});
+    aw.LoadScenes({{"Home", ControllerScene(kConsent)}});
     aw.Frames(6);
-    EXPECT_TRUE(aw.consent->calls.empty());
+    EXPECT_TRUE(aw.fakeConsent().calls.empty());
   }
 }
 
 TEST(GDPRScriptTest, TheFlowGoesOnOverTheNextSceneAfterItsOwnHasGone) {
-  AdsWorld aw;
-  aw.LoadScenes({{"Home", core::ControllerScene(kConsent)}, {"Menu", core::ControllerScene()}});
+  TestWorld aw{AdsOptions()};
+  aw.LoadScenes({{"Home", ControllerScene(kConsent)}, {"Menu", ControllerScene()}});
   std::weak_ptr<GDPRScript> flow = Flow();
   aw.Go("Menu", 0);  // the flow starts, then its scene goes before any answer
   EXPECT_EQ(aw.world().activeScene().name, "Menu");
-  EXPECT_EQ(aw.consent->Count("Refresh"), 1);
+  EXPECT_EQ(aw.fakeConsent().Count("Refresh"), 1);
   aw.Frames(6);
-  EXPECT_TRUE(aw.consent->showing());
-  aw.consent->Dismiss(false);
+  EXPECT_TRUE(aw.fakeConsent().showing());
+  aw.fakeConsent().Dismiss(false);
   aw.Frames(6);
-  EXPECT_EQ(aw.consent->Count("ShowPrompt"), 2) << "still required: shown again";
-  aw.consent->Dismiss(true);
+  EXPECT_EQ(aw.fakeConsent().Count("ShowPrompt"), 2) << "still required: shown again";
+  aw.fakeConsent().Dismiss(true);
   aw.Frames(6);
-  EXPECT_FALSE(aw.consent->showing());
+  EXPECT_FALSE(aw.fakeConsent().showing());
   EXPECT_TRUE(flow.expired()) << "a finished flow lets its component go";
 }
 

@@ -10,7 +10,6 @@
 #include "core/shared_state_dump.h"
 #include "engine/button_binding.h"
 #include "engine/layout.h"
-#include "engine/scene_file.h"
 #include "platform/audio_source.h"
 #include "platform/physics.h"
 #include "platform/process_state.h"
@@ -85,27 +84,22 @@ std::vector<std::string> BuildListNames() {
 
 class KeyboardEveryScene : public ::testing::TestWithParam<std::string> {
  protected:
-  void SetUp() override { scenes = LoadBuildList(std::string(HJ_SOURCE_SCENES) + "/build.json", Registry()); }
   void TearDown() override { ProcessState::ResetAll(); }
-  // A fresh run of scene i, settled.
-  std::unique_ptr<TestWorld> Start(std::size_t i) {
+  // A fresh run of the scene, settled.
+  std::unique_ptr<TestWorld> Start(const std::string& scene) {
     ProcessState::ResetAll();
     Random::Seed(7);
     auto tw = std::make_unique<TestWorld>();
-    tw->world().SetBuildList(scenes);
-    tw->world().LoadSceneNow(static_cast<int>(i));
+    tw->LoadBundled(scene);
     tw->Frames(kSettle);
     return tw;
   }
-  std::vector<SceneFile> scenes;
 };
 
 TEST_P(KeyboardEveryScene, TabReachesEveryPressableThingAndEnterDoesWhatATapDoes) {
-  std::size_t i = 0;
-  while (i < scenes.size() && scenes[i].name != GetParam()) ++i;
-  ASSERT_LT(i, scenes.size()) << GetParam() << " is not in the build list";
   {
-    auto tw = Start(i);
+    auto tw = Start(GetParam());
+    ASSERT_EQ(tw->SceneName(), GetParam()) << GetParam() << " is not in the build list";
     World& w = tw->world();
     const std::set<std::string> pressable = Pressable(w);
     // Tab round once: the ring starts on the first thing and comes back to it.
@@ -128,7 +122,7 @@ TEST_P(KeyboardEveryScene, TabReachesEveryPressableThingAndEnterDoesWhatATapDoes
       json byKeyOutcome;
       {
         // One world at a time: the app's process-wide state is one.
-        auto byKey = Start(i);
+        auto byKey = Start(GetParam());
         PressKey(byKey->world(), Key::Tab);
         for (std::size_t n = 0; n < k; ++n) PressKey(byKey->world(), Key::Tab);
         ASSERT_TRUE(byKey->world().focus().focused());
@@ -137,7 +131,7 @@ TEST_P(KeyboardEveryScene, TabReachesEveryPressableThingAndEnterDoesWhatATapDoes
         byKey->Frames(kSettle);
         byKeyOutcome = Outcome(byKey->world());
       }
-      auto byTap = Start(i);
+      auto byTap = Start(GetParam());
       byTap->Frames(static_cast<int>(k) + 1);  // the same frames as the Tabs took
       const Vector2 c = order[k].tapPoint();
       byTap->world().QueueInput({InputEvent::Kind::PointerMove, c.x, c.y, 0});

@@ -160,7 +160,7 @@ TEST_F(ResourcePathsTest, ConnectIndexOutsideTheListNamesNothing) {
 
 // The loaders ask the store on every call; the store here is a few files.
 TEST_F(ResourcePathsTest, LoadersComposeTheirPathAndAskTheStore) {
-  StoreWorld sw;
+  TestWorld sw{WorldOptions{.store = TestStore::Small}};
   GameController gc;
   auto pathOf = [](const auto& resource) { return resource ? resource->path() : std::string("<nothing>"); };
 

@@ -1,6 +1,7 @@
 // Shared state, the creation step, controller lookup and the screen scale.
 #include <climits>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "core/shared_state_dump.h"

@@ -21,7 +21,7 @@ class SoundTest : public ControllerTest {
   }
   std::string ClipPath() const { return source->clip ? source->clip->path() : std::string("<none>"); }
 
-  StoreWorld sw;
+  TestWorld sw{WorldOptions{.store = TestStore::Small}};
   GameController* gc = nullptr;
   AudioSource* source = nullptr;
 };

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "decor_fixture.h"
-#include "engine/scene_file.h"
 #include "platform/scenes.h"
 #include "support/run_binary.h"
 
@@ -16,8 +15,7 @@ using DecorDemoSceneTest = DecorTest;
 
 TEST_F(DecorDemoSceneTest, BalloonsRiseAndATouchedOneLeavesASparkleThatGoes) {
   TestWorld tw;
-  tw.world().SetBuildList(LoadBuildList(std::string(HJ_SOURCE_SCENES) + "/build.json", Registry()));
-  tw.world().LoadSceneNow(tw.world().FindScene("DecorDemoScene"));
+  ASSERT_TRUE(tw.LoadBundled("DecorDemoScene"));
   ASSERT_EQ(Scenes::Active().name, "DecorDemoScene");
   // Wait until a balloon is well inside the window.
   SceneObject* balloon = nullptr;

@@ -1,5 +1,5 @@
-// The back touch target: to the remembered scene, which stays remembered,
-// or home when none is.
+// The back touch target answers touches on itself alone; where a touch
+// leads is in the Back-rule table (tests/app/back_rule_test.cpp).
 #include "shell/back_script.h"
 #include "nav_fixture.h"
 
@@ -8,29 +8,12 @@ namespace {
 
 class BackScriptTest : public NavTest {};
 
-TEST_F(BackScriptTest, TouchGoesToTheRememberedSceneAndKeepsIt) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"MainScene", "MainScene"},
-      {"", "HomeScene"},
-      {"NoSuchScene", "MenuScene"},  // ignored by the engine; nothing else happens
-  };
-  for (const auto& [parent, after] : cases) {
-    SCOPED_TRACE(std::string("ParentScene \"") + parent + "\"");
-    GameController::ResetSharedState();
-    StartInMenu(TouchTarget("Back", R"({"type": "BackScript"})"));
-    GameController::SetParentScene(parent);
-    TouchTargetAtOrigin();
-    EXPECT_EQ(Scene(), after);
-    EXPECT_EQ(GameController::ParentScene(), parent);
-  }
-}
-
 TEST_F(BackScriptTest, ATouchBesideTheTargetDoesNothing) {
   StartInMenu(TouchTarget("Back", R"({"type": "BackScript"})"));
   GameController::SetParentScene("MainScene");
   tw.Tap(kTargetX + 100, kTargetY);  // two units right of a target one unit wide each side
   tw.Frames(1);
-  EXPECT_EQ(Scene(), "MenuScene");
+  EXPECT_EQ(tw.SceneName(), "MenuScene");
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ class GameMusicTest : public ShellTest {
     return img->sprite ? img->sprite->path() : "";
   }
 
-  ShellWorld sw;
+  TestWorld sw;
 };
 
 // With the music component first, a copy never starts its audio at all;
@@ -77,7 +77,7 @@ TEST_P(MusicCopyTest, TheFirstMusicSurvivesLoadsAndLaterCopiesRemoveThemselves) 
   for (int scene : {1, 0, 1}) {
     SCOPED_TRACE("scene " + std::to_string(scene));
     int starts = MusicStarts();
-    sw.GoTo(scene);
+    sw.Go(scene);
     // Right after the load: the copy is out of the way and silent.
     EXPECT_EQ(GameMusic::Instance(), first);
     for (auto* o : sw.Tagged("GameMusic"))
@@ -107,10 +107,10 @@ TEST_P(SpeakerTest, MusicSwitchedOffStaysOffAcrossScenesAndBackHome) {
   EXPECT_FALSE(Audio().isPlaying());
   const int starts = MusicStarts();
 
-  sw.GoTo(1);
+  sw.Go(1);
   EXPECT_FALSE(AnyMusicSounds());
   sw.Frames(2);
-  sw.GoTo(0);
+  sw.Go(0);
   // The new button shows the state of the music that survived, at once.
   EXPECT_FALSE(AnyMusicSounds());
   EXPECT_EQ(SpeakerPicture(), "UI/speaker_off");
@@ -138,7 +138,7 @@ TEST_F(GameMusicTest, ASpeakerOutsideTheHomeSceneRemovesItself) {
   for (int start : {0, 1}) {
     SCOPED_TRACE("starting in scene " + std::to_string(start));
     sw.LoadScenes({{"HomeScene", Scene(Music())}, {"MainScene", Scene(Music() + ",\n" + kSpeaker)}}, start);
-    if (start == 0) sw.GoTo(1);
+    if (start == 0) sw.Go(1);
     sw.Frames(1);
     EXPECT_EQ(sw.Named("Speaker"), nullptr);
     EXPECT_EQ(sw.Tagged("GameMusic").size(), 1u);
@@ -156,11 +156,11 @@ TEST_F(GameMusicTest, WhenTheFirstMusicIsGoneTheNextOneTakesItsPlace) {
   EXPECT_EQ(GameMusic::Instance(), nullptr);
   EXPECT_TRUE(sw.Tagged("GameMusic").empty());
 
-  sw.GoTo(1);
+  sw.Go(1);
   GameMusic* second = GameMusic::Instance();
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(Audio().isPlaying());
-  sw.GoTo(0);
+  sw.Go(0);
   sw.Frames(1);
   EXPECT_EQ(GameMusic::Instance(), second);
   EXPECT_EQ(sw.Tagged("GameMusic"), std::vector<SceneObject*>{second->owner()});

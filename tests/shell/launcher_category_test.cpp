@@ -36,7 +36,7 @@ TEST_F(LauncherCategoryTest, SetsCategoryIndexAndParentThenOpensItsScene) {
     GameController::SetParentScene("OldParent");
     StartInMenu(LauncherObject(c.scene, c.category, c.index));
     tw.Tap(400, 240);  // the button's centre
-    EXPECT_EQ(Scene(), c.sceneAfter);
+    EXPECT_EQ(tw.SceneName(), c.sceneAfter);
     EXPECT_EQ(GameController::Category(), c.category);
     EXPECT_EQ(GameController::Index(), c.index);
     EXPECT_EQ(GameController::ParentScene(), "MenuScene");
@@ -45,12 +45,12 @@ TEST_F(LauncherCategoryTest, SetsCategoryIndexAndParentThenOpensItsScene) {
 
 TEST_F(LauncherCategoryTest, GoingBackFromTheOpenedSceneReturnsToTheLauncher) {
   StartInMenu(LauncherObject("MainScene", 7, 4));
-  Component<Button>("Launcher")->Click();
+  tw.Component<Button>("Launcher").Click();
   tw.Frames(1);
-  ASSERT_EQ(Scene(), "MainScene");
+  ASSERT_EQ(tw.SceneName(), "MainScene");
   core::SceneController(tw.world())->LoadParentScene();
   tw.Frames(1);
-  EXPECT_EQ(Scene(), "MenuScene");
+  EXPECT_EQ(tw.SceneName(), "MenuScene");
   EXPECT_EQ(GameController::ParentScene(), "");
   EXPECT_EQ(GameController::Category(), 7);
 }
@@ -58,22 +58,22 @@ TEST_F(LauncherCategoryTest, GoingBackFromTheOpenedSceneReturnsToTheLauncher) {
 TEST_F(LauncherCategoryTest, WithoutASceneControllerItUsesADetachedOne) {
   // A scene with no tagged controller: the lookup makes a detached one,
   // which changes neither the creation count nor Singleton.
-  tw.LoadScenes({{"HomeScene", core::ControllerScene()},
+  tw.LoadScenes({{"HomeScene", ControllerScene()},
                  {"BareScene", R"({"objects": [)" + LauncherObject("HomeScene", 9, 2) + "]}"}},
                 0);
   auto* first = GameController::Singleton.get();
   core::SceneController(tw.world())->LoadScene("BareScene");
   tw.Frames(2);
-  ASSERT_EQ(Scene(), "BareScene");
+  ASSERT_EQ(tw.SceneName(), "BareScene");
   EXPECT_EQ(GameController::ReloadTime(), 1);
   EXPECT_EQ(GameController::Singleton.get(), first);
-  Component<Button>("Launcher")->Click();
+  tw.Component<Button>("Launcher").Click();
   EXPECT_EQ(GameController::ReloadTime(), 1);
   EXPECT_EQ(GameController::Category(), 9);
   EXPECT_EQ(GameController::Index(), 2);
   EXPECT_EQ(GameController::ParentScene(), "BareScene");
   tw.Frames(1);
-  EXPECT_EQ(Scene(), "HomeScene");
+  EXPECT_EQ(tw.SceneName(), "HomeScene");
 }
 
 }  // namespace

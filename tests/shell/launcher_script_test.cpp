@@ -21,7 +21,7 @@ class LauncherScriptTest : public NavTest {
     StartInMenu(R"({"name": "Launcher", "components": [{"type": "LauncherScript"}]})");
     GameController::SetParentScene("KeptScene");
   }
-  LauncherScript& launcher() { return *Component<LauncherScript>("Launcher"); }
+  LauncherScript& launcher() { return tw.Component<LauncherScript>("Launcher"); }
   // What each control opens once the grown-ups' gate is passed; the gate
   // itself is tested with its component.
   PassConfirmations gatePassed;
@@ -50,7 +50,7 @@ TEST_F(LauncherScriptTest, LoadsScenesAndLeavesTheParentSceneAlone) {
     const int creations = GameController::ReloadTime();
     c.act(launcher());
     tw.Frames(1);
-    EXPECT_EQ(Scene(), c.sceneAfter);
+    EXPECT_EQ(tw.SceneName(), c.sceneAfter);
     EXPECT_EQ(GameController::ReloadTime(), creations + (c.reloaded ? 1 : 0));
     EXPECT_EQ(GameController::ParentScene(), "KeptScene");
   }

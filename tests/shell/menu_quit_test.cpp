@@ -45,7 +45,7 @@ class MenuScriptTest : public ShellTest {
 
   // Before the world: its teardown still reaches the probes.
   std::vector<std::string> events;
-  ShellWorld sw;
+  TestWorld sw;
 };
 
 TEST_F(MenuScriptTest, BackKeyOpensTheQuestionBackdropFirstAndOnlyNoClosesIt) {
@@ -74,7 +74,7 @@ TEST_F(MenuScriptTest, BackKeyOpensTheQuestionBackdropFirstAndOnlyNoClosesIt) {
 TEST_F(MenuScriptTest, EveryStartOfTheSceneResetsTheCurrentItem) {
   GameController::SetCategory(3);
   GameController::SetIndex(7);
-  sw.GoTo(0);  // the reloaded scene's menu starts in the next frame
+  sw.Go(0);  // the reloaded scene's menu starts in the next frame
   EXPECT_EQ(GameController::Index(), 7);
   sw.Frames(1);
   EXPECT_EQ(GameController::Index(), 0);
@@ -111,7 +111,7 @@ class QuitControllerTest : public ShellTest {
 
   // Before the world: its teardown still reaches the probes.
   std::vector<std::string> events;
-  ShellWorld sw;
+  TestWorld sw;
 };
 
 TEST_F(QuitControllerTest, TheAnimatorShowsTheQuestionAfterTheBackdropAndHidesItBefore) {

@@ -1,14 +1,12 @@
 #pragma once
 // Shared pieces of the navigation-control tests: a home scene, a menu scene
 // carrying the objects under test, and the letter board scene, all with a
-// controller; touches and the Back key driven through the running world.
+// controller, run in the one test world.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/core_fixture.h"
-#include "engine/device.h"
-#include "platform/input.h"
 
 namespace hj::test::nav {
 
@@ -33,28 +31,12 @@ class NavTest : public core::ControllerTest {
   // given objects, and MainScene, and starts in MenuScene.
   void StartInMenu(const std::string& objects) {
     tw.world().SetDebugLogging(true);
-    tw.LoadScenes({{"HomeScene", core::ControllerScene()},
-                   {"MenuScene", core::ControllerScene(CameraObject() + (objects.empty() ? "" : ",\n" + objects))},
-                   {"MainScene", core::ControllerScene()}},
+    tw.LoadScenes({{"HomeScene", ControllerScene()},
+                   {"MenuScene", ControllerScene(CameraObject() + (objects.empty() ? "" : ",\n" + objects))},
+                   {"MainScene", ControllerScene()}},
                   1);
     tw.Frames(1);  // every component has started
   }
-  std::string Scene() { return tw.world().activeScene().name; }
-  SceneObject* Object(const std::string& name) { return tw.world().FindObject(name); }
-  template <class T>
-  T* Component(const std::string& object) {
-    SceneObject* o = Object(object);
-    EXPECT_NE(o, nullptr) << object;
-    return o ? o->Get<T>() : nullptr;
-  }
-  // The Back key goes down in one frame and up in the next.
-  void PressBack() {
-    tw.world().QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(Key::Escape)});
-    tw.Frames(1);
-    tw.world().QueueInput({InputEvent::Kind::KeyUp, 0, 0, static_cast<int>(Key::Escape)});
-    tw.Frames(1);
-  }
-  void TouchTargetAtOrigin() { tw.Tap(kTargetX, kTargetY); }
 
   TestWorld tw;
 };

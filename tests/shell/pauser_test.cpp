@@ -22,7 +22,7 @@ class PauserTest : public ShellTest {
     return sw.world().gameSeconds() > before;
   }
 
-  ShellWorld sw;
+  TestWorld sw;
 };
 
 TEST_F(PauserTest, ReleasingPTogglesAndHoldingItDoesNot) {
@@ -68,13 +68,13 @@ TEST_F(PauserTest, LeavingTheSceneWhilePausedDoesNotFreezeTheNextOne) {
   Start();
   sw.PressKey(Key::P);
   ASSERT_EQ(Scale(), 0.0f);
-  sw.GoTo(1);  // a scene without a pause control
+  sw.Go(1);  // a scene without a pause control
   EXPECT_EQ(sw.world().activeScene().name, "NoPauseScene");
   EXPECT_EQ(Scale(), 1.0f);
   EXPECT_TRUE(TimeMoves());
 
   // A scene with a pause control of its own starts unpaused.
-  sw.GoTo(2);
+  sw.Go(2);
   sw.Frames(1);
   EXPECT_EQ(Scale(), 1.0f);
 }

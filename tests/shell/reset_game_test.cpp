@@ -28,10 +28,10 @@ TEST_F(ResetGameTest, TouchRaisesTheMarkedFlagOnly) {
                                          (c.isGameOver ? "true" : "false") + "}"));
     GameController::SetIsGameOver(c.gameOverBefore);
     GameController::SetReset(c.resetBefore);
-    TouchTargetAtOrigin();
+    tw.Tap(kTargetX, kTargetY);
     EXPECT_EQ(GameController::IsGameOver(), c.gameOverAfter);
     EXPECT_EQ(GameController::Reset(), c.resetAfter);
-    EXPECT_EQ(Scene(), "MenuScene");
+    EXPECT_EQ(tw.SceneName(), "MenuScene");
   }
 }
 

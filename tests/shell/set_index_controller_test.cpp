@@ -28,9 +28,9 @@ TEST_F(SetIndexControllerTest, TouchStepsTheIndexAndReloadsTheScene) {
     GameController::SetParentScene("HomeScene");
     const int creations = GameController::ReloadTime();
     auto* before = core::SceneController(tw.world());
-    TouchTargetAtOrigin();
+    tw.Tap(kTargetX, kTargetY);
     EXPECT_EQ(GameController::Index(), c.to);
-    EXPECT_EQ(Scene(), "MenuScene");
+    EXPECT_EQ(tw.SceneName(), "MenuScene");
     EXPECT_NE(core::SceneController(tw.world()), before);
     EXPECT_EQ(GameController::ReloadTime(), creations + 1);
     EXPECT_EQ(GameController::Category(), c.category);
@@ -40,8 +40,8 @@ TEST_F(SetIndexControllerTest, TouchStepsTheIndexAndReloadsTheScene) {
 
 TEST_F(SetIndexControllerTest, StepsForwardByDefault) {
   StartInMenu(TouchTarget("Step", R"({"type": "SetIndexController"})"));
-  EXPECT_TRUE(Component<SetIndexController>("Step")->isNextIndex);
-  TouchTargetAtOrigin();
+  EXPECT_TRUE(tw.Component<SetIndexController>("Step").isNextIndex);
+  tw.Tap(kTargetX, kTargetY);
   EXPECT_EQ(GameController::Index(), 1);
 }
 

@@ -31,7 +31,7 @@ struct TextCase {
 
 class SetTextScriptTest : public NavTest {
  protected:
-  std::string TextOf(const char* object) { return Component<Text>(object)->text; }
+  std::string TextOf(const char* object) { return tw.Component<Text>(object).text; }
 };
 
 TEST_F(SetTextScriptTest, ShowsBothTextsAndPlaysOnlyWhenBothAreSet) {
@@ -45,25 +45,25 @@ TEST_F(SetTextScriptTest, ShowsBothTextsAndPlaysOnlyWhenBothAreSet) {
     SCOPED_TRACE(c.what);
     GameController::ResetSharedState();
     StartInMenu(std::string(kTexts) + ",\n" + Narrator(c.subtitle, c.description));
-    Component<Button>("Narrator")->Click();
+    tw.Component<Button>("Narrator").Click();
     EXPECT_EQ(TextOf("Subtitle"), c.changes ? "Idghom" : "old subtitle");
     EXPECT_EQ(TextOf("Description"), c.changes ? "Huruf yang dilebur" : "old description");
-    EXPECT_EQ(Component<AudioSource>("Narrator")->isPlaying(), c.changes);
+    EXPECT_EQ(tw.Component<AudioSource>("Narrator").isPlaying(), c.changes);
   }
 }
 
 TEST_F(SetTextScriptTest, ATextElementDestroyedSinceLoadingCountsAsMissing) {
   StartInMenu(std::string(kTexts) + ",\n" + Narrator("Subtitle", "Description"));
-  SceneObject::Destroy(Object("Description"));
+  SceneObject::Destroy(tw.Named("Description"));
   tw.Frames(1);
-  Component<Button>("Narrator")->Click();
+  tw.Component<Button>("Narrator").Click();
   EXPECT_EQ(TextOf("Subtitle"), "old subtitle");
-  EXPECT_FALSE(Component<AudioSource>("Narrator")->isPlaying());
+  EXPECT_FALSE(tw.Component<AudioSource>("Narrator").isPlaying());
 }
 
 TEST_F(SetTextScriptTest, WithoutAnAudioSourceTheTextsStillChange) {
   StartInMenu(std::string(kTexts) + ",\n" + Narrator("Subtitle", "Description", false));
-  Component<Button>("Narrator")->Click();
+  tw.Component<Button>("Narrator").Click();
   EXPECT_EQ(TextOf("Subtitle"), "Idghom");
   EXPECT_EQ(TextOf("Description"), "Huruf yang dilebur");
 }

@@ -47,7 +47,7 @@ TEST_P(TapReplay, SeenInTheDump) {
   const Case& c = GetParam();
   std::string replay = TempPath(".replay"), dump = TempPath(".json");
   WriteText(replay, c.replay);
-  RunResult r = RunHijaiyah({"--headless", "--scene", HJ_TEST_FIXTURES "/backends/TapScene.json", "--frames", "6",
+  RunResult r = RunHijaiyah({"--headless", "--scene", HJ_TEST_FIXTURES "/engine/TapScene.json", "--frames", "6",
                              "--replay", replay, "--dump", dump, "--resources", store_.string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto d = nlohmann::json::parse(ReadText(dump));
