@@ -140,6 +140,27 @@ TEST(Layout, TheInterfaceKeepsOutOfAnOverlaysStripsUntilTheyGo) {
   }
 }
 
+TEST(Layout, InAPortraitWindowOnlyWhatOfAStripLiesOverTheBandCounts) {
+  // 600 x 900: the scene's band is y 270 to 630, at scale 0.75.
+  TestWorld tw(600, 900);
+  World& world = tw.world();
+  auto strips = std::make_shared<StripOverlay>();
+  world.AddOverlay(strips);
+  auto* home = Element(world, "home", {0, 0}, {46, 46}, {64, 64});
+  struct Case {
+    float top;
+    Rect expected;
+  } cases[] = {{0, {10.5f, 280.5f, 48, 48}},
+               {30, {10.5f, 280.5f, 48, 48}},  // a banner above the band
+               {300, {14 * 0.6875f, 300 + 14 * 0.6875f, 64 * 0.6875f, 64 * 0.6875f}}};
+  for (const auto& c : cases) {
+    strips->insets = {c.top, 0};
+    tw.Frames(1);
+    ExpectRect(UiRect(*home, 600, 900), c.expected.x, c.expected.y, c.expected.width, c.expected.height,
+               "top " + std::to_string(c.top));
+  }
+}
+
 TEST(Layout, PortraitWindowsLetterboxTheReferenceShape) {
   // Landscape and square windows are the scene's screen whole.
   ExpectRect(SceneArea(800, 480), 0, 0, 800, 480, "800x480");
