@@ -157,9 +157,8 @@ std::shared_ptr<const ImageData> ResourceStore::LoadImage(const std::string& pat
       return nullptr;
     }
     // A body that does not decode (or a file changed since to another size)
-    // gives no pixels, drawn as nothing, and is not tried again. (The loop's
-    // names are copied in by name: clang 14, the web build's, cannot capture
-    // structured bindings.)
+    // gives no pixels, drawn as nothing, and is not tried again.
+    // Copied by name: clang 14 cannot capture a structured binding.
     auto decode = [reader = reader_, key, file = file, overlay = overlay]() -> std::shared_ptr<const ImageData::Pixels> {
       if (!reader->decoder || !reader->store || reader->store->undecodable_.count(key)) return nullptr;
       auto img = reader->decoder->DecodeImage(key);
