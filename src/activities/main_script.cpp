@@ -96,8 +96,9 @@ void MainScript::Scroll() {
   const hj::Vector3 pointer = hj::Input::PointerPosition();
   const bool held = hj::Input::PointerHeld(0);
   if (held && !tracking_) {
-    // A new press: on the board it may become a drag.
-    tracking_ = pointer.y >= GridTop();
+    // A new press: on the board it may become a drag (the pointer is in
+    // window pixels, the board on the scene's screen).
+    tracking_ = pointer.y - static_cast<float>(hj::Display::Top()) >= GridTop();
     dragged_ = false;
     pressY_ = lastY_ = pointer.y;
     velocity_ = 0;

@@ -6,6 +6,8 @@
 
 namespace hj {
 
+// The camera shows the scene's area of the window (all of it but in a
+// portrait window); screen points are window pixels.
 float Camera::aspect() const {
   int h = Display::Height();
   return h > 0 ? static_cast<float>(Display::Width()) / static_cast<float>(h) : 1.0f;
@@ -13,10 +15,11 @@ float Camera::aspect() const {
 
 Vector3 Camera::ScreenToWorld(Vector3 s) const {
   const float w = static_cast<float>(Display::Width()), h = static_cast<float>(Display::Height());
+  const float x = s.x - static_cast<float>(Display::Left()), y = s.y - static_cast<float>(Display::Top());
   Vector3 c = owner() ? owner()->position() : Vector3{};
   float halfH = halfHeight, halfW = halfHeight * aspect();
-  float wx = c.x + (w > 0 ? (s.x / w * 2 - 1) : 0) * halfW;
-  float wy = c.y + (h > 0 ? (1 - s.y / h * 2) : 0) * halfH;
+  float wx = c.x + (w > 0 ? (x / w * 2 - 1) : 0) * halfW;
+  float wy = c.y + (h > 0 ? (1 - y / h * 2) : 0) * halfH;
   return {wx, wy, c.z + s.z};
 }
 
@@ -29,8 +32,8 @@ Vector3 Camera::WorldToScreen(Vector3 p) const {
   const float w = static_cast<float>(Display::Width()), h = static_cast<float>(Display::Height());
   Vector3 c = owner() ? owner()->position() : Vector3{};
   float halfH = halfHeight, halfW = halfHeight * aspect();
-  float sx = ((p.x - c.x) / halfW + 1) / 2 * w;
-  float sy = (1 - (p.y - c.y) / halfH) / 2 * h;
+  float sx = ((p.x - c.x) / halfW + 1) / 2 * w + static_cast<float>(Display::Left());
+  float sy = (1 - (p.y - c.y) / halfH) / 2 * h + static_cast<float>(Display::Top());
   return {sx, sy, p.z - c.z};
 }
 

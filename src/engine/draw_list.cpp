@@ -21,10 +21,15 @@ bool IsUi(const SceneObject& o) {
 namespace {
 // Nine pieces of a framed picture: corners at their own size (times the
 // interface scale), edges stretched along one axis, the middle along both.
+// A frame too small for its corners shrinks them alike in both directions,
+// so a short pill keeps round ends instead of squashed ones.
 void AddSliced(const DrawCommand& whole, float border, float scale, std::vector<DrawCommand>& out) {
   const float tw = static_cast<float>(whole.texture->width()), th = static_cast<float>(whole.texture->height());
   float bx = std::min(border, tw / 2), by = std::min(border, th / 2);
-  float dx = std::min(bx * scale, whole.dst.width / 2), dy = std::min(by * scale, whole.dst.height / 2);
+  float fit = 1;
+  if (bx * scale > 0) fit = std::min(fit, whole.dst.width / 2 / (bx * scale));
+  if (by * scale > 0) fit = std::min(fit, whole.dst.height / 2 / (by * scale));
+  float dx = bx * scale * fit, dy = by * scale * fit;
   const float sx[4] = {0, bx, tw - bx, tw}, sy[4] = {0, by, th - by, th};
   const Rect& r = whole.dst;
   const float px[4] = {r.x, r.x + dx, r.x + r.width - dx, r.x + r.width};
@@ -42,6 +47,8 @@ void AddSliced(const DrawCommand& whole, float border, float scale, std::vector<
 
 void World::BuildDrawList(DrawList& out) {
   const int w = device_.ScreenWidth(), h = device_.ScreenHeight();
+  const Rect area = SceneArea(w, h);
+  const std::size_t first = out.commands.size();
   Camera* cam = Camera::Main();
   if (cam) out.clearColor = cam->backgroundColor;
 
@@ -82,7 +89,7 @@ void World::BuildDrawList(DrawList& out) {
       Vector3 sc = o.worldScale();
       float ww = size.x * std::fabs(sc.x), wh = size.y * std::fabs(sc.y);
       Vector3 c = cam->WorldToScreen(o.position());
-      float ppu = h / (2.0f * cam->halfHeight);
+      float ppu = area.height / (2.0f * cam->halfHeight);
       DrawCommand d;
       d.kind = DrawCommand::Kind::Image;
       d.dst = {c.x - ww * ppu / 2, c.y - wh * ppu / 2, ww * ppu, wh * ppu};
@@ -184,6 +191,18 @@ void World::BuildDrawList(DrawList& out) {
 
   for (const auto& sh : shown)
     EffectOverlay(*sh.effect, sh.play, gameSeconds_ - sh.play.start, sh.rect, w, h, out.commands);
+
+  // A portrait window's bands stay the background colour: the scene is cut
+  // at its area's edges (a panel waiting below it, the world beyond it).
+  if (h > w) {
+    const Rect clip = SceneClip(w, h);
+    for (std::size_t i = first; i < out.commands.size(); ++i) {
+      Rect& c = out.commands[i].clip;
+      const float x0 = std::max(c.x, clip.x), y0 = std::max(c.y, clip.y);
+      const float x1 = std::min(c.x + c.width, clip.x + clip.width), y1 = std::min(c.y + c.height, clip.y + clip.height);
+      c = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+  }
 }
 
 }  // namespace hj

@@ -108,6 +108,8 @@ ElementMotion EffectMotion(const Effect& e, double elapsed) {
 void EffectOverlay(const Effect& e, const Effect::Running& play, double elapsed, const Rect& target, int w, int h,
                    std::vector<DrawCommand>& out) {
   const float s = UiScale(w, h);
+  // Across the screen means across the scene's area (a portrait window's bands stay still).
+  const Rect area = SceneArea(w, h);
   const float cx = target.x + target.width / 2, cy = target.y + target.height / 2;
   const float t = e.duration > 0 ? static_cast<float>(elapsed / e.duration) : 1;
   if (e.halo && t < 1) {
@@ -129,8 +131,8 @@ void EffectOverlay(const Effect& e, const Effect::Running& play, double elapsed,
       const float speed = e.particleSpeed.x + (e.particleSpeed.y - e.particleSpeed.x) * Hash01(play.seed, k, 2);
       float x, y;
       if (e.acrossScreen) {
-        x = (i + Hash01(play.seed, k, 3)) / e.particleCount * w;
-        y = -e.particleSize * s;
+        x = area.x + (i + Hash01(play.seed, k, 3)) / e.particleCount * area.width;
+        y = area.y - e.particleSize * s;
         x += (Hash01(play.seed, k, 4) - 0.5f) * speed * 0.5f * pt * s;
         y += (speed * pt + 0.5f * e.gravity * pt * pt) * s;
       } else {
@@ -154,9 +156,10 @@ void EffectOverlay(const Effect& e, const Effect::Running& play, double elapsed,
     const float pop = t < 0.15f ? 0.6f + 0.5f * (t / 0.15f) : t < 0.25f ? 1.1f - (t - 0.15f) : 1.0f;
     DrawCommand d;
     d.kind = DrawCommand::Kind::Text;
-    const float tw = e.acrossScreen ? w : std::max(target.width * 2, 200 * s);
+    const float tw = e.acrossScreen ? area.width : std::max(target.width * 2, 200 * s);
     const float th = e.textSize * s * 1.6f;
-    const float tx = e.acrossScreen ? w / 2.0f : cx, ty = e.acrossScreen ? h / 2.0f : cy;
+    const float tx = e.acrossScreen ? area.x + area.width / 2 : cx;
+    const float ty = e.acrossScreen ? area.y + area.height / 2 : cy;
     d.dst = {tx - tw / 2, ty - th / 2, tw, th};
     d.text = e.text;
     d.fontSize = e.textSize * s * pop;

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/gui_pass.h"
+#include "engine/layout.h"
 #include "engine/world.h"
 #include "platform/gui.h"
 
@@ -33,7 +34,9 @@ void GuiPass::Released(Vector2 at) {
   releasePoint_ = at;
 }
 
-void GuiPass::Begin(bool pointerHeld) {
+void GuiPass::Begin(bool pointerHeld, const Rect& root, const Rect& rootClip) {
+  root_ = root;
+  rootClip_ = rootClip;
   groups_.clear();
   buttons_.clear();
   outOfView_.clear();
@@ -56,8 +59,8 @@ void GuiPass::End() {
 }
 
 void GuiPass::BeginGroup(const Rect& r, bool scrolls) {
-  Rect parent = groups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : groups_.back().screen;
-  Rect parentClip = groups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : groups_.back().clip;
+  Rect parent = groups_.empty() ? root_ : groups_.back().screen;
+  Rect parentClip = groups_.empty() ? rootClip_ : groups_.back().clip;
   Rect screen{parent.x + r.x, parent.y + r.y, r.width, r.height};
   // Inside a scrolling group, a fixed group scrolls with it.
   scrolls = scrolls || (!groups_.empty() && groups_.back().scrolls);
@@ -69,8 +72,8 @@ void GuiPass::EndGroup() {
 }
 
 void GuiPass::Place(const Rect& r, Rect& screen, Rect& clip) const {
-  Rect origin = groups_.empty() ? Rect{} : groups_.back().screen;
-  clip = groups_.empty() ? Rect{0, 0, 1e9f, 1e9f} : groups_.back().clip;
+  Rect origin = groups_.empty() ? root_ : groups_.back().screen;
+  clip = groups_.empty() ? rootClip_ : groups_.back().clip;
   screen = {origin.x + r.x, origin.y + r.y, r.width, r.height};
 }
 
@@ -96,17 +99,19 @@ bool GuiPass::Button(const Rect& r, const TexturePtr& image, const std::string& 
     buttons_.push_back(std::move(record));
     const TexturePtr& frame = held && style.active ? style.active : style.normal;
     float s = std::min(screen.width / 80.0f, screen.height / 80.0f);
+    Rect box = screen;
+    if (frame && style.keepAspect)
+      box = FitInside(screen, static_cast<float>(frame->width()), static_cast<float>(frame->height()));
     if (frame) {
       DrawCommand f;
       f.kind = DrawCommand::Kind::Image;
-      f.dst = screen;
+      f.dst = box;
       f.clip = clip;
       f.texture = frame;
       commands_.push_back(std::move(f));
     }
     float pad = style.padding * s;
-    Rect content{screen.x + pad, screen.y + pad, std::max(0.0f, screen.width - 2 * pad),
-                 std::max(0.0f, screen.height - 2 * pad)};
+    Rect content{box.x + pad, box.y + pad, std::max(0.0f, box.width - 2 * pad), std::max(0.0f, box.height - 2 * pad)};
     if (image) {
       DrawCommand c;
       c.kind = DrawCommand::Kind::Image;

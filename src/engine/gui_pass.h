@@ -35,7 +35,9 @@ class GuiPass {
   void Cancel() { activeButton_ = -1; }
 
   // Around the components' GUI hooks; pointerHeld draws the pressed button pressed.
-  void Begin(bool pointerHeld);
+  // Outside every group, rects are relative to root's corner and clipped to
+  // rootClip (window pixels: the scene's screen, a band in a portrait window).
+  void Begin(bool pointerHeld, const Rect& root = {}, const Rect& rootClip = {0, 0, 1e9f, 1e9f});
   void End();
 
   bool Button(const Rect& r, const TexturePtr& image, const std::string& label, const GuiStyle& style);
@@ -69,6 +71,7 @@ class GuiPass {
   // A rect of the innermost group in window pixels, and that group's clip.
   void Place(const Rect& r, Rect& screen, Rect& clip) const;
 
+  Rect root_, rootClip_{0, 0, 1e9f, 1e9f};
   std::vector<Group> groups_;
   int groupCounter_ = 0;
   std::vector<GuiButtonRecord> buttons_, lastButtons_, outOfView_, lastOutOfView_;

@@ -13,7 +13,7 @@ void InterfaceRect::Describe(Describer<InterfaceRect>& d) {
 }
 
 Rect InterfaceRect::ScreenRect() const {
-  return owner() ? UiRect(*owner(), Display::Width(), Display::Height()) : Rect{};
+  return owner() ? UiRect(*owner(), Display::WindowWidth(), Display::WindowHeight()) : Rect{};
 }
 
 void Text::Describe(Describer<Text>& d) {

@@ -189,9 +189,10 @@ std::vector<FocusTarget> KeyboardFocus::Targets() {
     }
     return out;  // a covering overlay takes every press
   }
-  // A tap can only be made on the screen, and not on a banner's strip.
+  // A tap can only be made on the scene's area, and not on a banner's strip.
+  const Rect area = SceneArea(w, h);
   auto untappable = [&](Vector2 p) {
-    if (p.x < 0 || p.y < 0 || p.x >= static_cast<float>(w) || p.y >= static_cast<float>(h)) return true;
+    if (p.x < area.x || p.y < area.y || p.x >= area.x + area.width || p.y >= area.y + area.height) return true;
     for (const auto& o : overlays)
       if (o->Claims(p.x, p.y, w, h)) return true;
     return false;
@@ -219,8 +220,8 @@ std::vector<FocusTarget> KeyboardFocus::Targets() {
     const ButtonBinding* binding = ButtonBinding::Get(*live.button);
     if (!binding || binding->calls.empty()) continue;  // a backdrop that only stops presses
     // Nor one that covers the whole screen: a tap beside a panel, not a thing to go to.
-    if (live.rect.x <= 0 && live.rect.y <= 0 && live.rect.x + live.rect.width >= static_cast<float>(w) &&
-        live.rect.y + live.rect.height >= static_cast<float>(h))
+    if (live.rect.x <= area.x && live.rect.y <= area.y && live.rect.x + live.rect.width >= area.x + area.width &&
+        live.rect.y + live.rect.height >= area.y + area.height)
       continue;
     FocusTarget t;
     t.kind = FocusTarget::Kind::Button;
@@ -242,7 +243,7 @@ std::vector<FocusTarget> KeyboardFocus::Targets() {
     out.push_back(std::move(t));
   }
 
-  const Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
+  const Rect& screen = area;  // the scene's screen: a portrait window's band
   const auto& gui = world_.lastGuiButtons();
   // A later button drawn over a point takes a press there.
   auto coveredByLaterGui = [&](Vector2 p, int id) {

@@ -173,8 +173,10 @@ struct Checker {
           Expect(FitsFloat(e), kp, "a number within a float's range", e);
         else if (k == "textColor")
           Expect(IsColor(e), kp, "a colour", e);
+        else if (k == "keepAspect")
+          Expect(e.is_boolean(), kp, "true or false", e);
         else
-          Fail(kp, "unknown key of a style (expected name, normal, active, padding, fontSize, textColor)");
+          Fail(kp, "unknown key of a style (expected name, normal, active, padding, fontSize, textColor, keepAspect)");
       }
       if (!s.contains("name")) Fail(sp, "a style needs a \"name\"");
     }
@@ -697,6 +699,7 @@ FieldValue ConvertValue(const FieldInfo& f, const json& v) {
           if (s.contains("active") && w) st.active = w->store().LoadTexture(s["active"].get<std::string>());
           st.padding = s.value("padding", 0.0f);
           st.fontSize = s.value("fontSize", st.fontSize);
+          st.keepAspect = s.value("keepAspect", false);
           if (s.contains("textColor")) st.textColor = color(s["textColor"]);
           skin->styles.push_back(std::move(st));
         }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/button_binding.h"
+#include "engine/layout.h"
 #include "engine/scene_file.h"
 #include "engine/world.h"
 #include "platform/application.h"
@@ -128,8 +129,17 @@ Vector3 PointerPosition() {
 
 // Display ------------------------------------------------------------------------
 namespace Display {
-int Width() { return W() ? W()->device().ScreenWidth() : 800; }
-int Height() { return W() ? W()->device().ScreenHeight() : 480; }
+namespace {
+Rect Area() {
+  return W() ? SceneArea(W()->device().ScreenWidth(), W()->device().ScreenHeight()) : Rect{0, 0, 800, 480};
+}
+}  // namespace
+int Width() { return static_cast<int>(Area().width); }
+int Height() { return static_cast<int>(Area().height); }
+int Left() { return static_cast<int>(Area().x); }
+int Top() { return static_cast<int>(Area().y); }
+int WindowWidth() { return W() ? W()->device().ScreenWidth() : 800; }
+int WindowHeight() { return W() ? W()->device().ScreenHeight() : 480; }
 float Dpi() { return W() ? W()->device().ScreenDpi() : 0.0f; }
 }  // namespace Display
 

@@ -153,6 +153,8 @@ Overlay* World::OverlayFor(const InputEvent& e, Overlay* covering) {
 
 void World::DispatchPress(float x, float y) {
   const int w = device_.ScreenWidth(), h = device_.ScreenHeight();
+  // A portrait window's bands hold nothing of the scene to touch.
+  if (h > w && !SceneArea(w, h).Contains(x, y)) return;
   // The topmost interface button takes the press.
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
     SceneObject& o = **it;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/button_binding.h"
+#include "engine/layout.h"
 #include "engine/routine_entry.h"
 #include "engine/scene_file.h"
 #include "platform/audio_source.h"
@@ -139,7 +140,8 @@ void World::Frame() {
   ForEachLiveComponent([](Component& c) { c.EachFrame(); });
   ResumeRoutines();
 
-  gui_.Begin(pointerHeld_);
+  gui_.Begin(pointerHeld_, SceneArea(device_.ScreenWidth(), device_.ScreenHeight()),
+             SceneClip(device_.ScreenWidth(), device_.ScreenHeight()));
   ForEachLiveComponent([](Component& c) { c.OnGuiPass(); });
   gui_.End();
   focus_.PassDrawn();

@@ -16,6 +16,9 @@ struct GuiStyle {
   TexturePtr active;
   // Space between the frame and the content, in pixels at 800 x 480.
   float padding = 0;
+  // The frame keeps its picture's shape, fitted and centred in the control's
+  // rectangle (which still takes the touch), instead of being stretched to it.
+  bool keepAspect = false;
   Color textColor{0.1f, 0.1f, 0.15f, 1};
   float fontSize = 20;
 };

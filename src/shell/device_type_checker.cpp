@@ -7,14 +7,14 @@
 
 float DeviceTypeChecker::DeviceDiagonalSizeInInches() {
   const float dpi = hj::Display::Dpi();
-  const float w = static_cast<float>(hj::Display::Width()) / dpi;
-  const float h = static_cast<float>(hj::Display::Height()) / dpi;
+  const float w = static_cast<float>(hj::Display::WindowWidth()) / dpi;
+  const float h = static_cast<float>(hj::Display::WindowHeight()) / dpi;
   return std::sqrt(w * w + h * h);
 }
 
 DeviceType DeviceTypeChecker::GetDeviceType() {
-  const int width = hj::Display::Width();
-  const int height = hj::Display::Height();
+  const int width = hj::Display::WindowWidth();
+  const int height = hj::Display::WindowHeight();
   const float dpi = hj::Display::Dpi();
   // No density (or a nonsense one) or no screen: nothing to measure, and the
   // side ratio would divide by zero. The smaller banner is the safe answer.

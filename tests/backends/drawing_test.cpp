@@ -8,6 +8,8 @@
 #include "backends/sdl/canvas.h"
 #include "engine/layout.h"
 #include "platform/drawable.h"
+#include "platform/gui.h"
+#include "platform/gui_grid.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "support/test_world.h"
@@ -159,6 +161,65 @@ TEST(Canvas, ImagesKeepTheirAspectAtEveryScreenShape) {
     EXPECT_NEAR(red.y1 - red.y0 + 1, 50 * k, 1.5) << w << "x" << h;
     EXPECT_NEAR((red.x0 + red.x1) / 2.0, w / 2.0, 1.5);
     EXPECT_NEAR((red.y0 + red.y1) / 2.0, h / 2.0, 1.5);
+  }
+}
+
+TEST(Canvas, FramesKeepTheirShape) {
+  // A sliced pill shorter than its two corners shrinks them alike both ways
+  // (round ends, not squashed ones); a tall enough frame keeps them whole.
+  struct Case {
+    Vector2 size;
+    float corner;  // the drawn corner's side at 800 x 480
+  } cases[] = {{{184, 48}, 24}, {{200, 200}, 64}, {{100, 300}, 50}};
+  for (const auto& c : cases) {
+    Scene s;
+    auto* o = s.tw.world().CreateObject("Pill");
+    auto rt = std::make_shared<InterfaceRect>();
+    rt->size = c.size;
+    o->Add(rt);
+    auto img = std::make_shared<Image>();
+    img->sprite = std::make_shared<Sprite>(std::make_shared<Texture>(256, 256, Color{1, 0, 0, 1}));
+    img->keepAspect = false;
+    img->slice = 64;
+    o->Add(img);
+    s.tw.Frames(1);
+    const auto& commands = s.tw.world().lastDrawList().commands;
+    ASSERT_GE(commands.size(), 4u);
+    const Rect& corner = commands[0].dst;  // the top-left piece
+    EXPECT_NEAR(corner.width, c.corner, 0.01f) << c.size.x << "x" << c.size.y;
+    EXPECT_NEAR(corner.height, c.corner, 0.01f) << c.size.x << "x" << c.size.y;
+  }
+
+  // A GUI style with keepAspect draws its square frame square inside a wide
+  // button, which still takes the touch over its whole rectangle.
+  for (bool keep : {false, true}) {
+    Scene s(2340, 1080);
+    auto* o = s.tw.world().CreateObject("Grid");
+    auto grid = std::make_shared<GuiButtonGrid>();
+    grid->pictures = {"Pictures/none/here"};  // no picture: the frame alone
+    grid->columns = 1;
+    grid->anchor = {0, 0};
+    grid->position = {0, 0};
+    grid->size = {100, 80};
+    grid->cellSize = {100, 80};
+    auto skin = std::make_shared<GuiSkin>();
+    GuiStyle style;
+    style.name = "button";
+    style.normal = std::make_shared<Texture>(64, 64, Color{0, 1, 0, 1});
+    style.keepAspect = keep;
+    skin->styles.push_back(style);
+    grid->skin = skin;
+    o->Add(grid);
+    s.tw.Frames(2);
+    ASSERT_EQ(s.tw.world().lastGuiButtons().size(), 1u);
+    const Rect touch = s.tw.world().lastGuiButtons()[0].rect;
+    EXPECT_NEAR(touch.width, 225, 0.01f);
+    EXPECT_NEAR(touch.height, 180, 0.01f);
+    Box frame = Find(s.shot(), [](int r, int g, int b) { return g > 200 && r < 60 && b < 60; });
+    ASSERT_FALSE(frame.empty());
+    EXPECT_NEAR(frame.x1 - frame.x0 + 1, keep ? 180 : 225, 1.5) << "keepAspect " << keep;
+    EXPECT_NEAR(frame.y1 - frame.y0 + 1, 180, 1.5) << "keepAspect " << keep;
+    EXPECT_NEAR((frame.x0 + frame.x1) / 2.0, touch.x + touch.width / 2, 1.5);
   }
 }
 

@@ -2,8 +2,14 @@
 // the animator's slide and fade, and bodies moved by their velocity.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/layout.h"
 #include "platform/animator.h"
+#include "platform/audio_source.h"
+#include "platform/camera.h"
+#include "platform/display.h"
+#include "platform/gui_grid.h"
 #include "platform/drawable.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
@@ -65,6 +71,73 @@ TEST(Layout, AnchoredElementsScaleToEveryAspect) {
     back->Get<InterfaceRect>()->fill = true;
     ExpectRect(UiRect(*back, w, h), p.x, p.y, p.width, p.height, "fill " + at);
   }
+}
+
+TEST(Layout, PortraitWindowsLetterboxTheReferenceShape) {
+  // Landscape and square windows are the scene's screen whole.
+  ExpectRect(SceneArea(800, 480), 0, 0, 800, 480, "800x480");
+  ExpectRect(SceneArea(640, 640), 0, 0, 640, 640, "square");
+  ExpectRect(SceneArea(601, 900), 0, 269, 601, 361, "odd width");
+
+  TestWorld tw(600, 900);
+  const Color sky{0.2f, 0.4f, 0.8f, 1};
+  tw.LoadScenes({{"Tall", R"({"objects": [
+    {"name": "Camera", "components": [{"type": "Camera", "isMain": true, "halfHeight": 5,
+      "backgroundColor": [0.2, 0.4, 0.8, 1]}]},
+    {"name": "Ground", "position": [0, 0, 1], "components": [
+      {"type": "WorldPicture", "sprite": "UI/bg_home", "size": [100, 100]}]},
+    {"name": "Sound", "components": [{"type": "AudioSource", "clip": "Audio/SoundWin"}]},
+    {"name": "Corner", "components": [
+      {"type": "InterfaceRect", "anchor": [0, 0], "position": [46, 46], "size": [64, 64]},
+      {"type": "Button", "onPress": [{"target": "Sound", "component": "AudioSource", "operation": "Play"}]}]},
+    {"name": "Below", "components": [
+      {"type": "InterfaceRect", "anchor": [0.5, 1], "position": [0, 60], "size": [200, 80]},
+      {"type": "Button", "onPress": [{"target": "Sound", "component": "AudioSource", "operation": "Play"}]}]},
+    {"name": "Grid", "components": [{"type": "GuiButtonGrid", "pictures": ["UI/button"], "columns": 1,
+      "anchor": [1, 0], "position": [-100, 50], "size": [80, 80], "cellSize": [80, 80]}]}]})"}});
+  World& w = tw.world();
+  tw.Frames(2);
+  // The app's screen is the 600 x 360 band across the window's middle.
+  EXPECT_EQ(Display::Width(), 600);
+  EXPECT_EQ(Display::Height(), 360);
+  EXPECT_EQ(Display::Left(), 0);
+  EXPECT_EQ(Display::Top(), 270);
+  EXPECT_EQ(Display::WindowHeight(), 900);
+  // Elements, the camera and the GUI are placed in it, in window pixels.
+  ExpectRect(UiRect(*w.FindObject("Corner"), 600, 900), 10.5f, 280.5f, 48, 48, "corner");
+  Camera* cam = Camera::Main();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_NEAR(cam->aspect(), 600.0f / 360.0f, 1e-5f);
+  Vector3 centre = cam->WorldToScreen({0, 0, 0});
+  EXPECT_NEAR(centre.x, 300, 0.01f);
+  EXPECT_NEAR(centre.y, 450, 0.01f);
+  Vector3 topLeft = cam->ScreenToWorld({0, 270, 0});
+  EXPECT_NEAR(topLeft.x, -5 * 600.0f / 360.0f, 1e-4f);
+  EXPECT_NEAR(topLeft.y, 5, 1e-4f);
+  ASSERT_EQ(w.lastGuiButtons().size(), 1u);
+  ExpectRect(w.lastGuiButtons()[0].rect, 525, 307.5f, 60, 60, "GUI button");
+  // The bands are the camera's background colour: the world stops at the band's edges.
+  for (int y : {5, 269, 630, 895}) {
+    Color c = tw.device().PixelAt(300, y);
+    EXPECT_NEAR(c.r, sky.r, 0.01f) << "row " << y;
+    EXPECT_NEAR(c.g, sky.g, 0.01f) << "row " << y;
+    EXPECT_NEAR(c.b, sky.b, 0.01f) << "row " << y;
+  }
+  Color inside = tw.device().PixelAt(300, 450);
+  EXPECT_GT(std::abs(inside.r - sky.r) + std::abs(inside.g - sky.g) + std::abs(inside.b - sky.b), 0.05f);
+  // A press in a band reaches nothing of the scene, not even a button placed there.
+  auto* sound = w.FindObject("Sound")->Get<AudioSource>();
+  Rect below = UiRect(*w.FindObject("Below"), 600, 900);
+  EXPECT_GE(below.y, 630);
+  tw.Tap(below.x + below.width / 2, below.y + below.height / 2);
+  tw.Frames(2);
+  EXPECT_FALSE(sound->isPlaying());
+  tw.Tap(34.5f, 304.5f);
+  tw.Frames(2);
+  EXPECT_TRUE(sound->isPlaying());
+  tw.Tap(555, 337.5f);
+  tw.Frames(2);
+  EXPECT_EQ(w.FindObject("Grid")->Get<GuiButtonGrid>()->pressCount, 1);
 }
 
 TEST(Animator, SlidesAPanelWithItsChildrenAndGuardsItsButtons) {

@@ -61,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AspectCase{"Exactly 1.5", 720, 480, 1, 0.92f, 0.81f},
                       AspectCase{"Just below 1.5", 719, 480, 1, 0.82f, 0.71f},
                       AspectCase{"Four by three", 1024, 768, 1, 0.82f, 0.71f},
-                      AspectCase{"Portrait", 480, 800, 1, 0.82f, 0.71f}),
+                      // A portrait window letterboxes the scene: the camera
+                      // shows the 480 x 288 band, 800:480 like the reference.
+                      AspectCase{"Portrait", 480, 800, 1, 0.92f, 0.81f}),
     [](const auto& info) {
       std::string n;
       for (char ch : std::string(info.param.what))

@@ -121,6 +121,8 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const Settings& s, std::string&
     error = std::string("no display available (") + SDL_GetError() + ")";
     return nullptr;
   }
+  // Also grows a window opened smaller than the minimum.
+  SDL_SetWindowMinimumSize(d->window_.get(), std::max(1, s.minWidth), std::max(1, s.minHeight));
   Presenter want = s.presenter == Presenter::Auto ? (HasGpu(d->window_.get()) ? Presenter::Gpu : Presenter::Surface)
                                                   : s.presenter;
   // Either way round, the other presenter is the fallback.

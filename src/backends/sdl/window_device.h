@@ -39,6 +39,10 @@ class WindowDevice : public Device {
  public:
   struct Settings {
     int width = 1280, height = 720;  // window size in points
+    // The window will not be made smaller than this (points): below it the
+    // interface's texts and buttons grow too small to read and touch. A
+    // smaller size asked for opens at the minimum.
+    int minWidth = 640, minHeight = 400;
     bool fullscreen = false;
     std::string title = "Hijaiyah";
     Presenter presenter = Presenter::Auto;
