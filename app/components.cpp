@@ -13,6 +13,7 @@
 #include "activities/training_script.h"
 // activities: joined forms, idghom, ghunnah
 #include "activities/connect_script.h"
+#include "activities/letter_names_script.h"
 #include "activities/set_index_controller5_3.h"
 #include "activities/set_index_controller5_4.h"
 #include "activities/sub_scene5_3_sample.h"
@@ -71,6 +72,7 @@ void RegisterAllComponents(ComponentRegistry& r) {
   r.Add<TrainingController>("TrainingController");
   // activities: joined forms, idghom, ghunnah
   r.Add<ConnectScript>("ConnectScript");
+  r.Add<LetterNamesScript>("LetterNamesScript");
   r.Add<SubScene5_3_Sample>("SubScene5_3_Sample");
   r.Add<SetIndexController5_3>("SetIndexController5_3");
   r.Add<SubScene5_4_Sample>("SubScene5_4_Sample");

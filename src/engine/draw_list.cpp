@@ -108,6 +108,7 @@ void World::BuildDrawList(DrawList& out) {
     const SceneObject* target;
     Rect rect;
     ElementMotion motion;
+    float scale;
   };
   struct Shown {
     Effect* effect;
@@ -125,20 +126,19 @@ void World::BuildDrawList(DrawList& out) {
         auto target = play.target.lock();
         if (!target || !target->activeInTree()) continue;
         const double elapsed = gameSeconds_ - play.start;
-        const Rect rect = UiRect(*target, w, h);
-        moved.push_back({target.get(), rect, EffectMotion(*e, elapsed)});
-        shown.push_back({e, play, rect});
+        const UiPlace place = PlaceUi(*target, w, h);
+        moved.push_back({target.get(), place.rect, EffectMotion(*e, elapsed), place.scale});
+        shown.push_back({e, play, place.rect});
       }
     }
   }
-  const float uiScale = UiScale(w, h);
   // An element moves with every effect on it or on an element it sits in.
   auto motionOf = [&](const SceneObject& o, Rect& r, float& rotation, float& textScale) {
     for (const SceneObject* a = &o; a; a = a->parent())
       for (const auto& m : moved) {
         if (m.target != a) continue;
         const float cx = m.rect.x + m.rect.width / 2, cy = m.rect.y + m.rect.height / 2;
-        r = {cx + (r.x - cx) * m.motion.scale + m.motion.dx * uiScale, cy + (r.y - cy) * m.motion.scale,
+        r = {cx + (r.x - cx) * m.motion.scale + m.motion.dx * m.scale, cy + (r.y - cy) * m.motion.scale,
              r.width * m.motion.scale, r.height * m.motion.scale};
         rotation += m.motion.rotation;
         textScale *= m.motion.scale;
@@ -148,7 +148,8 @@ void World::BuildDrawList(DrawList& out) {
   // Interface elements in scene order, over the world.
   for (const auto& o : objects_) {
     if (o->destroyed_ || !o->activeInTree() || !IsUi(*o)) continue;
-    const Rect own = UiRect(*o, w, h);
+    const UiPlace place = PlaceUi(*o, w, h);
+    const Rect own = place.rect;
     Rect r = own;
     float rotation = 0, textScale = 1;
     if (!moved.empty()) motionOf(*o, r, rotation, textScale);
@@ -168,7 +169,7 @@ void World::BuildDrawList(DrawList& out) {
         d.color.b *= 0.8f;
       }
       if (img->slice > 0 && !img->keepAspect)
-        AddSliced(d, img->slice, UiScale(w, h), out.commands);
+        AddSliced(d, img->slice, place.scale, out.commands);
       else
         out.commands.push_back(std::move(d));
     }
@@ -181,7 +182,7 @@ void World::BuildDrawList(DrawList& out) {
                own.y + (r.y + r.height / 2) - (own.y + own.height / 2), own.width, own.height};
       d.text = t->text;
       d.color = t->color;
-      d.fontSize = t->fontSize * UiScale(w, h) * textScale;
+      d.fontSize = t->fontSize * place.scale * textScale;
       d.align = t->alignment == "left" ? -1 : t->alignment == "right" ? 1 : 0;
       d.wrap = t->wrap;
       d.bold = t->bold;

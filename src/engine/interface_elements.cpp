@@ -9,7 +9,8 @@ void InterfaceRect::Describe(Describer<InterfaceRect>& d) {
   d.Field("anchor", &InterfaceRect::anchor)
       .Field("position", &InterfaceRect::position)
       .Field("size", &InterfaceRect::size)
-      .Field("fill", &InterfaceRect::fill);
+      .Field("fill", &InterfaceRect::fill)
+      .Field("wholeScreen", &InterfaceRect::wholeScreen);
 }
 
 Rect InterfaceRect::ScreenRect() const {

@@ -214,8 +214,6 @@ std::vector<FocusTarget> KeyboardFocus::Targets() {
       if (it->rect.Contains(p.x, p.y)) return it->button.get();
     return nullptr;
   };
-  const float scale = UiScale(w, h);
-
   for (const auto& live : buttons) {
     const ButtonBinding* binding = ButtonBinding::Get(*live.button);
     if (!binding || binding->calls.empty()) continue;  // a backdrop that only stops presses
@@ -235,7 +233,8 @@ std::vector<FocusTarget> KeyboardFocus::Targets() {
       if (img->keepAspect && img->slice <= 0 && tw > 0 && th > 0) t.rect = FitInside(live.rect, tw, th);
       const float r = CornerRadius(tex);
       if (r >= 0 && tw > 0)
-        t.radius = img->slice > 0 ? std::min(r, img->slice) * scale : r * t.rect.width / tw;
+        t.radius = img->slice > 0 ? std::min(r, img->slice) * UiElementScale(*live.button->owner(), w, h)
+                                  : r * t.rect.width / tw;
     }
     t.shown = t.rect;
     t.first = live.button->focusFirst;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/world.h"
 #include "platform/ui.h"
 
 namespace hj {
@@ -27,25 +28,53 @@ Rect FitInside(const Rect& r, float iw, float ih) {
   return {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
 }
 
-Rect UiRect(const SceneObject& obj, int w, int h) {
+Rect UiArea(int w, int h) {
+  const Rect scene = SceneArea(w, h);
+  const World* world = World::Current();
+  if (!world) return scene;
+  const ScreenInsets in = world->screenInsets(w, h);
+  // What of each strip lies over the scene's area (in a portrait window a
+  // banner may sit in the band above it), at most a quarter of the area:
+  // a larger one is no banner.
+  const float limit = scene.height / 4;
+  const float top = std::clamp(in.top - scene.y, 0.0f, limit);
+  const float bottom = std::clamp(scene.y + scene.height - (static_cast<float>(h) - in.bottom), 0.0f, limit);
+  return {scene.x, scene.y + top, scene.width, scene.height - top - bottom};
+}
+
+UiPlace PlaceUi(const SceneObject& obj, int w, int h) {
   const Rect screen = SceneArea(w, h);
   const auto* rt = obj.Get<InterfaceRect>();
-  if (!rt) return screen;
-  Rect parent = screen;
-  for (const SceneObject* p = obj.parent(); p; p = p->parent())
-    if (p->Get<InterfaceRect>()) {
-      parent = UiRect(*p, w, h);
-      break;
-    }
+  UiPlace parent;
+  const SceneObject* p = obj.parent();
+  while (p && !p->Get<InterfaceRect>()) p = p->parent();
+  if (p) {
+    parent = PlaceUi(*p, w, h);
+  } else if (rt && rt->wholeScreen) {
+    // The window's scale: in a portrait window the band is the window's
+    // width at the reference shape, so the two agree.
+    parent = {screen, screen, UiScale(w, h)};
+  } else {
+    const Rect area = UiArea(w, h);
+    parent = {screen, area, std::min(area.width / kReferenceWidth, area.height / kReferenceHeight)};
+  }
+  if (!rt) return {screen, parent.inner, parent.scale};
   if (rt->fill) return parent;
-  // The window's scale: in a portrait window the band is the window's width
-  // at the reference shape, so the two agree.
-  float s = UiScale(w, h);
+  const float s = parent.scale;
+  const Rect& in = parent.inner;
   Vector3 scale = obj.localScale();
-  float cx = parent.x + rt->anchor.x * parent.width + rt->position.x * s;
-  float cy = parent.y + rt->anchor.y * parent.height + rt->position.y * s;
+  float cx = in.x + rt->anchor.x * in.width + rt->position.x * s;
+  float cy = in.y + rt->anchor.y * in.height + rt->position.y * s;
   float sw = rt->size.x * std::fabs(scale.x) * s, sh = rt->size.y * std::fabs(scale.y) * s;
-  return {cx - sw / 2, cy - sh / 2, sw, sh};
+  const Rect r{cx - sw / 2, cy - sh / 2, sw, sh};
+  return {r, r, s};
 }
+
+Rect UiRect(const SceneObject& obj, int w, int h) {
+  if (!obj.Get<InterfaceRect>()) return SceneArea(w, h);
+  return PlaceUi(obj, w, h).rect;
+}
+
+float UiElementScale(const SceneObject& obj, int w, int h) { return PlaceUi(obj, w, h).scale; }
 
 }  // namespace hj

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/device.h"
+#include "engine/layout.h"
 
 namespace hj {
 
@@ -26,6 +27,10 @@ class Overlay {
   // cover the screen (a banner's strip); that press and its release are
   // then its alone.
   virtual bool Claims(float x, float y, int screenWidth, int screenHeight) const { return false; }
+  // The strips along the screen's edges it keeps covered while it does not
+  // cover the whole screen (a banner's), in window pixels: the interface is
+  // laid out between them, so nothing the app draws hides under it.
+  virtual ScreenInsets Insets(int screenWidth, int screenHeight) const { return {}; }
   // Input it takes, in the order it came.
   virtual void TakeInput(const InputEvent& e, int screenWidth, int screenHeight) = 0;
   // Its pressable places while it covers the screen, in reading order.

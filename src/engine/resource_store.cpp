@@ -158,7 +158,8 @@ std::shared_ptr<const ImageData> ResourceStore::LoadImage(const std::string& pat
     }
     // A body that does not decode (or a file changed since to another size)
     // gives no pixels, drawn as nothing, and is not tried again.
-    auto decode = [reader = reader_, key, file, overlay]() -> std::shared_ptr<const ImageData::Pixels> {
+    // Copied by name: clang 14 cannot capture a structured binding.
+    auto decode = [reader = reader_, key, file = file, overlay = overlay]() -> std::shared_ptr<const ImageData::Pixels> {
       if (!reader->decoder || !reader->store || reader->store->undecodable_.count(key)) return nullptr;
       auto img = reader->decoder->DecodeImage(key);
       auto px = img ? img->pixels() : nullptr;

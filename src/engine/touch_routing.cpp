@@ -123,6 +123,23 @@ std::vector<std::shared_ptr<Overlay>> World::LiveOverlays() {
   return out;
 }
 
+void World::TakeInsets() {
+  const int w = device_.ScreenWidth(), h = device_.ScreenHeight();
+  ScreenInsets all;
+  for (const auto& o : LiveOverlays()) {
+    const ScreenInsets in = o->Insets(w, h);
+    all.top = std::max(all.top, in.top);
+    all.bottom = std::max(all.bottom, in.bottom);
+  }
+  insets_ = all;
+  insetsWidth_ = w;
+  insetsHeight_ = h;
+}
+
+ScreenInsets World::screenInsets(int w, int h) const {
+  return w == insetsWidth_ && h == insetsHeight_ ? insets_ : ScreenInsets{};
+}
+
 Overlay* World::OverlayFor(const InputEvent& e, Overlay* covering) {
   switch (e.kind) {
     case InputEvent::Kind::KeyDown:

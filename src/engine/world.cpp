@@ -149,6 +149,7 @@ void World::Frame() {
   std::swap(previousDrawList_, drawList_);
   drawList_.commands.clear();
   drawList_.clearColor = previousDrawList_.clearColor;  // kept when no camera sets it
+  TakeInsets();
   BuildDrawList(drawList_);
   drawList_.commands.insert(drawList_.commands.end(), gui_.commands().begin(), gui_.commands().end());
   for (const auto& o : LiveOverlays()) o->Draw(drawList_.commands, device_.ScreenWidth(), device_.ScreenHeight());

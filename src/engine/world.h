@@ -128,6 +128,9 @@ class World {
   // Overlays over every scene, in drawing order: the last added is on top
   // and sees input first.
   void AddOverlay(const std::shared_ptr<Overlay>& overlay) { overlays_.push_back(overlay); }
+  // The overlays' strips as of the last frame drawn, for a screen of this
+  // size (none for another): the interface layout keeps out of them.
+  ScreenInsets screenInsets(int screenWidth, int screenHeight) const;
 
   // The keyboard's focus over the pressable things.
   KeyboardFocus& focus() { return focus_; }
@@ -170,6 +173,7 @@ class World {
   // The event's overlay, if one takes it; covering is decided per frame.
   Overlay* OverlayFor(const InputEvent& e, Overlay* covering);
   std::vector<std::shared_ptr<Overlay>> LiveOverlays();
+  void TakeInsets();
   void RunStarts();
   void ResumeRoutines();
   void ClearRoutines();
@@ -213,6 +217,9 @@ class World {
   std::weak_ptr<Component> pressedButton_;
   std::vector<std::weak_ptr<Overlay>> overlays_;
   std::weak_ptr<Overlay> claimedPress_;  // the overlay whose press awaits its release
+  // Taken before each frame's drawing, so a touch meets the layout it saw.
+  ScreenInsets insets_;
+  int insetsWidth_ = 0, insetsHeight_ = 0;
 
   GuiPass gui_;
 

@@ -14,7 +14,11 @@ namespace hj {
 // the anchor point, in reference pixels (y down); size is in reference
 // pixels, times the object's scale. With fill set, the element covers its
 // parent's whole rectangle (a backdrop) and position and size are ignored.
-// Children move with their parent element.
+// Children move with their parent element. While something over the scene
+// keeps a strip of the screen covered (an ad banner), the top-level
+// elements are laid out on the rest, scaled to fit it; a top-level fill
+// still covers the whole screen, and a top-level element with wholeScreen
+// (a background picture that must reach every edge) ignores the strips.
 class InterfaceRect : public Component {
  public:
   static void Describe(Describer<InterfaceRect>& d);
@@ -22,6 +26,7 @@ class InterfaceRect : public Component {
   Vector2 position{0, 0};
   Vector2 size{100, 100};
   bool fill = false;
+  bool wholeScreen = false;
   // Where the element is on the screen now, in window pixels.
   Rect ScreenRect() const;
 };

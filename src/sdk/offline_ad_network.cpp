@@ -54,6 +54,7 @@ class OfflineAdNetwork::StripBanner : public Banner, public std::enable_shared_f
 
   bool onScreen() const { return loaded_ && visible_ && !removed(); }
   const std::string& unitId() const { return unitId_; }
+  ScreenEdge edge() const { return edge_; }
   Rect RectOn(int w, int h) const {
     const float s = UiScale(w, h);
     const float width = shape_.width == BannerShape::kFullWidth ? static_cast<float>(w) : shape_.width * s;
@@ -144,6 +145,18 @@ bool OfflineAdNetwork::Claims(float x, float y, int w, int h) const {
   for (const auto& b : VisibleBanners())
     if (b->RectOn(w, h).Contains(x, y)) return true;
   return false;
+}
+
+ScreenInsets OfflineAdNetwork::Insets(int w, int h) const {
+  ScreenInsets in;
+  for (const auto& b : VisibleBanners()) {
+    const Rect r = b->RectOn(w, h);
+    if (b->edge() == ScreenEdge::Top)
+      in.top = std::max(in.top, r.y + r.height);
+    else
+      in.bottom = std::max(in.bottom, static_cast<float>(h) - r.y);
+  }
+  return in;
 }
 
 Rect OfflineAdNetwork::CloseButtonRect(int w, int h) {

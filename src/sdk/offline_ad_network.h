@@ -31,6 +31,8 @@ class OfflineAdNetwork : public AdNetwork, public Overlay, public std::enable_sh
 
   bool Covers() const override;
   bool Claims(float x, float y, int screenWidth, int screenHeight) const override;
+  // The strips of the banners on screen.
+  ScreenInsets Insets(int screenWidth, int screenHeight) const override;
   void TakeInput(const InputEvent& e, int screenWidth, int screenHeight) override;
   std::vector<FocusStop> FocusStops(int screenWidth, int screenHeight) const override;
   void Draw(std::vector<DrawCommand>& out, int screenWidth, int screenHeight) const override;

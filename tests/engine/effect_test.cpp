@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/effect_drawing.h"
 #include "engine/layout.h"
 #include "platform/game_time.h"
@@ -109,6 +112,31 @@ TEST_F(EffectTest, ATargetThatGoesEndsItsPlay) {
   tw.Frames(2);
   EXPECT_FALSE(effect->running());
   EXPECT_TRUE(effect->RunningOn().empty());
+}
+
+// The demo of every element shows an Effect too: the star swells with a
+// halo, stars and "Hebat!" when tapped, and rests again.
+TEST(EffectInTheDemo, TheStarOfTheDemoSceneCheers) {
+  std::ifstream file(std::string(HJ_SOURCE_DIR) + "/scenes/DemoScene.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  TestWorld tw;
+  tw.LoadScenes({{"DemoScene", text.str()}});
+  tw.Frames(1);
+  SceneObject* star = SceneObject::Find("Cheer");
+  ASSERT_TRUE(star);
+  auto* effect = star->Get<Effect>();
+  ASSERT_TRUE(effect);
+  EXPECT_FALSE(effect->running());
+  const Rect r = UiRect(*star, 800, 480);
+  tw.Tap(r.x + r.width / 2, r.y + r.height / 2);
+  tw.Frames(10);
+  EXPECT_EQ(effect->RunningOn(), std::vector<std::string>{"Cheer"});
+  bool cheer = false;
+  for (const auto& c : tw.world().lastDrawList().commands) cheer |= c.kind == DrawCommand::Kind::Text && c.text == "Hebat!";
+  EXPECT_TRUE(cheer);
+  tw.Frames(static_cast<int>(effect->Length() * 60) + 2);
+  EXPECT_FALSE(effect->running());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The layers keep to their own: app components see the platform interfaces,
 // the controller and their own folder; the engine knows neither SDL nor the
-// app; the platform headers only each other.
+// app; the SDK layers see the platform and the engine's overlay seam; the
+// platform headers only each other.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,6 +72,20 @@ std::vector<std::string> Violations(const fs::path& root) {
     if (!i.angled && !StartsWith(i.header, "engine/") && !StartsWith(i.header, "platform/") && i.header != "settings.h")
       note(i, "the engine knows nothing of the app or the devices");
   }
+  // The SDK layers implement the platform's ad and consent interfaces and
+  // are drawn over every scene as the engine's overlays: besides platform/
+  // and their own folder they see that seam of the engine, and nothing of
+  // the world, the app or the devices.
+  static const std::set<std::string> kSdkFromEngine = {
+      "engine/overlay.h",  // the Overlay each layer is, with its focus stops
+      "engine/device.h",   // the draw commands and input events an overlay gives and takes
+      "engine/layout.h",   // UiScale: a layer's art sized as the interface is, at any window size
+  };
+  for (const auto& i : IncludesUnder(root / "src" / "sdk")) {
+    if (i.angled && StartsWith(i.header, "SDL")) note(i, "the SDK layers are free of SDL");
+    if (!i.angled && !StartsWith(i.header, "platform/") && !StartsWith(i.header, "sdk/") && !kSdkFromEngine.count(i.header))
+      note(i, "the SDK layers see platform/, their own folder and the engine's overlay seam");
+  }
   for (const auto& i : IncludesUnder(root / "src" / "platform")) {
     if (i.angled && StartsWith(i.header, "SDL")) note(i, "the platform interfaces are free of SDL");
     if (!i.angled && !StartsWith(i.header, "platform/")) note(i, "platform headers include only each other");
@@ -93,9 +108,12 @@ TEST(LayeringTest, APlantedIncludeIsFound) {
   std::ofstream(root / "src/activities/ok.cpp") << "#include \"activities/ok.h\"\n#include \"platform/ui.h\"\n#include <vector>\n";
   std::ofstream(root / "src/activities/bad.cpp") << "#include \"engine/world.h\"\n#include <SDL.h>\n";
   std::ofstream(root / "src/engine/bad.cpp") << "#include \"core/game_controller.h\"\n";
+  fs::create_directories(root / "src/sdk");
+  std::ofstream(root / "src/sdk/ok.cpp") << "#include \"sdk/ok.h\"\n#include \"engine/overlay.h\"\n#include \"platform/ad_network.h\"\n";
+  std::ofstream(root / "src/sdk/bad.cpp") << "#include \"engine/world.h\"\n#include \"core/game_controller.h\"\n";
   auto bad = Violations(root);
   fs::remove_all(root);
-  EXPECT_EQ(bad.size(), 3u);
+  EXPECT_EQ(bad.size(), 5u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Interface layout from the 800 x 480 reference space to any screen shape,
+// Interface layout from the 800 x 480 reference space to any screen shape
+// and around the strips an overlay keeps covered,
 // the animator's slide and fade, and bodies moved by their velocity.
 #include <gtest/gtest.h>
 
@@ -70,6 +71,93 @@ TEST(Layout, AnchoredElementsScaleToEveryAspect) {
     auto* back = Element(world, "back", {0, 0}, {5, 5}, {10, 10}, panel);
     back->Get<InterfaceRect>()->fill = true;
     ExpectRect(UiRect(*back, w, h), p.x, p.y, p.width, p.height, "fill " + at);
+  }
+}
+
+// Keeps strips of the screen covered, as a banner does.
+class StripOverlay : public Overlay {
+ public:
+  ScreenInsets insets;
+  bool Covers() const override { return false; }
+  ScreenInsets Insets(int, int) const override { return insets; }
+  void TakeInput(const InputEvent&, int, int) override {}
+  void Draw(std::vector<DrawCommand>&, int, int) const override {}
+};
+
+TEST(Layout, TheInterfaceKeepsOutOfAnOverlaysStripsUntilTheyGo) {
+  struct Case {
+    int w, h;
+    ScreenInsets in;
+  } cases[] = {{800, 480, {40, 0}}, {1280, 720, {105, 0}}, {2340, 1080, {90, 0}}, {1280, 720, {0, 60}},
+               {800, 480, {600, 0}}};
+  for (auto [w, h, in] : cases) {
+    const std::string at = std::to_string(w) + "x" + std::to_string(h) + " top " + std::to_string(in.top) +
+                           " bottom " + std::to_string(in.bottom);
+    TestWorld tw(w, h);
+    World& world = tw.world();
+    auto strips = std::make_shared<StripOverlay>();
+    world.AddOverlay(strips);
+    auto* home = Element(world, "home", {0, 0}, {46, 46}, {64, 64});
+    auto* corner = Element(world, "corner", {1, 1}, {-40, -30}, {60, 40});
+    auto* backdrop = Element(world, "backdrop", {0, 0}, {0, 0}, {10, 10});
+    backdrop->Get<InterfaceRect>()->fill = true;
+    auto* close = Element(world, "close", {1, 0}, {-40, 40}, {64, 64}, backdrop);
+    auto* sky = Element(world, "sky", {0.5f, 0.5f}, {0, 0}, {1040, 624});
+    sky->Get<InterfaceRect>()->wholeScreen = true;
+    auto label = std::make_shared<Text>();
+    label->text = "Nilai";
+    label->fontSize = 20;
+    home->Add(label);
+    tw.Frames(1);
+    const Rect skyBefore = UiRect(*sky, w, h);
+
+    strips->insets = in;
+    EXPECT_NEAR(UiRect(*home, w, h).y, 14 * UiScale(w, h), 0.01f) << "not before a frame has drawn it: " << at;
+    tw.Frames(1);
+    // Each strip is at most a quarter of the screen.
+    const float top = std::min(in.top, h / 4.0f), bottom = std::min(in.bottom, h / 4.0f);
+    const float k = std::min(w / 800.0f, (h - top - bottom) / 480.0f);
+    ExpectRect(UiRect(*home, w, h), 14 * k, top + 14 * k, 64 * k, 64 * k, "top-left " + at);
+    ExpectRect(UiRect(*corner, w, h), w - 70 * k, h - bottom - 50 * k, 60 * k, 40 * k, "bottom-right " + at);
+    ExpectRect(UiRect(*backdrop, w, h), 0, 0, static_cast<float>(w), static_cast<float>(h), "backdrop " + at);
+    ExpectRect(UiRect(*close, w, h), w - 72 * k, top + 8 * k, 64 * k, 64 * k, "in the backdrop " + at);
+    ExpectRect(UiRect(*sky, w, h), skyBefore.x, skyBefore.y, skyBefore.width, skyBefore.height, "whole screen " + at);
+    EXPECT_NEAR(UiElementScale(*close, w, h), k, 1e-5f) << at;
+    bool drawn = false;
+    for (const auto& c : world.lastDrawList().commands)
+      if (c.kind == DrawCommand::Kind::Text && c.text == "Nilai") {
+        EXPECT_NEAR(c.fontSize, 20 * k, 1e-3f) << at;
+        drawn = true;
+      }
+    EXPECT_TRUE(drawn) << at;
+    // Another screen size has no strips.
+    EXPECT_EQ(world.screenInsets(w + 1, h), ScreenInsets{}) << at;
+
+    strips->insets = {};
+    tw.Frames(1);
+    ExpectRect(UiRect(*home, w, h), 14 * UiScale(w, h), 14 * UiScale(w, h), 64 * UiScale(w, h),
+               64 * UiScale(w, h), "strips gone " + at);
+  }
+}
+
+TEST(Layout, InAPortraitWindowOnlyWhatOfAStripLiesOverTheBandCounts) {
+  // 600 x 900: the scene's band is y 270 to 630, at scale 0.75.
+  TestWorld tw(600, 900);
+  World& world = tw.world();
+  auto strips = std::make_shared<StripOverlay>();
+  world.AddOverlay(strips);
+  auto* home = Element(world, "home", {0, 0}, {46, 46}, {64, 64});
+  struct Case {
+    float top;
+    Rect expected;
+  } cases[] = {{0, {10.5f, 280.5f, 48, 48}},
+               {30, {10.5f, 280.5f, 48, 48}},  // a banner above the band
+               {300, {14 * 0.6875f, 300 + 14 * 0.6875f, 64 * 0.6875f, 64 * 0.6875f}}};
+  for (const auto& c : cases) {
+    strips->insets = {c.top, 0};
+    tw.Frames(1);
+    ExpectRect(UiRect(*home, 600, 900), c.expected.x, c.expected.y, c.expected.width, c.expected.height,
+               "top " + std::to_string(c.top));
   }
 }
 

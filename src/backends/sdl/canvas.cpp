@@ -165,7 +165,11 @@ void Resample(const ImageData& img, const ImageData::Pixels& rgba, const SDL_Rec
       const float* c = &acc[static_cast<std::size_t>(x) * 4];
       float a = c[3];
       Uint32 r = 0, g = 0, b = 0;
-      if (a > 1e-6f) {
+      if (a == 1.0f) {  // opaque (most of a background): dividing by one changes nothing
+        r = To8(c[0]);
+        g = To8(c[1]);
+        b = To8(c[2]);
+      } else if (a > 1e-6f) {
         r = To8(c[0] / a);
         g = To8(c[1] / a);
         b = To8(c[2] / a);
