@@ -92,7 +92,7 @@ bool GuiPass::Button(const Rect& r, const TexturePtr& image, const std::string& 
 
   GuiButtonRecord record{visible, image ? image->path() : std::string(), label, style.normal ? style.normal : image,
                          groups_.empty() ? -1 : groups_.back().id, id, screen,
-                         !groups_.empty() && groups_.back().scrolls, clip};
+                         !groups_.empty() && groups_.back().scrolls, clip, style.keepAspect && style.normal};
   lastTexturePath_ = record.texturePath;
   if (!visibleAny && record.scrolls) outOfView_.push_back(std::move(record));
   if (visibleAny) {

@@ -20,6 +20,7 @@ struct GuiButtonRecord {
   Rect whole;        // before clipping
   bool scrolls = false;  // drawn in a group whose content the caller scrolls
   Rect groupView;    // that group's clip, window pixels
+  bool keepsShape = false;  // its frame is drawn at the shape's proportions, centred
 };
 
 // The immediate-mode GUI of a world: each frame's pass, in which components

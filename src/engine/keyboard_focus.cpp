@@ -257,7 +257,13 @@ std::vector<FocusTarget> KeyboardFocus::Targets() {
     t.texturePath = b.texturePath;
     t.name = b.label;
     t.rect = b.scrolls ? b.whole : b.rect;
+    // The ring goes round the frame as drawn (its centre, where Enter taps, is the button's).
     t.shown = inView ? b.rect : Rect{};
+    if (b.keepsShape && b.shape && b.shape->width() > 0 && b.shape->height() > 0) {
+      const float sw = static_cast<float>(b.shape->width()), sh = static_cast<float>(b.shape->height());
+      t.rect = FitInside(t.rect, sw, sh);
+      if (inView) t.shown = FitInside(t.shown, sw, sh);
+    }
     t.guiGroup = b.group;
     t.radius = std::min(t.rect.width, t.rect.height) * 0.18f;
     if (float r = CornerRadius(b.shape); r >= 0 && b.shape->width() > 0)

@@ -197,19 +197,19 @@ AudioClipPtr ResourceStore::LoadAudioClip(const std::string& path) {
     }
     if (auto it = clips_.find(key); it != clips_.end())
       if (auto held = it->second.lock()) {
-        Keep(key, held, held->samples().size() * sizeof(std::int16_t));
+        Keep(key, held, held->sampleCount() * sizeof(std::int16_t));
         // Same samples, but reported under the path this caller asked for.
         if (held->path() == path) return held;
         return std::make_shared<AudioClip>(path, *held);
       }
     auto clip = decoder_->DecodeAudio(file.string(), path);
-    bool decoded = clip && !clip->samples().empty();
+    bool decoded = clip && clip->sampleCount() > 0;
     if (Undecodable(file, decoded, overlay)) {
       if (overlay) continue;
       return nullptr;
     }
     clips_[key] = clip;
-    Keep(key, clip, clip->samples().size() * sizeof(std::int16_t));
+    Keep(key, clip, clip->sampleCount() * sizeof(std::int16_t));
     return clip;
   }
   return nullptr;

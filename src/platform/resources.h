@@ -96,23 +96,48 @@ class Sprite {
   std::shared_ptr<Texture> texture_;
 };
 
-// Decoded sound: interleaved signed 16-bit samples.
+// Reads a clip's samples from its start, a piece at a time: a long recording
+// (the music) is decoded as it plays instead of being held decoded.
+class SampleReader {
+ public:
+  virtual ~SampleReader() = default;
+  // Up to `frames` frames into out (frames × channels samples); fewer at the
+  // end, 0 after it.
+  virtual std::size_t Read(std::int16_t* out, std::size_t frames) = 0;
+  // Back to the start; false if the recording cannot be read again.
+  virtual bool Rewind() = 0;
+};
+using SampleSource = std::function<std::unique_ptr<SampleReader>()>;
+
+// Sound: interleaved signed 16-bit samples, held decoded, or decoded as they
+// are read (then samples() decodes them all the first time it is asked).
 class AudioClip {
  public:
   AudioClip(std::string path, int sampleRate, int channels, std::vector<std::int16_t> samples)
       : path_(std::move(path)), sampleRate_(sampleRate), channels_(channels),
+        count_(samples.size()),
         samples_(std::make_shared<const std::vector<std::int16_t>>(std::move(samples))) {}
+  // A clip of `frames` frames whose samples the source reads when asked.
+  AudioClip(std::string path, int sampleRate, int channels, std::size_t frames, SampleSource source)
+      : path_(std::move(path)), sampleRate_(sampleRate), channels_(channels),
+        count_(frames * static_cast<std::size_t>(channels > 0 ? channels : 0)), source_(std::move(source)) {}
   // The same samples (shared, not copied) under another path.
   AudioClip(std::string path, const AudioClip& same)
-      : path_(std::move(path)), sampleRate_(same.sampleRate_), channels_(same.channels_), samples_(same.samples_) {}
+      : path_(std::move(path)), sampleRate_(same.sampleRate_), channels_(same.channels_), count_(same.count_),
+        samples_(same.samples_), source_(same.source_) {}
   const std::string& path() const { return path_; }
   int sampleRate() const { return sampleRate_; }
   int channels() const { return channels_; }
-  const std::vector<std::int16_t>& samples() const { return *samples_; }
+  // Frames × channels, known without decoding.
+  std::size_t sampleCount() const { return count_; }
+  bool decodesAsRead() const { return static_cast<bool>(source_); }
+  // A reader from the start: of the source, or of the held samples.
+  std::unique_ptr<SampleReader> OpenReader() const;
+  const std::vector<std::int16_t>& samples() const;
   // Length in seconds.
   float length() const {
     return channels_ > 0 && sampleRate_ > 0
-               ? static_cast<float>(samples_->size() / channels_) / static_cast<float>(sampleRate_)
+               ? static_cast<float>(count_ / static_cast<std::size_t>(channels_)) / static_cast<float>(sampleRate_)
                : 0.0f;
   }
 
@@ -120,7 +145,9 @@ class AudioClip {
   std::string path_;
   int sampleRate_;
   int channels_;
-  std::shared_ptr<const std::vector<std::int16_t>> samples_;
+  std::size_t count_;
+  mutable std::shared_ptr<const std::vector<std::int16_t>> samples_;
+  SampleSource source_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

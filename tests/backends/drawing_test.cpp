@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "backends/sdl/canvas.h"
+#include "engine/keyboard_focus.h"
 #include "engine/layout.h"
 #include "platform/drawable.h"
 #include "platform/gui.h"
@@ -220,6 +221,16 @@ TEST(Canvas, FramesKeepTheirShape) {
     EXPECT_NEAR(frame.x1 - frame.x0 + 1, keep ? 180 : 225, 1.5) << "keepAspect " << keep;
     EXPECT_NEAR(frame.y1 - frame.y0 + 1, 180, 1.5) << "keepAspect " << keep;
     EXPECT_NEAR((frame.x0 + frame.x1) / 2.0, touch.x + touch.width / 2, 1.5);
+    // The keyboard's ring goes round the frame as drawn.
+    InputEvent tab;
+    tab.kind = InputEvent::Kind::KeyDown;
+    tab.key = static_cast<int>(Key::Tab);
+    s.tw.world().QueueInput(tab);
+    s.tw.Frames(1);
+    const FocusTarget* focused = s.tw.world().focus().focused();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_NEAR(focused->shown.width, keep ? 180 : 225, 0.01f) << "keepAspect " << keep;
+    EXPECT_NEAR(focused->shown.height, 180, 0.01f) << "keepAspect " << keep;
   }
 }
 

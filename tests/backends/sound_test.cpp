@@ -3,6 +3,7 @@
 // consumes sound in real time like a device.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,8 @@
 
 #include "backends/sdl/clip_stream.h"
 #include "backends/sdl/mixer_audio.h"
+#include "backends/sdl/sdl_decoder.h"
+#include "support/run_binary.h"
 
 namespace hj {
 namespace {
@@ -224,6 +227,53 @@ TEST(ClipStream, LoopsWithoutAClick) {
     }
     EXPECT_TRUE(std::equal(whole.begin(), whole.end() - 2 * kSeam, got.begin())) << "the first pass";
   }
+}
+
+// A long recording (the music) is not decoded when it is loaded but as it
+// is read: the same samples as libsndfile gives for the file, converted,
+// copied as they are, and looped through a rewind.
+TEST(ClipStream, ALongRecordingIsDecodedAsItPlays) {
+  const std::string file = test::TempPath("_long.ogg");
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = 2;
+  info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+  SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
+  std::vector<float> wave(44100 * 7 * 2);
+  for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = 0.3f * std::sin(float(i / 2) * (i % 2 ? 0.05f : 0.031f));
+  sf_writef_float(out, wave.data(), static_cast<sf_count_t>(wave.size() / 2));
+  sf_close(out);
+  SF_INFO readInfo{};
+  SNDFILE* in = sf_open(file.c_str(), SFM_READ, &readInfo);
+  ASSERT_NE(in, nullptr);
+  std::vector<std::int16_t> decoded(static_cast<std::size_t>(readInfo.frames) * 2);
+  decoded.resize(static_cast<std::size_t>(sf_readf_short(in, decoded.data(), readInfo.frames)) * 2);
+  sf_close(in);
+  ASSERT_GT(decoded.size() * 2, std::size_t{1} << 20);
+
+  SdlDecoder decoder;
+  auto clip = decoder.DecodeAudio(file, "Audio/long");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_TRUE(clip->decodesAsRead());
+  EXPECT_EQ(clip->sampleCount(), decoded.size());
+  auto held = std::make_shared<AudioClip>("Audio/long", 44100, 2, decoded);
+
+  const SoundFormat mono48{48000, AUDIO_S16SYS, 1};
+  std::vector<Uint8> whole;
+  ASSERT_TRUE(ConvertClip(*held, mono48, whole));
+  ClipStream converted(clip, mono48, false);
+  const auto got = Read(converted, whole.size() / 2, mono48, 256);
+  EXPECT_TRUE(std::equal(got.begin(), got.end(), Samples(whole).begin())) << "converted as decoded";
+
+  const SoundFormat same{44100, AUDIO_S16SYS, 2};
+  ClipStream looped(clip, same, true);
+  const auto twice = Read(looped, decoded.size() / 2 * 2 + 1000, same, 300);
+  EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), twice.begin())) << "copied as decoded";
+  EXPECT_TRUE(std::equal(decoded.begin(), decoded.begin() + 2000, twice.begin() + static_cast<std::ptrdiff_t>(decoded.size())))
+      << "and again from the start";
+  EXPECT_EQ(clip->samples(), decoded) << "all of it when asked";
+  std::remove(file.c_str());
 }
 
 // The music is streamed: it plays at once without a converted copy, at its

@@ -11,7 +11,7 @@ bool Unconverted(const AudioClip& clip, SoundFormat to) {
 }
 
 bool Valid(const AudioClip& clip) {
-  return !clip.samples().empty() && clip.channels() > 0 && clip.channels() <= 255 && clip.sampleRate() > 0;
+  return clip.sampleCount() > 0 && clip.channels() > 0 && clip.channels() <= 255 && clip.sampleRate() > 0;
 }
 
 SDL_AudioStream* NewStream(const AudioClip& clip, SoundFormat to) {
@@ -29,7 +29,7 @@ constexpr int kMaxTailPieces = 4;
 
 std::size_t ConvertedSize(const AudioClip& clip, SoundFormat to) {
   if (!Valid(clip)) return 0;
-  const double frames = static_cast<double>(clip.samples().size() / static_cast<std::size_t>(clip.channels()));
+  const double frames = static_cast<double>(clip.sampleCount() / static_cast<std::size_t>(clip.channels()));
   return static_cast<std::size_t>(frames * to.rate / clip.sampleRate()) * static_cast<std::size_t>(to.frameBytes());
 }
 
@@ -76,31 +76,37 @@ bool ConvertClip(const AudioClip& clip, SoundFormat to, std::vector<Uint8>& out)
 ClipStream::ClipStream(std::shared_ptr<const AudioClip> clip, SoundFormat to, bool loop)
     : clip_(std::move(clip)), to_(to), loop_(loop) {
   if (!clip_ || !Valid(*clip_)) return;
+  reader_ = clip_->OpenReader();
+  if (!reader_) return;
   if (!Unconverted(*clip_, to_)) {
     stream_.reset(NewStream(*clip_, to_));
     if (!stream_) return;
     length_ = ConvertedSize(*clip_, to_);
+    piece_.assign(PieceSamples(*clip_), 0);
   }
   ok_ = true;
 }
 
+std::size_t ClipStream::ReadClip(std::int16_t* out, std::size_t frames) {
+  if (clipEnded_) return 0;
+  std::size_t n = reader_->Read(out, frames);
+  // On through the start: the converter carries the clip's end into it.
+  if (n == 0 && loop_ && reader_->Rewind()) n = reader_->Read(out, frames);
+  if (n == 0) clipEnded_ = true;
+  return n;
+}
+
 bool ClipStream::PutNext() {
-  const auto& s = clip_->samples();
-  const std::size_t piece = PieceSamples(*clip_);
-  if (next_ >= s.size()) {
-    if (!loop_) {
-      // The clip's last frames, behind pieces of silence (as ConvertClip).
-      if (tailPieces_ >= kMaxTailPieces) return false;
-      if (silence_.empty()) silence_.assign(piece, 0);
-      ++tailPieces_;
-      return SDL_AudioStreamPut(stream_.get(), silence_.data(), static_cast<int>(piece * sizeof(std::int16_t))) == 0;
-    }
-    next_ = 0;  // on through the start: the converter carries the clip's end into it
+  const std::size_t n = ReadClip(piece_.data(), kConvertPieceFrames);
+  if (n == 0) {
+    // The clip's last frames, behind pieces of silence (as ConvertClip).
+    if (tailPieces_ >= kMaxTailPieces) return false;
+    ++tailPieces_;
+    std::fill(piece_.begin(), piece_.end(), 0);
+    return SDL_AudioStreamPut(stream_.get(), piece_.data(), static_cast<int>(piece_.size() * sizeof(std::int16_t))) == 0;
   }
-  const std::size_t n = std::min(piece, s.size() - next_);
-  if (SDL_AudioStreamPut(stream_.get(), s.data() + next_, static_cast<int>(n * sizeof(std::int16_t))) != 0) return false;
-  next_ += n;
-  return true;
+  const std::size_t samples = n * static_cast<std::size_t>(clip_->channels());
+  return SDL_AudioStreamPut(stream_.get(), piece_.data(), static_cast<int>(samples * sizeof(std::int16_t))) == 0;
 }
 
 void ClipStream::Read(Uint8* out, std::size_t len) {
@@ -109,21 +115,14 @@ void ClipStream::Read(Uint8* out, std::size_t len) {
   if (!ok_) {
     ended_ = true;
   } else if (!stream_) {
-    const auto& s = clip_->samples();
-    const auto* in = reinterpret_cast<const Uint8*>(s.data());
-    const std::size_t bytes = s.size() * sizeof(std::int16_t);
-    while (done < len) {
-      if (next_ >= bytes) {
-        if (!loop_) {
-          ended_ = true;
-          break;
-        }
-        next_ = 0;
+    // The clip is in the device's format already: read straight into the mix.
+    while (len - done >= frame) {
+      const std::size_t n = ReadClip(reinterpret_cast<std::int16_t*>(out + done), (len - done) / frame);
+      if (n == 0) {
+        ended_ = true;
+        break;
       }
-      const std::size_t n = std::min(len - done, bytes - next_);
-      std::memcpy(out + done, in + next_, n);
-      next_ += n;
-      done += n;
+      done += n * frame;
     }
   } else {
     while (len - done >= frame) {

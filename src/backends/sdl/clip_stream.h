@@ -32,8 +32,9 @@ std::size_t ConvertedSize(const AudioClip& clip, SoundFormat to);
 // music) needs neither a converted copy nor the time to make one before it
 // starts. It gives what ConvertClip gives; a loop goes on through the clip's
 // start without the silence that ends a whole conversion, so the seam is as
-// smooth as the clip itself. Read runs on the sound thread; the clip's
-// samples are held for as long as the stream lives.
+// smooth as the clip itself. Read runs on the sound thread; the clip (and
+// so its samples, or the recording they are decoded from as they are read)
+// is held for as long as the stream lives.
 class ClipStream {
  public:
   ClipStream(std::shared_ptr<const AudioClip> clip, SoundFormat to, bool loop);
@@ -46,16 +47,18 @@ class ClipStream {
   // Puts the next piece of the clip into the converter; false at the end
   // of a clip that does not loop.
   bool PutNext();
+  // The clip's next frames, through its start again when it loops; 0 at its end.
+  std::size_t ReadClip(std::int16_t* out, std::size_t frames);
 
   std::shared_ptr<const AudioClip> clip_;
   SoundFormat to_;
   bool loop_;
   bool ok_ = false;
-  bool ended_ = false;
+  bool ended_ = false, clipEnded_ = false;
   int tailPieces_ = 0;
   std::size_t length_ = 0, given_ = 0;  // converted bytes of the clip, and given so far
-  std::vector<std::int16_t> silence_;
-  std::size_t next_ = 0;  // the clip's next sample to convert (its next byte when copied as it is)
+  std::unique_ptr<SampleReader> reader_;
+  std::vector<std::int16_t> piece_;  // the clip's frames on their way into the converter
   std::unique_ptr<SDL_AudioStream, void (*)(SDL_AudioStream*)> stream_{nullptr, SDL_FreeAudioStream};
 };
 

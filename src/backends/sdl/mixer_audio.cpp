@@ -160,8 +160,7 @@ MixerAudio::Converted* MixerAudio::ChunkFor(const std::shared_ptr<AudioClip>& cl
     Mix_FreeChunk(it->second->chunk);
     chunks_.erase(it);
   }
-  const auto& s = clip->samples();
-  if (s.empty() || clip->channels() <= 0 || clip->sampleRate() <= 0) return nullptr;
+  if (clip->sampleCount() == 0 || clip->channels() <= 0 || clip->sampleRate() <= 0) return nullptr;
   auto c = std::make_unique<Converted>();
   c->clip = clip;
   if (!ConvertClip(*clip, format(), c->bytes)) return nullptr;

@@ -78,6 +78,99 @@ std::shared_ptr<ImageData> SdlDecoder::DecodeImage(const std::string& file) {
 
 namespace {
 #ifndef __EMSCRIPTEN__
+// A recording in memory, read by libsndfile as a file.
+struct MemoryFile {
+  std::shared_ptr<const std::string> bytes;
+  sf_count_t at = 0;
+
+  static sf_count_t Length(void* self) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(self)->bytes->size()); }
+  static sf_count_t Seek(sf_count_t offset, int whence, void* self) {
+    auto* m = static_cast<MemoryFile*>(self);
+    const sf_count_t size = Length(self);
+    sf_count_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? m->at + offset : size + offset;
+    m->at = std::clamp<sf_count_t>(to, 0, size);
+    return m->at;
+  }
+  static sf_count_t Read(void* out, sf_count_t count, void* self) {
+    auto* m = static_cast<MemoryFile*>(self);
+    const sf_count_t n = std::clamp<sf_count_t>(Length(self) - m->at, 0, count);
+    std::memcpy(out, m->bytes->data() + m->at, static_cast<std::size_t>(n));
+    m->at += n;
+    return n;
+  }
+  static sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
+  static sf_count_t Tell(void* self) { return static_cast<MemoryFile*>(self)->at; }
+};
+
+// Reads frames from libsndfile, mixing more than two channels down to one.
+std::size_t ReadFrames(SNDFILE* f, const SF_INFO& info, int channels, std::vector<std::int16_t>& block,
+                       std::int16_t* out, std::size_t frames) {
+  if (channels == info.channels) return static_cast<std::size_t>(std::max<sf_count_t>(0, sf_readf_short(f, out, static_cast<sf_count_t>(frames))));
+  block.resize(frames * static_cast<std::size_t>(info.channels));
+  const sf_count_t got = std::max<sf_count_t>(0, sf_readf_short(f, block.data(), static_cast<sf_count_t>(frames)));
+  for (sf_count_t i = 0; i < got; ++i) {
+    int sum = 0;
+    for (int c = 0; c < info.channels; ++c) sum += block[static_cast<std::size_t>(i * info.channels + c)];
+    out[i] = static_cast<std::int16_t>(sum / info.channels);
+  }
+  return static_cast<std::size_t>(got);
+}
+
+// A long recording (the music) stays encoded in memory and is decoded as it
+// is read, on the sound thread as it plays: the start does not wait for the
+// whole of it, and its decoded samples are never all held.
+constexpr std::uint64_t kDecodeAsReadBytes = 1u << 20;
+
+class OggReader : public SampleReader {
+ public:
+  static std::unique_ptr<SampleReader> Open(std::shared_ptr<const std::string> bytes) {
+    std::unique_ptr<OggReader> r(new OggReader(std::move(bytes)));
+    SF_VIRTUAL_IO io{&MemoryFile::Length, &MemoryFile::Seek, &MemoryFile::Read, &MemoryFile::Write, &MemoryFile::Tell};
+    r->file_ = sf_open_virtual(&io, SFM_READ, &r->info_, &r->memory_);
+    if (!r->file_ || r->info_.channels <= 0) return nullptr;
+    r->channels_ = r->info_.channels > 2 ? 1 : r->info_.channels;
+    return r;
+  }
+  ~OggReader() override {
+    if (file_) sf_close(file_);
+  }
+  OggReader(const OggReader&) = delete;
+  OggReader& operator=(const OggReader&) = delete;
+  std::size_t Read(std::int16_t* out, std::size_t frames) override {
+    return ReadFrames(file_, info_, channels_, block_, out, frames);
+  }
+  bool Rewind() override { return sf_seek(file_, 0, SEEK_SET) == 0; }
+
+ private:
+  explicit OggReader(std::shared_ptr<const std::string> bytes) { memory_.bytes = std::move(bytes); }
+  MemoryFile memory_;
+  SF_INFO info_{};
+  SNDFILE* file_ = nullptr;
+  int channels_ = 1;
+  std::vector<std::int16_t> block_;
+};
+
+std::shared_ptr<AudioClip> DecodeAsRead(const std::string& file, const std::string& storePath, const SF_INFO& info,
+                                        int channels) {
+  auto bytes = std::make_shared<std::string>();
+  {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (!in || size <= 0 || static_cast<std::uint64_t>(size) > SdlDecoder::kMaxClipBytes) return nullptr;
+    in.seekg(0);
+    bytes->resize(static_cast<std::size_t>(size));
+    if (!in.read(bytes->data(), size)) return nullptr;
+  }
+  std::shared_ptr<const std::string> held = std::move(bytes);
+  // What does not decode at its start is nothing, as a broken file is.
+  auto first = OggReader::Open(held);
+  std::vector<std::int16_t> piece(4096 * static_cast<std::size_t>(channels));
+  if (!first || first->Read(piece.data(), 4096) == 0) return nullptr;
+  return std::make_shared<AudioClip>(storePath, info.samplerate, channels, static_cast<std::size_t>(info.frames),
+                                     [held] { return OggReader::Open(held); });
+}
+
 // Ogg Vorbis (a teacher's own recordings may come as .ogg): SDL reads only WAV without an
 // open sound device, libsndfile reads both. More than two channels are mixed down to one.
 std::shared_ptr<AudioClip> DecodeOgg(const std::string& file, const std::string& storePath) {
@@ -86,6 +179,12 @@ std::shared_ptr<AudioClip> DecodeOgg(const std::string& file, const std::string&
   if (!f) return nullptr;
   std::shared_ptr<AudioClip> clip;
   const int channels = info.channels > 2 ? 1 : info.channels;
+  if (info.channels > 0 && info.samplerate > 0 && info.frames > 0 &&
+      SdlDecoder::DecodedFits(static_cast<std::uint64_t>(info.frames), channels) &&
+      static_cast<std::uint64_t>(info.frames) * static_cast<std::uint64_t>(channels) * 2 > kDecodeAsReadBytes) {
+    sf_close(f);
+    return DecodeAsRead(file, storePath, info, channels);
+  }
   if (info.channels > 0 && info.samplerate > 0 && info.frames > 0 &&
       SdlDecoder::DecodedFits(static_cast<std::uint64_t>(info.frames), channels)) {
     // Read a block at a time and mixed down as it comes, so that no more
