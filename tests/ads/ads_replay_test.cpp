@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "settings.h"
-#include "support/gate.h"
+#include "support/gate_dump.h"
 #include "support/run_binary.h"
 
 namespace hj::test {

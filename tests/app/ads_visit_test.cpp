@@ -5,7 +5,7 @@
 // in, closed by its button. With the default layer, nothing at all.
 #include <gtest/gtest.h>
 
-#include "support/gate.h"
+#include "support/gate_dump.h"
 #include "walk.h"
 
 namespace hj::test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/walk.h"
-#include "support/gate.h"
+#include "support/gate_dump.h"
 
 namespace hj::test {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "settings.h"
-#include "support/gate.h"
+#include "support/gate_dump.h"
 #include "support/run_binary.h"
 
 namespace hj::test {

@@ -19,7 +19,7 @@
 #include "platform/random.h"
 #include "settings.h"
 #include "shell_fixture.h"
-#include "support/gate.h"
+#include "support/gate_dump.h"
 #include "support/run_binary.h"
 
 namespace hj::test::shell {
