@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/png_file.h"
+#include "support/dump_reading.h"
 #include "support/run_binary.h"
 
 namespace hj::test {
@@ -37,19 +38,6 @@ Shot RunScene(const std::string& scene, const std::string& replay, int frames) {
   return s;
 }
 
-const json& Object(const json& d, const std::string& name) {
-  for (const auto& o : d["objects"])
-    if (o["name"] == name) return o;
-  static const json none;
-  return none;
-}
-
-json Field(const json& d, const std::string& object, const std::string& field) {
-  for (const auto& c : Object(d, object)["components"])
-    if (c["fields"].contains(field)) return c["fields"][field];
-  return nullptr;
-}
-
 // Pixels that differ between two screenshots inside a rectangle (x, y, w, h).
 int Changed(const Shot& a, const Shot& b, const json& rect) {
   if (!a.picture || !b.picture) return -1;
@@ -68,7 +56,7 @@ int Changed(const Shot& a, const Shot& b, const json& rect) {
 
 // The slot (0 to 4) of the asked item in a quiz dump.
 int RightSlot(const json& d) {
-  const json pictures = Field(d, "Quiz", "arrPictures"), asked = Field(d, "Quiz", "strObject");
+  const json pictures = DumpField(d, "Quiz", "arrPictures"), asked = DumpField(d, "Quiz", "strObject");
   for (std::size_t i = 0; i < pictures.size(); ++i)
     if (pictures[i] == asked) return static_cast<int>(i);
   return -1;
@@ -90,8 +78,8 @@ TEST_P(AnswerFeedback, ChangesThePictureAroundTheCardInTheNextFrames) {
     const int right = RightSlot(before.dump);
     ASSERT_GE(right, 0);
     card = "Picture" + std::to_string((a.right ? right : (right + 1) % 5) + 1);
-    if (!a.right && Field(before.dump, "Quiz", "arrPictures")[static_cast<std::size_t>((right + 1) % 5)] ==
-                        Field(before.dump, "Quiz", "strObject"))
+    if (!a.right && DumpField(before.dump, "Quiz", "arrPictures")[static_cast<std::size_t>((right + 1) % 5)] ==
+                        DumpField(before.dump, "Quiz", "strObject"))
       GTEST_SKIP() << "the asked item stands in two slots";
     tap = "10 click " + card + "\n";
   } else {
@@ -101,8 +89,8 @@ TEST_P(AnswerFeedback, ChangesThePictureAroundTheCardInTheNextFrames) {
     tap = a.right ? "10 tap 490 422\n" : "10 tap 308 422\n";
   }
   const Shot still = RunScene(a.scene, "", 14), answered = RunScene(a.scene, tap, 14);
-  EXPECT_EQ(Field(answered.dump, a.effect, "runningOn").size() > 0, true) << answered.dump.dump().substr(0, 200);
-  const json& rect = Object(answered.dump, card)["rect"];
+  EXPECT_EQ(DumpField(answered.dump, a.effect, "runningOn").size() > 0, true) << answered.dump.dump().substr(0, 200);
+  const json& rect = DumpObject(answered.dump, card)["rect"];
   ASSERT_TRUE(rect.is_array()) << card;
   // A margin round the card: the stars and the sway reach beyond it.
   json around = json::array({rect[0].get<float>() - 40, rect[1].get<float>() - 40, rect[2].get<float>() + 80,
@@ -127,18 +115,18 @@ TEST(QuizFeedback, TheFifthRightAnswerInARowCelebratesForLessThanTwoSeconds) {
     const int right = RightSlot(asked.dump);
     ASSERT_GE(right, 0);
     if (k < 4) {
-      EXPECT_TRUE(Field(asked.dump, "EffectCelebrate", "runningOn").empty()) << "answer " << k;
+      EXPECT_TRUE(DumpField(asked.dump, "EffectCelebrate", "runningOn").empty()) << "answer " << k;
     }
     replay += std::to_string(frame) + " click Picture" + std::to_string(right + 1) + "\n";
     frame += 75;  // past the one-second wait and the next deal
   }
   const int fifth = frame - 75;
   const Shot celebrating = RunScene("QuizScene", replay, fifth + 12);
-  EXPECT_EQ(Field(celebrating.dump, "Quiz", "intStreak"), 5);
-  EXPECT_EQ(Field(celebrating.dump, "EffectCelebrate", "runningOn").size(), 1u);
+  EXPECT_EQ(DumpField(celebrating.dump, "Quiz", "intStreak"), 5);
+  EXPECT_EQ(DumpField(celebrating.dump, "EffectCelebrate", "runningOn").size(), 1u);
   const Shot after = RunScene("QuizScene", replay, fifth + 1 + 120);
-  EXPECT_TRUE(Field(after.dump, "EffectCelebrate", "runningOn").empty());
-  EXPECT_EQ(Field(after.dump, "Quiz", "intScore"), 5) << "the Part's scoring goes on beneath";
+  EXPECT_TRUE(DumpField(after.dump, "EffectCelebrate", "runningOn").empty());
+  EXPECT_EQ(DumpField(after.dump, "Quiz", "intScore"), 5) << "the Part's scoring goes on beneath";
 }
 
 TEST(QuizFeedback, ThePauseHoldsTheEffectStill) {
@@ -146,7 +134,7 @@ TEST(QuizFeedback, ThePauseHoldsTheEffectStill) {
   ASSERT_GE(right, 0);
   const std::string replay = "10 click Picture" + std::to_string(right + 1) + "\n14 key P\n";
   const Shot early = RunScene("QuizScene", replay, 20), late = RunScene("QuizScene", replay, 80);
-  EXPECT_EQ(Field(late.dump, "EffectRight", "runningOn").size(), 1u) << "a second later it still runs";
+  EXPECT_EQ(DumpField(late.dump, "EffectRight", "runningOn").size(), 1u) << "a second later it still runs";
   EXPECT_EQ(Changed(early, late, json::array({0, 0, 800, 480})), 0);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "support/png_file.h"
+#include "support/dump_reading.h"
 #include "support/run_binary.h"
 
 namespace hj::test {
@@ -36,25 +37,6 @@ PanelRun RunConnect(const std::string& size, const std::string& replay, int fram
   out.dump = json::parse(ReadText(dump));
   if (screenshot) out.picture.reset(ReadPng(png).release());
   return out;
-}
-
-const json& Object(const json& d, const std::string& name) {
-  for (const auto& o : d["objects"])
-    if (o["name"] == name) return o;
-  static const json none;
-  return none;
-}
-
-json Field(const json& d, const std::string& object, const std::string& field) {
-  for (const auto& c : Object(d, object)["components"])
-    if (c["fields"].contains(field)) return c["fields"][field];
-  return nullptr;
-}
-
-bool Meets(const json& a, const json& b) {
-  const auto v = [](const json& r, int i) { return r[i].get<float>(); };
-  return v(a, 0) < v(b, 0) + v(b, 2) && v(b, 0) < v(a, 0) + v(a, 2) && v(a, 1) < v(b, 1) + v(b, 3) &&
-         v(b, 1) < v(a, 1) + v(a, 3);
 }
 
 std::vector<std::string> Playing(const json& d) {
@@ -83,29 +65,29 @@ TEST(LetterNamesPanel, TheBackdropTakesEveryTouchAndTheTappedLetterIsLitWhileIts
     ASSERT_EQ(snaps.size(), 3 + std::size(kBeneath)) << size;
 
     const json& open = snaps[0];
-    const json title = Object(open, "Title")["rect"];
+    const json title = DumpObject(open, "Title")["rect"];
     for (const char* part : {"LetterPanel", "LetterPanelTitle", "LetterPanelClose", "Letter_alif", "Letter_ya"})
-      EXPECT_FALSE(Meets(Object(open, part)["rect"], title)) << part << " meets the title at " << size;
-    EXPECT_EQ(Field(open, "LetterPanelBackdrop", "value"), false) << size;
+      EXPECT_FALSE(RectsMeet(DumpObject(open, part)["rect"], title)) << part << " meets the title at " << size;
+    EXPECT_EQ(DumpField(open, "LetterPanelBackdrop", "value"), false) << size;
 
     for (std::size_t i = 0; i < std::size(kBeneath); ++i) {
       const json& s = snaps[1 + i];
       EXPECT_EQ(s["scene"]["name"], "ConnectScene") << kBeneath[i] << " at " << size;
       EXPECT_EQ(s["shared"]["Index"], 1) << kBeneath[i] << " at " << size;
       // Its own sound stays silent (a tap there may say a letter of the panel).
-      const json& beneath = Object(s, kBeneath[i]);
+      const json& beneath = DumpObject(s, kBeneath[i]);
       EXPECT_FALSE(beneath.contains("audio") && beneath["audio"]["playing"] == true)
           << kBeneath[i] << " played at " << size;
     }
 
     const json& lit = snaps[1 + std::size(kBeneath)];
-    EXPECT_EQ(Field(lit, "LetterPanel", "strLetter"), "jim") << size;
-    EXPECT_EQ(Object(lit, "GameController")["audio"]["clip"], "Sounds/Alphabets/jim") << size;
-    EXPECT_NE(Field(lit, "Letter_jim", "color"), Field(lit, "Letter_ba", "color")) << size;
+    EXPECT_EQ(DumpField(lit, "LetterPanel", "strLetter"), "jim") << size;
+    EXPECT_EQ(DumpObject(lit, "GameController")["audio"]["clip"], "Sounds/Alphabets/jim") << size;
+    EXPECT_NE(DumpField(lit, "Letter_jim", "color"), DumpField(lit, "Letter_ba", "color")) << size;
     const json& over = snaps[2 + std::size(kBeneath)];
     EXPECT_TRUE(Playing(over).empty()) << "the name is over at " << size;
-    EXPECT_EQ(Field(over, "LetterPanel", "strLetter"), "") << size;
-    EXPECT_EQ(Field(over, "Letter_jim", "color"), Field(over, "Letter_ba", "color")) << size;
+    EXPECT_EQ(DumpField(over, "LetterPanel", "strLetter"), "") << size;
+    EXPECT_EQ(DumpField(over, "Letter_jim", "color"), DumpField(over, "Letter_ba", "color")) << size;
 
     // Closed: the arrows are live again.
     EXPECT_EQ(run.dump["shared"]["Index"], 2) << size;
@@ -117,7 +99,7 @@ TEST(LetterNamesPanel, TheLitLetterShowsInThePicture) {
   const PanelRun plain = RunConnect("800x480", open, 140, true);
   const PanelRun lit = RunConnect("800x480", open + "110 click Letter_jim\n", 140, true);
   ASSERT_TRUE(plain.picture && lit.picture);
-  const json r = Object(lit.dump, "Letter_jim")["rect"];
+  const json r = DumpObject(lit.dump, "Letter_jim")["rect"];
   int changed = 0, outside = 0;
   for (int y = 0; y < plain.picture->h; ++y)
     for (int x = 0; x < plain.picture->w; ++x) {

@@ -9,6 +9,7 @@
 
 #include "settings.h"
 #include "support/gate_dump.h"
+#include "support/dump_reading.h"
 #include "support/run_binary.h"
 
 namespace hj::test {
@@ -30,13 +31,6 @@ json RunDemo(const std::vector<std::string>& extra, long long frames, const std:
   return json::parse(ReadText(dump));
 }
 
-const json& Object(const json& dump, const std::string& name) {
-  for (const auto& o : dump["objects"])
-    if (o["name"] == name) return o;
-  static const json none;
-  return none;
-}
-
 std::string Centre(const json& rect) {
   return std::to_string(rect[0].get<float>() + rect[2].get<float>() / 2) + " " +
          std::to_string(rect[1].get<float>() + rect[3].get<float>() / 2);
@@ -54,12 +48,12 @@ TEST(AdsReplayTest, ConsentBannerFullScreenAdAndPromotionWithTheTestLayers) {
   EXPECT_EQ(first["ads"]["banner"]["unitId"], settings::kAdsTesting ? "ca-app-pub-3940256099942544/6300978111"
                                                                      : settings::kBannerId);
   EXPECT_EQ(first["ads"]["interstitial"]["showing"], false);
-  EXPECT_EQ(Object(first, "PromoPanel")["image"]["sprite"], "Ads/Box/Brelomi");
+  EXPECT_EQ(DumpObject(first, "PromoPanel")["image"]["sprite"], "Ads/Box/Brelomi");
 
   // A choice at 2 s; the panel pressed at 11.7 s, after one rotation; the
   // scene reloaded at 21.7 s, more than 20 s after the first manager.
   const std::string choice = Centre(first["consent"]["buttons"][0]["rect"]);
-  const std::string panel = Centre(Object(first, "PromoPanel")["rect"]);
+  const std::string panel = Centre(DumpObject(first, "PromoPanel")["rect"]);
   std::string replay = "120 tap " + choice + "\n700 tap " + panel + "\n";
   // The page waits for the grown-ups' gate.
   json asked = RunDemo(kTestAds, 705, replay);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/dump_reading.h"
 #include "support/run_binary.h"
 
 namespace hj::test {
@@ -25,26 +26,6 @@ json RunWithAds(const std::string& scene, const std::string& size, const std::st
                              "--frames", std::to_string(frames), "--replay", script, "--dump", dump});
   EXPECT_EQ(r.exitCode, 0) << scene << " " << size << ": " << r.err;
   return r.exitCode == 0 ? json::parse(ReadText(dump)) : json();
-}
-
-std::vector<std::string> BuildList() {
-  std::vector<std::string> out;
-  const json list = json::parse(ReadText(std::string(HJ_SOURCE_DIR) + "/scenes/build.json"));
-  for (const auto& s : list["scenes"]) out.push_back(s);
-  return out;
-}
-
-const json& Object(const json& d, const std::string& name) {
-  for (const auto& o : d["objects"])
-    if (o["name"] == name) return o;
-  static const json none;
-  return none;
-}
-
-bool Meets(const json& a, const json& b) {
-  const auto v = [](const json& r, int i) { return r[i].get<float>(); };
-  return v(a, 0) < v(b, 0) + v(b, 2) && v(b, 0) < v(a, 0) + v(a, 2) && v(a, 1) < v(b, 1) + v(b, 3) &&
-         v(b, 1) < v(a, 1) + v(a, 3);
 }
 
 bool WantsBanner(const json& d) {
@@ -90,7 +71,7 @@ std::string AgreeAt(const json& d, int frame) {
 
 TEST(BannerInset, NoButtonMeetsTheBannerInAnySceneThatShowsIt) {
   std::set<std::string> withBanner;
-  for (const std::string& scene : BuildList())
+  for (const std::string& scene : BundledScenes())
     for (const char* size : kSizes) {
       const auto [w, h] = Size(size);
       // Home also with its quit question open, and with the grown-ups' gate.
@@ -111,7 +92,7 @@ TEST(BannerInset, NoButtonMeetsTheBannerInAnySceneThatShowsIt) {
         const auto controls = Controls(d, w, h);
         EXPECT_FALSE(controls.empty()) << scene;
         for (const auto& [name, rect] : controls)
-          EXPECT_FALSE(Meets(rect, banner["rect"]))
+          EXPECT_FALSE(RectsMeet(rect, banner["rect"]))
               << name << " " << rect.dump() << " meets the banner " << banner["rect"].dump() << " in " << scene
               << " at " << size << (replay.empty() ? "" : " after\n" + replay);
       }
@@ -130,20 +111,22 @@ struct Reached {
 const Reached kReached[] = {
     {"HomeButton", [](const json&, const json& d) { return d["scene"]["name"] == "HomeScene"; }},
     {"BackButton", [](const json& b, const json& d) { return d["scene"]["name"] != b["scene"]["name"]; }},
-    {"QuitButton", [](const json&, const json& d) { return Object(d, "QuitPanel")["active"] == true; }},
+    {"QuitButton", [](const json&, const json& d) { return DumpObject(d, "QuitPanel")["active"] == true; }},
     {"SpeakerButton",
-     [](const json&, const json& d) { return Object(d, "SpeakerButton")["image"]["sprite"] == "UI/speaker_off"; }},
+     [](const json&, const json& d) {
+       return DumpObject(d, "SpeakerButton")["image"]["sprite"] == "UI/speaker_off";
+     }},
 };
 
 TEST(BannerInset, ATapJustInsideTheTopOfHomeBackQuitOrSpeakerReachesIt) {
   int tried = 0;
-  for (const std::string& scene : BuildList())
+  for (const std::string& scene : BundledScenes())
     for (const char* size : kSizes) {
       const json before = RunWithAds(scene, size, "", 80);
       if (before.is_null() || before["ads"]["banner"]["visible"] != true) continue;
       const std::string agree = scene == "HomeScene" ? AgreeAt(before, 80) : "";
       for (const Reached& r : kReached) {
-        const json& button = Object(before, r.button);
+        const json& button = DumpObject(before, r.button);
         if (!button.contains("rect")) continue;
         const json& rect = button["rect"];
         const float x = rect[0].get<float>() + rect[2].get<float>() / 2, y = rect[1].get<float>() + 1;

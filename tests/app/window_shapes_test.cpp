@@ -12,6 +12,7 @@
 
 #include "engine/layout.h"
 #include "support/png_file.h"
+#include "support/dump_reading.h"
 #include "support/run_binary.h"
 
 namespace hj::test {
@@ -29,11 +30,6 @@ struct Control {
 
 Rect RectOf(const json& r) {
   return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
-}
-
-std::vector<std::string> BuildList() {
-  const json list = json::parse(ReadText(std::string(HJ_SOURCE_DIR) + "/scenes/build.json"));
-  return list["scenes"].get<std::vector<std::string>>();
 }
 
 // The buttons that take a touch now, and the picture buttons of the last GUI
@@ -67,7 +63,7 @@ TEST_P(WindowShapes, EveryControlIsOnTheScreenAndClearOfTheOthers) {
   const Rect area = SceneArea(s.w, s.h);
   // Half a pixel for the rounding of scaled positions.
   constexpr float kSlack = 0.5f;
-  for (const std::string& scene : BuildList()) {
+  for (const std::string& scene : BundledScenes()) {
     SCOPED_TRACE(scene);
     const std::string dump = TempPath(".json");
     RunResult r = RunHijaiyah({"--headless", "--scene", scene, "--frames", "30", "--size",
