@@ -30,6 +30,15 @@ Uint32 At(SDL_Surface* s, int x, int y) {
   return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
 }
 
+// A picture of one colour but for its top left pixel, so that stretched it
+// is resampled and kept at its drawn size (one colour alone is a fill).
+std::shared_ptr<Texture> NearlyOneColour(int w, int h, Color c) {
+  auto t = std::make_shared<Texture>(w, h, c);
+  t->SetPixel(0, 0, {1 - c.r, 1 - c.g, 1 - c.b, 1});
+  t->Apply();
+  return t;
+}
+
 // Pixels matching a test, and where they lie.
 template <class F>
 Box Find(SDL_Surface* s, F match) {
@@ -403,7 +412,7 @@ TEST(Canvas, DroppedPicturesLeaveTheCache) {
   DrawCommand c;
   c.kind = DrawCommand::Kind::Image;
   c.dst = {0, 0, 64, 64};
-  c.texture = std::make_shared<Texture>(4, 4, Color{0, 1, 0, 1});
+  c.texture = NearlyOneColour(4, 4, Color{0, 1, 0, 1});
   l.commands.push_back(c);
   canvas.Draw(l);
   EXPECT_EQ(canvas.cachedPictures(), 1u);
@@ -424,7 +433,7 @@ TEST(Canvas, CopiesOfPicturesNotDrawnStayWithinABudget) {
   l.commands[0].kind = DrawCommand::Kind::Image;
   l.commands[0].dst = {0, 0, 64, 64};
   for (int i = 0; i < 40; ++i) {
-    held.push_back(std::make_shared<Texture>(512, 512, Color{0, 0, i / 40.0f, 1}));
+    held.push_back(NearlyOneColour(512, 512, Color{0, 0, i / 40.0f, 1}));
     l.commands[0].texture = held.back();
     canvas.Draw(l);
   }
@@ -438,8 +447,8 @@ TEST(Canvas, OnALargeScreenTheLastBackgroundAtItsDrawnSizeStays) {
   const int w = 2560, h = 1440;
   const std::size_t screen = static_cast<std::size_t>(w) * h * 4;
   SoftwareCanvas canvas(w, h);
-  auto first = std::make_shared<Texture>(160, 90, Color{1, 0, 0, 1});
-  auto second = std::make_shared<Texture>(160, 90, Color{0, 0, 1, 1});
+  auto first = NearlyOneColour(160, 90, Color{1, 0, 0, 1});
+  auto second = NearlyOneColour(160, 90, Color{0, 0, 1, 1});
   DrawList l;
   l.commands.resize(1);
   l.commands[0].kind = DrawCommand::Kind::Image;

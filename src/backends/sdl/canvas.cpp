@@ -124,6 +124,7 @@ SoftwareCanvas::~SoftwareCanvas() {
   // Textures belong to the renderer: release them first.
   pictures_.clear();
   scaled_.clear();
+  colours_.clear();
   texts_.clear();
   renderer_.reset();
 }
@@ -132,6 +133,7 @@ void SoftwareCanvas::DropTarget() {
   last_.clear();
   pictures_.clear();
   scaled_.clear();
+  colours_.clear();
   texts_.clear();
   renderer_.reset();
   own_.reset();
@@ -329,6 +331,8 @@ SoftwareCanvas::Painting SoftwareCanvas::Prepare(const DrawCommand& c) {
                                   win.w, win.h});
           it != scaled_.end())
         it->second.idle = 0;
+      if (auto it = colours_.find({data.get(), p.src.x, p.src.y, p.src.w, p.src.h}); it != colours_.end())
+        it->second.idle = 0;
       break;
     }
     case DrawCommand::Kind::Text: {
@@ -376,12 +380,71 @@ SDL_Rect SoftwareCanvas::ScaledWindow(const Painting& p) const {
   return {on.x - p.dst.x, on.y - p.dst.y, on.w, on.h};
 }
 
+std::optional<Uint32> SoftwareCanvas::OneColour(const std::shared_ptr<const ImageData>& data, const SDL_Rect& src) {
+  const PartKey key{data.get(), src.x, src.y, src.w, src.h};
+  if (auto it = colours_.find(key); it != colours_.end() && !it->second.data.expired()) {
+    it->second.idle = 0;
+    return it->second.argb;
+  }
+  // A large picture not held now is not decoded for this (its copy may be
+  // made from its rows); the small ones are decoded to be drawn anyway.
+  constexpr std::size_t kCheckedBytes = 1u << 20;
+  auto rgba = data->heldPixels();
+  if (!rgba && data->byteSize() <= kCheckedBytes) rgba = data->pixels();
+  if (!rgba) return std::nullopt;
+  const std::uint8_t* first = &(*rgba)[(static_cast<std::size_t>(src.y) * data->width + src.x) * 4];
+  bool one = true;
+  for (int y = 0; y < src.h && one; ++y) {
+    const std::uint8_t* row = &(*rgba)[((static_cast<std::size_t>(src.y) + y) * data->width + src.x) * 4];
+    for (int x = 0; x < src.w && one; ++x) one = std::equal(first, first + 4, row + static_cast<std::size_t>(x) * 4);
+  }
+  Colour& c = colours_[key];
+  c.data = data;
+  c.idle = 0;
+  c.argb.reset();
+  // Every filter weight of a resampling sums to one, so each pixel of a
+  // copy of one colour is that colour again (a transparent one all zero).
+  if (one)
+    c.argb = first[3] == 0 ? 0u
+                           : (Uint32(first[3]) << 24) | (Uint32(first[0]) << 16) | (Uint32(first[1]) << 8) | first[2];
+  return c.argb;
+}
+
+bool SoftwareCanvas::FillAsCopy(const Painting& p, Uint32 argb, const SDL_Rect& target) {
+  // What SDL does to each pixel of the copy, as a fill: the copy's colour
+  // and alpha scaled by the command's (x * m / 255), then copied, or blended
+  // as a fill of that colour blends. With no scaling at all SDL blends a
+  // translucent copy by another rule, which no fill matches.
+  const Uint8 a = static_cast<Uint8>(argb >> 24);
+  const Uint8 c[3] = {static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb)};
+  const bool tinted = p.rgba[0] != 255 || p.rgba[1] != 255 || p.rgba[2] != 255;
+  const bool faded = p.rgba[3] != 255;
+  const bool copy = a == 255 && !faded;
+  if (!copy && !tinted && !faded) return false;
+  auto scale = [](Uint8 v, Uint8 m) { return static_cast<Uint8>(static_cast<unsigned>(v) * m / 255); };
+  Uint8 fill[4] = {c[0], c[1], c[2], a};
+  if (tinted)
+    for (int i = 0; i < 3; ++i) fill[i] = scale(c[i], p.rgba[i]);
+  if (faded) fill[3] = scale(a, p.rgba[3]);
+  SDL_SetRenderDrawBlendMode(renderer_.get(), copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_.get(), fill[0], fill[1], fill[2], fill[3]);
+  SDL_RenderFillRect(renderer_.get(), &target);
+  return true;
+}
+
 void SoftwareCanvas::PaintImage(const Painting& p) {
   // Only unscaled copies reach SDL: a scaled copy samples differently when
   // clipped, so every resized picture (or part) is resampled once here.
   const bool exact = p.src.w == p.dst.w && p.src.h == p.dst.h;
   const SDL_Rect win = exact ? SDL_Rect{0, 0, p.dst.w, p.dst.h} : ScaledWindow(p);
   const SDL_Rect target{p.dst.x + win.x, p.dst.y + win.y, win.w, win.h};
+  // A stretched part of one colour (a dimming layer, a panel's middle) is a
+  // fill: its copy would be as large as the screen and all one colour.
+  if (!exact && p.rotation == 0 && p.flip == 0 && !p.multiply)
+    if (auto argb = OneColour(p.data, p.src)) {
+      if (*argb == 0) return;  // transparent: blending it changes nothing
+      if (FillAsCopy(p, *argb, target)) return;
+    }
   std::pair<SDL_Texture*, bool> pic = exact ? PictureFor(p.data) : ScaledFor(p.data, p.src, p.dst.w, p.dst.h, win);
   SDL_Texture* t = pic.first;
   if (!t) return;
@@ -484,6 +547,7 @@ void SoftwareCanvas::Prune() {
   };
   sweep(pictures_, kPictureIdleFrames);
   sweep(scaled_, kScaledIdleFrames);
+  sweep(colours_, kScaledIdleFrames);
   sweep(texts_, kTextIdleFrames);
   TrimIdlePictures();
 }

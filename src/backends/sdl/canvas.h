@@ -89,6 +89,15 @@ class SoftwareCanvas {
     bool opaque = false;
     int idle = 0;
   };
+  // Whether a part of a picture is one colour, and which (ARGB8888, as its
+  // resampled copy would have it at any size): such a part is painted as a
+  // fill, with no copy at its drawn size.
+  struct Colour {
+    std::weak_ptr<const ImageData> data;
+    std::optional<Uint32> argb;
+    int idle = 0;
+  };
+  using PartKey = std::tuple<const ImageData*, int, int, int, int>;
   struct TextEntry {
     TexturePtrSdl texture;
     int w = 0, h = 0;
@@ -145,6 +154,12 @@ class SoftwareCanvas {
   void PaintArea(const SDL_Rect& area, const Color& clear);
   void Paint(const Painting& p, const SDL_Rect& area);
   void PaintImage(const Painting& p);
+  // The colour of a part of a picture when all of it is one (its pixels
+  // read when held, or small enough to decode for the check).
+  std::optional<Uint32> OneColour(const std::shared_ptr<const ImageData>& data, const SDL_Rect& src);
+  // Paints a one-colour part stretched over `target` as its resampled copy
+  // would be copied there; false when no fill gives the same pixels.
+  bool FillAsCopy(const Painting& p, Uint32 argb, const SDL_Rect& target);
   void Prune();
   void TrimIdlePictures();
   static std::size_t TextureBytes(SDL_Texture* t);
@@ -155,6 +170,7 @@ class SoftwareCanvas {
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
   std::map<const ImageData*, Picture> pictures_;
   std::map<ScaledKey, Scaled> scaled_;
+  std::map<PartKey, Colour> colours_;
   std::map<TextKey, TextEntry> texts_;
   TextRenderer text_;
   bool drawn_ = false;
