@@ -437,8 +437,53 @@ TEST(Canvas, CopiesOfPicturesNotDrawnStayWithinABudget) {
     l.commands[0].texture = held.back();
     canvas.Draw(l);
   }
-  EXPECT_LE(canvas.cachedPictureBytes(), (8u << 20) + (1u << 20) + 64u * 64 * 4);
+  EXPECT_EQ(canvas.idleBudget(), 64u * 64 * 4 * 3 / 2);  // one and a half screens
+  EXPECT_LE(canvas.cachedPictureBytes(), canvas.idleBudget() + 64u * 64 * 4);
   EXPECT_EQ(At(canvas.surface(), 32, 32) & 0xFF, 249u);  // the last one's blue, 39/40, was drawn
+  // Texts not drawn count against the same budget.
+  l.commands[0].kind = DrawCommand::Kind::Text;
+  l.commands[0].fontSize = 20;
+  for (int i = 0; i < 40; ++i) {
+    l.commands[0].text = "Huruf " + std::to_string(i);
+    canvas.Draw(l);
+  }
+  EXPECT_LE(canvas.cachedPictureBytes() + canvas.cachedTextBytes(), canvas.idleBudget() + 64u * 64 * 4);
+  EXPECT_GE(canvas.cachedTexts(), 2u);  // the one shown and the last ones before it
+}
+
+TEST(Canvas, StepsOfAGrowingPictureOrTextGoAndItsLastSizeStays) {
+  // A picture and a text popping in (a new size each frame), then still:
+  // only the last size is kept; growing again, the steps come and go while
+  // the size it rested at stays for the end of the growth.
+  SoftwareCanvas canvas(400, 300);
+  auto picture = NearlyOneColour(64, 64, Color{0, 0.5f, 1, 1});
+  DrawList l;
+  l.commands.resize(2);
+  l.commands[0].kind = DrawCommand::Kind::Image;
+  l.commands[0].texture = picture;
+  l.commands[1].kind = DrawCommand::Kind::Text;
+  l.commands[1].text = "\xC3\x97";
+  l.commands[1].dst = {200, 0, 200, 300};
+  auto at = [&](int size) {
+    l.commands[0].dst = {0, 0, static_cast<float>(size), static_cast<float>(size)};
+    l.commands[1].fontSize = static_cast<float>(size) / 2;
+    canvas.Draw(l);
+  };
+  for (int size = 100; size <= 140; size += 4) at(size);
+  for (int i = 0; i < 10; ++i) at(140);
+  EXPECT_EQ(canvas.cachedPictures(), 1u);
+  EXPECT_EQ(canvas.cachedTexts(), 1u);
+  at(100);
+  at(104);
+  EXPECT_EQ(canvas.cachedPictures(), 2u) << "the step at 100 stayed, or the copy at 140 went";
+  EXPECT_EQ(canvas.cachedTexts(), 2u);
+  // Two sizes drawn in every frame are no steps: both stay.
+  l.commands.push_back(l.commands[0]);
+  l.commands.back().dst = {0, 150, 60, 60};
+  for (int i = 0; i < 5; ++i) {
+    at(140);
+    EXPECT_EQ(canvas.cachedPictures(), 2u);  // 140 and 60 (the step at 104 went when 60 was made)
+  }
 }
 
 TEST(Canvas, OnALargeScreenTheLastBackgroundAtItsDrawnSizeStays) {
