@@ -451,6 +451,48 @@ TEST(Canvas, CopiesOfPicturesNotDrawnStayWithinABudget) {
   EXPECT_GE(canvas.cachedTexts(), 2u);  // the one shown and the last ones before it
 }
 
+TEST(Canvas, TheBudgetForCopiesFollowsTheScreensPixels) {
+  // Scenes with a full-screen background and a half-screen panel each: at
+  // every size the copies not drawn are held up to one and a half screens,
+  // so the last scene's background (one screen) stays and its panel (half a
+  // screen) beside it, and nothing older; no fixed number of bytes does
+  // that from a small phone to a 4K screen.
+  struct Case {
+    int w, h;
+  };
+  for (const Case s : {Case{64, 64}, Case{800, 480}, Case{1920, 1080}, Case{3840, 2160}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    const std::size_t screen = static_cast<std::size_t>(s.w) * s.h * 4;
+    SoftwareCanvas canvas(s.w, s.h);
+    EXPECT_EQ(canvas.idleBudget(), screen * 3 / 2);
+    std::vector<std::shared_ptr<Texture>> held;
+    DrawList l;
+    l.commands.resize(2);
+    for (auto& c : l.commands) c.kind = DrawCommand::Kind::Image;
+    l.commands[0].dst = {0, 0, static_cast<float>(s.w), static_cast<float>(s.h)};
+    l.commands[1].dst = {0, 0, static_cast<float>(s.w / 2), static_cast<float>(s.h)};
+    for (int i = 0; i < 4; ++i) {
+      for (auto& c : l.commands) {
+        held.push_back(NearlyOneColour(40, 30, Color{0, i / 4.0f, 1, 1}));
+        c.texture = held.back();
+      }
+      canvas.Draw(l);
+    }
+    // What the last scene drew and the scene before it, all at drawn size.
+    EXPECT_EQ(canvas.cachedPictures(), 4u);
+    EXPECT_EQ(canvas.cachedPictureBytes(), 2 * (screen + screen / 2));
+    // Then a scene of a panel alone: the copies of the scene before the last
+    // go, the last scene's stay.
+    l.commands.resize(1);
+    l.commands[0].dst = {0, 0, static_cast<float>(s.w / 2), static_cast<float>(s.h)};
+    held.push_back(NearlyOneColour(40, 30, Color{1, 0, 0, 1}));
+    l.commands[0].texture = held.back();
+    canvas.Draw(l);
+    EXPECT_EQ(canvas.cachedPictures(), 3u);
+    EXPECT_EQ(canvas.cachedPictureBytes(), screen / 2 + screen * 3 / 2);
+  }
+}
+
 TEST(Canvas, StepsOfAGrowingPictureOrTextGoAndItsLastSizeStays) {
   // A picture and a text popping in (a new size each frame), then still:
   // only the last size is kept; growing again, the steps come and go while
