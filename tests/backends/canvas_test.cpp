@@ -2,10 +2,13 @@
 // exactly the pixels of a full one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <random>
 
 #include "backends/sdl/canvas.h"
+#include "backends/sdl/resample.h"
 
 namespace hj::test {
 namespace {
@@ -266,6 +269,90 @@ TEST(CanvasStretch, APictureFarPastTheEdgesCostsWhatShowsAndKeepsItsPixels) {
   const auto* b = static_cast<const Uint32*>(part.surface()->pixels) + 10 * (part.surface()->pitch / 4);
   const auto* a = static_cast<const Uint32*>(whole.surface()->pixels) + 310 * (whole.surface()->pitch / 4);
   for (int x = 0; x < 120; ++x) ASSERT_EQ(a[x + 401], b[x]) << "at " << x;
+}
+
+TEST(CanvasStretch, APartOfOneColourPaintsWhatItsResampledCopyWould) {
+  // A 128x128 picture of varied pixels with a one-colour part in it (as a
+  // framed panel's middle), stretched over a patterned background: painted
+  // as a fill, it must give the bytes of the old way, the part resampled to
+  // its drawn size and copied with the command's colour as SDL copies it.
+  struct Case {
+    std::array<std::uint8_t, 4> part;  // RGBA of every pixel of the part
+    Color color;
+    SDL_Rect src, dst;
+  };
+  const SDL_Rect slice{60, 60, 8, 8}, shrunk{16, 16, 64, 64};
+  const SDL_Rect far{-900, -500, 2400, 1400}, near{30, 20, 170, 90}, small{11, 7, 23, 31};
+  const Case cases[] = {
+      {{255, 255, 255, 255}, {0.05f, 0.08f, 0.15f, 0.6f}, slice, far},  // the dimming layer
+      {{255, 253, 246, 255}, {1, 1, 1, 1}, slice, near},               // an opaque middle: copied
+      {{255, 253, 246, 255}, {0.5f, 0.7f, 1, 1}, slice, near},         // tinted, still copied
+      {{255, 253, 246, 255}, {1, 1, 1, 0.45f}, slice, far},            // faded
+      {{200, 40, 10, 80}, {0.9f, 0.2f, 0.6f, 1}, slice, near},         // translucent, tinted
+      {{200, 40, 10, 80}, {1, 1, 1, 0.3f}, shrunk, small},             // translucent, faded, shrunk
+      {{200, 40, 10, 80}, {1, 1, 1, 1}, slice, near},                  // no fill matches: its copy is drawn
+      {{0, 0, 0, 1}, {1, 0.5f, 0.25f, 0.8f}, slice, far},              // nearly transparent
+      {{90, 30, 220, 0}, {0.3f, 0.3f, 0.3f, 0.9f}, slice, near},       // transparent: nothing to paint
+  };
+  constexpr int W = 240, H = 150;
+  auto background = Pattern(W, H, 5);
+  auto to8 = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "part " << int(k.part[0]) << "," << int(k.part[1]) << "," << int(k.part[2]) << ","
+                                    << int(k.part[3]) << " colour " << k.color.r << "," << k.color.g << ","
+                                    << k.color.b << "," << k.color.a << " to " << k.dst.w << "x" << k.dst.h);
+    ImageData::Pixels rgba = *Pattern(128, 128, 7)->data()->pixels();
+    for (int y = k.src.y; y < k.src.y + k.src.h; ++y)
+      for (int x = k.src.x; x < k.src.x + k.src.w; ++x)
+        std::copy(k.part.begin(), k.part.end(), rgba.begin() + (static_cast<std::ptrdiff_t>(y) * 128 + x) * 4);
+    const ImageData::Pixels pixels = rgba;
+    auto picture = std::make_shared<Texture>("test/framed", std::make_shared<const ImageData>(128, 128, std::move(rgba)));
+    DrawList list;
+    list.clearColor = {0.2f, 0.4f, 0.1f, 1};
+    DrawCommand under;
+    under.kind = DrawCommand::Kind::Image;
+    under.texture = background;
+    under.dst = {0, 0, W, H};
+    list.commands.push_back(under);
+    SoftwareCanvas before(W, H);
+    before.Draw(list);
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Image;
+    c.texture = picture;
+    c.src = {float(k.src.x), float(k.src.y), float(k.src.w), float(k.src.h)};
+    c.dst = {float(k.dst.x), float(k.dst.y), float(k.dst.w), float(k.dst.h)};
+    c.color = k.color;
+    list.commands.push_back(c);
+    SoftwareCanvas canvas(W, H);
+    canvas.Draw(list);
+    EXPECT_LE(canvas.cachedPictureBytes(), std::size_t{W} * H * 4 + std::size_t{128} * 128 * 4);
+
+    // The old way, on the background alone: the part resampled to the window
+    // of its drawn size on the surface, then copied as the canvas copies.
+    const SDL_Rect screen{0, 0, W, H};
+    SDL_Rect on;
+    ASSERT_TRUE(SDL_IntersectRect(&k.dst, &screen, &on));
+    const SDL_Rect window{on.x - k.dst.x, on.y - k.dst.y, on.w, on.h};
+    std::vector<std::uint8_t> copy(static_cast<std::size_t>(on.w) * on.h * 4);
+    PictureRows rows(pixels, 128);
+    Resample(rows, k.src, k.dst.w, k.dst.h, window, copy.data(), on.w * 4);
+    bool opaque = true;
+    for (std::size_t i = 3; i < copy.size(); i += 4) opaque = opaque && copy[i] == 255;
+    std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> r(SDL_CreateSoftwareRenderer(before.surface()),
+                                                             SDL_DestroyRenderer);
+    ASSERT_TRUE(r);
+    std::unique_ptr<SDL_Texture, void (*)(SDL_Texture*)> t(
+        SDL_CreateTexture(r.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, on.w, on.h), SDL_DestroyTexture);
+    ASSERT_TRUE(t);
+    SDL_UpdateTexture(t.get(), nullptr, copy.data(), on.w * 4);
+    SDL_SetTextureColorMod(t.get(), to8(k.color.r), to8(k.color.g), to8(k.color.b));
+    SDL_SetTextureAlphaMod(t.get(), to8(k.color.a));
+    SDL_SetTextureBlendMode(t.get(), opaque && to8(k.color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(r.get(), t.get(), nullptr, &on);
+    SDL_RenderFlush(r.get());
+    std::string where;
+    EXPECT_TRUE(SamePixels(canvas.surface(), before.surface(), where)) << where;
+  }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "backends/sdl/canvas.h"
 
+#include "backends/sdl/resample.h"
+
 #include <png.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -18,12 +21,17 @@ constexpr int kPictureIdleFrames = 600;
 // of small pictures should not decode them all again.
 constexpr int kScaledIdleFrames = 600;
 constexpr int kTextIdleFrames = 120;
-// Copies of pictures not drawn in the last frame are kept up to 8 MiB or two
-// screens of pixels, whichever is more: a child hopping through scenes never
-// has every scene's art held, and on a large screen a background at its
-// drawn size still fits, so the way back to a board does not resample it.
-constexpr std::size_t kIdlePictureBytes = 8u << 20;
-constexpr std::size_t kIdleScreens = 2;
+// Copies of pictures and texts not drawn in this frame are kept up to one
+// and a half screens of pixels: a child hopping through scenes never has
+// every scene's art held, and what the last scene showed (a board's
+// background and its pictures come to 1.4 screens) still fits at every
+// size, so the way back to it neither decodes nor resamples. One screen is
+// too little: the board's pictures go and are decoded again (31 ms back to
+// the board at 800x480, 59 ms at 3840x2160).
+constexpr std::size_t kIdleHalfScreens = 3;
+// A copy shown for no more than this many frames before the picture (or
+// text) was drawn at another size is a step of a growing or shrinking one.
+constexpr int kStepFrames = 3;
 
 Uint8 To8(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -41,144 +49,6 @@ SDL_Rect Snap(const Rect& r) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-// One axis of a resampling filter: for each output pixel, the source pixels
-// it reads and their weights.
-struct Tap {
-  int first = 0;
-  std::vector<float> weights;
-};
-
-std::vector<Tap> Filter(int src, int dst) {
-  std::vector<Tap> taps(static_cast<std::size_t>(dst));
-  double scale = static_cast<double>(src) / dst;
-  for (int i = 0; i < dst; ++i) {
-    Tap& t = taps[static_cast<std::size_t>(i)];
-    if (scale >= 1.0) {
-      // Shrinking: the average over the source span the pixel covers.
-      double a = i * scale, b = (i + 1) * scale;
-      int j0 = static_cast<int>(std::floor(a)), j1 = std::min(src, static_cast<int>(std::ceil(b)));
-      t.first = j0;
-      double total = 0;
-      for (int j = j0; j < j1; ++j) {
-        double w = std::min<double>(j + 1, b) - std::max<double>(j, a);
-        t.weights.push_back(static_cast<float>(w));
-        total += w;
-      }
-      for (auto& w : t.weights) w = static_cast<float>(w / total);
-    } else {
-      // Growing: linear between the two nearest source pixels.
-      double c = (i + 0.5) * scale - 0.5;
-      int j0 = static_cast<int>(std::floor(c));
-      float f = static_cast<float>(c - j0);
-      int a = std::clamp(j0, 0, src - 1), b = std::clamp(j0 + 1, 0, src - 1);
-      if (a == b) {
-        t.first = a;
-        t.weights = {1.0f};
-      } else {
-        t.first = a;
-        t.weights = {1.0f - f, f};
-      }
-    }
-  }
-  return taps;
-}
-
-// The output pixels [first, last) of a resampling from src to dst whose
-// taps read any of the source pixels [c0, c1); an empty range when none.
-std::pair<int, int> Reading(int src, int dst, int c0, int c1) {
-  auto taps = Filter(src, dst);
-  int first = dst, last = 0;
-  for (int i = 0; i < dst; ++i) {
-    const Tap& t = taps[static_cast<std::size_t>(i)];
-    const int a = t.first, b = t.first + static_cast<int>(t.weights.size());
-    if (a < c1 && b > c0) {
-      first = std::min(first, i);
-      last = i + 1;
-    }
-  }
-  return {first, last};
-}
-
-// Resamples a part of straight-alpha RGBA (within the picture) into a new
-// ARGB8888 surface, filtering in premultiplied space so transparent pixels
-// do not darken the edges. Only the part is read: the pieces of a framed
-// picture do not bleed into each other.
-//
-// Only a window of the resampled size is made (the pixels it would have in
-// the whole): a panel stretched far past the screen's edges costs what
-// shows. The rows go straight to `to` (ARGB8888, `pitch` bytes apart), a
-// texture's own pixels: no copy of the size of the window is made on the way.
-void Resample(const ImageData& img, const ImageData::Pixels& rgba, const SDL_Rect& part, int dw, int dh,
-              const SDL_Rect& window, Uint8* to, int pitch) {
-  const int sh = part.h;
-  static const auto unit = [] {
-    std::array<float, 256> t{};
-    for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = static_cast<float>(v) / 255.0f;
-    return t;
-  }();
-  auto fx = Filter(part.w, dw), fy = Filter(sh, dh);
-  fx.erase(fx.begin() + window.x + window.w, fx.end());
-  fx.erase(fx.begin(), fx.begin() + window.x);
-  fy.erase(fy.begin() + window.y + window.h, fy.end());
-  fy.erase(fy.begin(), fy.begin() + window.y);
-  dw = window.w;
-  dh = window.h;
-  // Across: premultiplied as it is read, one row of the part at a time,
-  // each row when the first output row needs it. Output rows read rising
-  // spans of rows, so a ring of the widest span holds every row in use.
-  std::size_t span = 1;
-  for (const Tap& t : fy) span = std::max(span, t.weights.size());
-  const std::size_t ring = span + 1, rowFloats = static_cast<std::size_t>(dw) * 4;
-  std::vector<float> rows(ring * rowFloats);
-  int ready = fy.empty() ? 0 : fy.front().first;  // rows before `ready` have been filtered (or are not needed)
-  auto filterRow = [&](int y) {
-    const std::uint8_t* src = &rgba[((static_cast<std::size_t>(part.y) + y) * img.width + part.x) * 4];
-    float* out = &rows[(static_cast<std::size_t>(y) % ring) * rowFloats];
-    for (int x = 0; x < dw; ++x) {
-      const Tap& t = fx[static_cast<std::size_t>(x)];
-      float acc[4] = {0, 0, 0, 0};
-      const std::uint8_t* p = src + static_cast<std::size_t>(t.first) * 4;
-      for (std::size_t k = 0; k < t.weights.size(); ++k, p += 4) {
-        const float a = unit[p[3]], w = t.weights[k];
-        acc[0] += unit[p[0]] * a * w;
-        acc[1] += unit[p[1]] * a * w;
-        acc[2] += unit[p[2]] * a * w;
-        acc[3] += a * w;
-      }
-      std::copy(acc, acc + 4, out + static_cast<std::size_t>(x) * 4);
-    }
-  };
-  // Down: whole rows weighted and summed, then back to straight alpha.
-  std::vector<float> acc(rowFloats);
-  for (int y = 0; y < dh; ++y) {
-    const Tap& t = fy[static_cast<std::size_t>(y)];
-    const int last = t.first + static_cast<int>(t.weights.size());
-    for (; ready < last; ++ready) filterRow(ready);
-    std::fill(acc.begin(), acc.end(), 0.0f);
-    for (std::size_t k = 0; k < t.weights.size(); ++k) {
-      const float* row = &rows[((t.first + k) % ring) * rowFloats];
-      const float w = t.weights[k];
-      for (std::size_t i = 0; i < acc.size(); ++i) acc[i] += row[i] * w;
-    }
-    auto* line = reinterpret_cast<Uint32*>(to + static_cast<std::size_t>(y) * pitch);
-    for (int x = 0; x < dw; ++x) {
-      const float* c = &acc[static_cast<std::size_t>(x) * 4];
-      float a = c[3];
-      Uint32 r = 0, g = 0, b = 0;
-      if (a == 1.0f) {  // opaque (most of a background): dividing by one changes nothing
-        r = To8(c[0]);
-        g = To8(c[1]);
-        b = To8(c[2]);
-      } else if (a > 1e-6f) {
-        r = To8(c[0] / a);
-        g = To8(c[1] / a);
-        b = To8(c[2] / a);
-      }
-      line[x] = (static_cast<Uint32>(To8(a)) << 24) | (r << 16) | (g << 8) | b;
-    }
-  }
-}
-
 // Whether every pixel of w x h ARGB8888 rows is opaque.
 bool AllOpaque(const Uint8* pixels, int pitch, int w, int h) {
   for (int y = 0; y < h; ++y) {
@@ -191,16 +61,26 @@ bool AllOpaque(const Uint8* pixels, int pitch, int w, int h) {
 
 // Resamples into a part of a streaming texture, in place; false if it
 // cannot be locked. `opaque` tells whether every pixel written is opaque.
-bool ResampleInto(SDL_Texture* t, const SDL_Rect& at, const ImageData& img, const ImageData::Pixels& rgba,
-                  const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, bool& opaque) {
+bool ResampleInto(SDL_Texture* t, const SDL_Rect& at, RowReader& rows, const SDL_Rect& part, int dw, int dh,
+                  const SDL_Rect& window, bool& opaque) {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(t, &at, &pixels, &pitch) != 0) return false;
-  Resample(img, rgba, part, dw, dh, window, static_cast<Uint8*>(pixels), pitch);
+  Resample(rows, part, dw, dh, window, static_cast<Uint8*>(pixels), pitch);
   opaque = AllOpaque(static_cast<const Uint8*>(pixels), pitch, at.w, at.h);
   SDL_UnlockTexture(t);
   return true;
 }
+
+// A picture's rows as its file gives them, one at a time.
+class FileRows final : public RowReader {
+ public:
+  explicit FileRows(PixelRows& rows) : rows_(rows) {}
+  const std::uint8_t* Row(int y) override { return rows_.Row(y); }
+
+ private:
+  PixelRows& rows_;
+};
 
 long Area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
 
@@ -260,6 +140,7 @@ SoftwareCanvas::~SoftwareCanvas() {
   // Textures belong to the renderer: release them first.
   pictures_.clear();
   scaled_.clear();
+  colours_.clear();
   texts_.clear();
   renderer_.reset();
 }
@@ -268,6 +149,7 @@ void SoftwareCanvas::DropTarget() {
   last_.clear();
   pictures_.clear();
   scaled_.clear();
+  colours_.clear();
   texts_.clear();
   renderer_.reset();
   own_.reset();
@@ -341,16 +223,27 @@ std::pair<SDL_Texture*, bool> SoftwareCanvas::ScaledFor(const std::shared_ptr<co
     it->second.idle = 0;
     return {it->second.texture.get(), it->second.opaque};
   }
-  auto rgba = data->pixels();
-  if (!rgba) return {nullptr, false};
-  if (auto t = UpdatedFrom(data, *rgba, key)) return *t;
+  // Pixels not held now are read row by row from the file where it allows
+  // (a background): the copy is made without the whole picture decoded.
+  auto rgba = data->heldPixels();
+  auto fileRows = rgba ? nullptr : data->rows();
+  if (!fileRows && !rgba) rgba = data->pixels();
+  if (!fileRows && !rgba) return {nullptr, false};
+  if (rgba)
+    if (auto t = UpdatedFrom(data, *rgba, key)) return *t;
+  DropSteps(data.get(), src);
   // Streaming: the software renderer hands out the texture's own pixels to
   // resample into.
   TexturePtrSdl t(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, window.w,
                                     window.h));
   bool opaque = false;
-  if (!t || !ResampleInto(t.get(), {0, 0, window.w, window.h}, *data, *rgba, src, w, h, window, opaque))
+  std::optional<PictureRows> held;
+  std::optional<FileRows> read;
+  RowReader& rows = rgba ? static_cast<RowReader&>(held.emplace(*rgba, data->width)) : read.emplace(*fileRows);
+  if (!t || !ResampleInto(t.get(), {0, 0, window.w, window.h}, rows, src, w, h, window, opaque))
     return {nullptr, false};
+  // A file broken past its header draws nothing, as when decoded whole.
+  if (fileRows && !fileRows->Finish()) return {nullptr, false};
   SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
   auto& e = scaled_[key];
   e.data = data;
@@ -383,7 +276,8 @@ std::optional<std::pair<SDL_Texture*, bool>> SoftwareCanvas::UpdatedFrom(const s
   if (reach.w > 0 && reach.h > 0) {
     const SDL_Rect at{reach.x - window.x, reach.y - window.y, reach.w, reach.h};
     bool opaque = false;
-    if (!ResampleInto(e.texture.get(), at, *data, rgba, src, w, h, reach, opaque)) return std::nullopt;
+    PictureRows rows(rgba, data->width);
+    if (!ResampleInto(e.texture.get(), at, rows, src, w, h, reach, opaque)) return std::nullopt;
     // Still opaque only if what changed is; a blend of an opaque picture paints the same.
     e.opaque = e.opaque && opaque;
   }
@@ -465,6 +359,8 @@ SoftwareCanvas::Painting SoftwareCanvas::Prepare(const DrawCommand& c) {
                                   win.w, win.h});
           it != scaled_.end())
         it->second.idle = 0;
+      if (auto it = colours_.find({data.get(), p.src.x, p.src.y, p.src.w, p.src.h}); it != colours_.end())
+        it->second.idle = 0;
       break;
     }
     case DrawCommand::Kind::Text: {
@@ -479,6 +375,7 @@ SoftwareCanvas::Painting SoftwareCanvas::Prepare(const DrawCommand& c) {
       TextKey key{p.text, p.px, p.bold, p.wrapWidth, p.align, (Uint32(rgb.r) << 16) | (Uint32(rgb.g) << 8) | rgb.b};
       auto it = texts_.find(key);
       if (it == texts_.end()) {
+        DropTextSteps(key);
         TextEntry e;
         if (auto s = text_.Render(p.text, p.px, p.bold, p.wrapWidth, p.align, rgb)) {
           e.texture.reset(SDL_CreateTextureFromSurface(renderer_.get(), s.get()));
@@ -512,12 +409,71 @@ SDL_Rect SoftwareCanvas::ScaledWindow(const Painting& p) const {
   return {on.x - p.dst.x, on.y - p.dst.y, on.w, on.h};
 }
 
+std::optional<Uint32> SoftwareCanvas::OneColour(const std::shared_ptr<const ImageData>& data, const SDL_Rect& src) {
+  const PartKey key{data.get(), src.x, src.y, src.w, src.h};
+  if (auto it = colours_.find(key); it != colours_.end() && !it->second.data.expired()) {
+    it->second.idle = 0;
+    return it->second.argb;
+  }
+  // A large picture not held now is not decoded for this (its copy may be
+  // made from its rows); the small ones are decoded to be drawn anyway.
+  constexpr std::size_t kCheckedBytes = 1u << 20;
+  auto rgba = data->heldPixels();
+  if (!rgba && data->byteSize() <= kCheckedBytes) rgba = data->pixels();
+  if (!rgba) return std::nullopt;
+  const std::uint8_t* first = &(*rgba)[(static_cast<std::size_t>(src.y) * data->width + src.x) * 4];
+  bool one = true;
+  for (int y = 0; y < src.h && one; ++y) {
+    const std::uint8_t* row = &(*rgba)[((static_cast<std::size_t>(src.y) + y) * data->width + src.x) * 4];
+    for (int x = 0; x < src.w && one; ++x) one = std::equal(first, first + 4, row + static_cast<std::size_t>(x) * 4);
+  }
+  Colour& c = colours_[key];
+  c.data = data;
+  c.idle = 0;
+  c.argb.reset();
+  // Every filter weight of a resampling sums to one, so each pixel of a
+  // copy of one colour is that colour again (a transparent one all zero).
+  if (one)
+    c.argb = first[3] == 0 ? 0u
+                           : (Uint32(first[3]) << 24) | (Uint32(first[0]) << 16) | (Uint32(first[1]) << 8) | first[2];
+  return c.argb;
+}
+
+bool SoftwareCanvas::FillAsCopy(const Painting& p, Uint32 argb, const SDL_Rect& target) {
+  // What SDL does to each pixel of the copy, as a fill: the copy's colour
+  // and alpha scaled by the command's (x * m / 255), then copied, or blended
+  // as a fill of that colour blends. With no scaling at all SDL blends a
+  // translucent copy by another rule, which no fill matches.
+  const Uint8 a = static_cast<Uint8>(argb >> 24);
+  const Uint8 c[3] = {static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb)};
+  const bool tinted = p.rgba[0] != 255 || p.rgba[1] != 255 || p.rgba[2] != 255;
+  const bool faded = p.rgba[3] != 255;
+  const bool copy = a == 255 && !faded;
+  if (!copy && !tinted && !faded) return false;
+  auto scale = [](Uint8 v, Uint8 m) { return static_cast<Uint8>(static_cast<unsigned>(v) * m / 255); };
+  Uint8 fill[4] = {c[0], c[1], c[2], a};
+  if (tinted)
+    for (int i = 0; i < 3; ++i) fill[i] = scale(c[i], p.rgba[i]);
+  if (faded) fill[3] = scale(a, p.rgba[3]);
+  SDL_SetRenderDrawBlendMode(renderer_.get(), copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_.get(), fill[0], fill[1], fill[2], fill[3]);
+  SDL_RenderFillRect(renderer_.get(), &target);
+  return true;
+}
+
 void SoftwareCanvas::PaintImage(const Painting& p) {
   // Only unscaled copies reach SDL: a scaled copy samples differently when
   // clipped, so every resized picture (or part) is resampled once here.
   const bool exact = p.src.w == p.dst.w && p.src.h == p.dst.h;
   const SDL_Rect win = exact ? SDL_Rect{0, 0, p.dst.w, p.dst.h} : ScaledWindow(p);
   const SDL_Rect target{p.dst.x + win.x, p.dst.y + win.y, win.w, win.h};
+  // A stretched part of one colour (a dimming layer, a panel's middle) is a
+  // fill: its copy would be as large as the screen and all one colour.
+  if (!exact && p.rotation == 0 && p.flip == 0 && !p.multiply)
+    if (auto argb = OneColour(p.data, p.src)) {
+      if (*argb == 0) return;  // transparent: blending it changes nothing
+      if (FillAsCopy(p, *argb, target)) return;
+    }
   std::pair<SDL_Texture*, bool> pic = exact ? PictureFor(p.data) : ScaledFor(p.data, p.src, p.dst.w, p.dst.h, win);
   SDL_Texture* t = pic.first;
   if (!t) return;
@@ -573,6 +529,9 @@ void SoftwareCanvas::Draw(const DrawList& list) {
   next_.clear();
   next_.reserve(list.commands.size());
   for (const auto& c : list.commands) next_.push_back(Prepare(c));
+  // Before any new copy is made: a scene's first frame does not hold the
+  // last scene's copies beside its own.
+  TrimIdle(1);
 
   const SDL_Rect full{0, 0, target_->w, target_->h};
   const Uint8 clear[3] = {To8(list.clearColor.r), To8(list.clearColor.g), To8(list.clearColor.b)};
@@ -607,6 +566,24 @@ void SoftwareCanvas::Draw(const DrawList& list) {
   Prune();
 }
 
+void SoftwareCanvas::DropSteps(const ImageData* data, const SDL_Rect& src) {
+  constexpr int kLeast = std::numeric_limits<int>::min();
+  for (auto it = scaled_.lower_bound({data, src.x, src.y, src.w, src.h, kLeast, kLeast, kLeast, kLeast, kLeast, kLeast});
+       it != scaled_.end() && std::get<0>(it->first) == data && std::get<1>(it->first) == src.x &&
+       std::get<2>(it->first) == src.y && std::get<3>(it->first) == src.w && std::get<4>(it->first) == src.h;)
+    it = it->second.idle >= 1 && it->second.shown <= kStepFrames ? scaled_.erase(it) : std::next(it);
+}
+
+void SoftwareCanvas::DropTextSteps(const TextKey& key) {
+  const auto& [text, px, bold, wrap, align, rgb] = key;
+  for (auto it = texts_.lower_bound({text, std::numeric_limits<int>::min(), false, 0, 0, 0});
+       it != texts_.end() && std::get<0>(it->first) == text;) {
+    const auto& [_, opx, obold, owrap, oalign, orgb] = it->first;
+    const bool step = obold == bold && oalign == align && orgb == rgb && (opx != px || owrap != wrap);
+    it = step && it->second.idle >= 1 && it->second.shown <= kStepFrames ? texts_.erase(it) : std::next(it);
+  }
+}
+
 void SoftwareCanvas::Prune() {
   auto sweep = [](auto& cache, int limit) {
     for (auto it = cache.begin(); it != cache.end();) {
@@ -620,8 +597,14 @@ void SoftwareCanvas::Prune() {
   };
   sweep(pictures_, kPictureIdleFrames);
   sweep(scaled_, kScaledIdleFrames);
+  sweep(colours_, kScaledIdleFrames);
   sweep(texts_, kTextIdleFrames);
-  TrimIdlePictures();
+  // What this frame listed has idle 1 now.
+  for (auto& [_, e] : scaled_)
+    if (e.idle == 1) ++e.shown;
+  for (auto& [_, e] : texts_)
+    if (e.idle == 1) ++e.shown;
+  TrimIdle(2);
 }
 
 std::size_t SoftwareCanvas::TextureBytes(SDL_Texture* t) {
@@ -632,7 +615,13 @@ std::size_t SoftwareCanvas::TextureBytes(SDL_Texture* t) {
 
 std::size_t SoftwareCanvas::idleBudget() const {
   const std::size_t screen = target_ ? static_cast<std::size_t>(target_->w) * static_cast<std::size_t>(target_->h) * 4 : 0;
-  return std::max(kIdlePictureBytes, kIdleScreens * screen);
+  return kIdleHalfScreens * screen / 2;
+}
+
+std::size_t SoftwareCanvas::cachedTextBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [_, t] : texts_) bytes += TextureBytes(t.texture.get());
+  return bytes;
 }
 
 std::size_t SoftwareCanvas::cachedPictureBytes() const {
@@ -642,37 +631,32 @@ std::size_t SoftwareCanvas::cachedPictureBytes() const {
   return bytes;
 }
 
-void SoftwareCanvas::TrimIdlePictures() {
-  // After the sweep, what this frame drew has idle 1; the rest goes, the
-  // longest unused first, while the idle copies pass their budget.
+void SoftwareCanvas::TrimIdle(int least) {
+  // Copies idle `least` frames or more are not in this frame's list; they
+  // go, the longest unused first, while they pass their budget.
   struct Idle {
     int idle;
     std::size_t bytes;
-    bool scaled;
-    const void* picture;
-    ScaledKey key;
+    std::function<void()> drop;
   };
   std::vector<Idle> idle;
   std::size_t total = 0;
-  for (const auto& [k, p] : pictures_)
-    if (p.idle > 1) {
-      idle.push_back({p.idle, TextureBytes(p.texture.get()), false, k, {}});
-      total += idle.back().bytes;
-    }
-  for (const auto& [k, p] : scaled_)
-    if (p.idle > 1) {
-      idle.push_back({p.idle, TextureBytes(p.texture.get()), true, nullptr, k});
-      total += idle.back().bytes;
-    }
+  auto gather = [&](auto& cache) {
+    for (auto it = cache.begin(); it != cache.end(); ++it)
+      if (it->second.idle >= least) {
+        idle.push_back({it->second.idle, TextureBytes(it->second.texture.get()), [&cache, it] { cache.erase(it); }});
+        total += idle.back().bytes;
+      }
+  };
+  gather(pictures_);
+  gather(scaled_);
+  gather(texts_);
   if (total <= idleBudget()) return;
-  std::sort(idle.begin(), idle.end(), [](const Idle& a, const Idle& b) { return a.idle > b.idle; });
+  std::stable_sort(idle.begin(), idle.end(), [](const Idle& a, const Idle& b) { return a.idle > b.idle; });
   for (const auto& i : idle) {
     if (total <= idleBudget()) break;
     total -= i.bytes;
-    if (i.scaled)
-      scaled_.erase(i.key);
-    else
-      pictures_.erase(static_cast<const ImageData*>(i.picture));
+    i.drop();
   }
 }
 

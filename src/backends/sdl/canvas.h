@@ -61,7 +61,11 @@ class SoftwareCanvas {
   // cache's upkeep).
   std::size_t cachedPictures() const { return pictures_.size() + scaled_.size(); }
   std::size_t cachedPictureBytes() const;
-  // How many bytes of copies not drawn in the last frame are kept.
+  // Texts held, as rendered.
+  std::size_t cachedTexts() const { return texts_.size(); }
+  std::size_t cachedTextBytes() const;
+  // How many bytes of copies (pictures and texts) not drawn in a frame are
+  // kept: one and a half screens.
   std::size_t idleBudget() const;
 
  private:
@@ -88,11 +92,22 @@ class SoftwareCanvas {
     TexturePtrSdl texture;
     bool opaque = false;
     int idle = 0;
+    int shown = 0;  // frames it was listed in
   };
+  // Whether a part of a picture is one colour, and which (ARGB8888, as its
+  // resampled copy would have it at any size): such a part is painted as a
+  // fill, with no copy at its drawn size.
+  struct Colour {
+    std::weak_ptr<const ImageData> data;
+    std::optional<Uint32> argb;
+    int idle = 0;
+  };
+  using PartKey = std::tuple<const ImageData*, int, int, int, int>;
   struct TextEntry {
     TexturePtrSdl texture;
     int w = 0, h = 0;
     int idle = 0;
+    int shown = 0;  // frames it was listed in
   };
   using TextKey = std::tuple<std::string, int, bool, int, int, Uint32>;
   // Picture, part of it (x, y, w, h), the size it is resampled to and the
@@ -145,8 +160,20 @@ class SoftwareCanvas {
   void PaintArea(const SDL_Rect& area, const Color& clear);
   void Paint(const Painting& p, const SDL_Rect& area);
   void PaintImage(const Painting& p);
+  // The colour of a part of a picture when all of it is one (its pixels
+  // read when held, or small enough to decode for the check).
+  std::optional<Uint32> OneColour(const std::shared_ptr<const ImageData>& data, const SDL_Rect& src);
+  // Paints a one-colour part stretched over `target` as its resampled copy
+  // would be copied there; false when no fill gives the same pixels.
+  bool FillAsCopy(const Painting& p, Uint32 argb, const SDL_Rect& target);
   void Prune();
-  void TrimIdlePictures();
+  // Lets go of the copies of a picture's part at other sizes that were shown
+  // only for a moment and not in this frame: the steps of a growing or
+  // shrinking picture, which will not be drawn at those sizes again.
+  void DropSteps(const ImageData* data, const SDL_Rect& src);
+  // The same for a text rendered at other sizes (a mark that grows).
+  void DropTextSteps(const TextKey& key);
+  void TrimIdle(int least);
   static std::size_t TextureBytes(SDL_Texture* t);
 
   std::unique_ptr<SDL_Surface, SurfaceDeleter> own_;
@@ -155,6 +182,7 @@ class SoftwareCanvas {
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
   std::map<const ImageData*, Picture> pictures_;
   std::map<ScaledKey, Scaled> scaled_;
+  std::map<PartKey, Colour> colours_;
   std::map<TextKey, TextEntry> texts_;
   TextRenderer text_;
   bool drawn_ = false;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace hj {
+
+// Where Resample reads a picture's rows: straight-alpha RGBA, 4 bytes a pixel,
+// a whole row of the picture (its `width` pixels) from column 0.
+//
+// Within one Resample call, Row is asked for rows in strictly rising order,
+// each at most once, and only rows of the part being resampled (rows the
+// output window does not reach may be skipped, at either end). The pointer
+// need stay valid only until the next call of Row or the end of Resample, so
+// a decoder can hand out one row buffer, filled row by row.
+class RowReader {
+ public:
+  virtual ~RowReader() = default;
+  virtual const std::uint8_t* Row(int y) = 0;
+};
+
+// A picture whose pixels are all in memory, `width` pixels a row.
+class PictureRows final : public RowReader {
+ public:
+  PictureRows(const std::vector<std::uint8_t>& rgba, int width) : rgba_(rgba), width_(width) {}
+  const std::uint8_t* Row(int y) override { return &rgba_[static_cast<std::size_t>(y) * width_ * 4]; }
+
+ private:
+  const std::vector<std::uint8_t>& rgba_;
+  int width_;
+};
+
+// Resamples `part` (within the picture) to dw x dh, box filter shrinking and
+// linear growing, in premultiplied space so transparent pixels do not darken
+// the edges. Only the part is read: the pieces of a framed picture do not
+// bleed into each other.
+//
+// Only `window` (within dw x dh) is made, the pixels it has in the whole: a
+// panel stretched far past the screen's edges costs what shows. Rows go
+// straight to `to` as ARGB8888, `pitch` bytes apart (a texture's own pixels):
+// no copy of the window's size is made on the way.
+void Resample(RowReader& rows, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
+              int pitch);
+
+// The output pixels [first, last) of a resampling from src to dst whose
+// taps read any of the source pixels [c0, c1); an empty range when none.
+std::pair<int, int> Reading(int src, int dst, int c0, int c1);
+
+}  // namespace hj
