@@ -54,5 +54,20 @@ void ResampleBackground(benchmark::State& state) {
 }
 BENCHMARK(ResampleBackground)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ArgName("screen");
 
+void ResampleBackgroundInMemory(benchmark::State& state) {
+  const auto& rgba = Background();
+  if (rgba.size() != 1600u * 960 * 4) {
+    state.SkipWithError("no bg_home.png in the store");
+    return;
+  }
+  const Shape& s = kShapes[state.range(0)];
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(s.window.w) * s.window.h * 4);
+  for (auto _ : state) {
+    Resample(rgba, 1600, {0, 0, 1600, 960}, s.dw, s.dh, s.window, out.data(), s.window.w * 4);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(ResampleBackgroundInMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ArgName("screen")->UseRealTime();
+
 }  // namespace
 }  // namespace hj

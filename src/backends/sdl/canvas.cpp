@@ -59,8 +59,7 @@ bool ResampleInto(SDL_Texture* t, const SDL_Rect& at, const ImageData& img, cons
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(t, &at, &pixels, &pitch) != 0) return false;
-  PictureRows rows(rgba, img.width);
-  Resample(rows, part, dw, dh, window, static_cast<Uint8*>(pixels), pitch);
+  Resample(rgba, img.width, part, dw, dh, window, static_cast<Uint8*>(pixels), pitch);
   opaque = AllOpaque(static_cast<const Uint8*>(pixels), pitch, at.w, at.h);
   SDL_UnlockTexture(t);
   return true;

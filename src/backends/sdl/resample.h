@@ -45,6 +45,13 @@ class PictureRows final : public RowReader {
 void Resample(RowReader& rows, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
               int pitch);
 
+// The same from a picture whose pixels are all in memory (`rgba`, `width`
+// pixels a row). A large window is made in bands of rows at once on a few
+// worker threads, each band with its own ring of rows: the bytes of one pass.
+// Builds without threads (the web page) make it in one pass.
+void Resample(const std::vector<std::uint8_t>& rgba, int width, const SDL_Rect& part, int dw, int dh,
+              const SDL_Rect& window, std::uint8_t* to, int pitch);
+
 // The output pixels [first, last) of a resampling from src to dst whose
 // taps read any of the source pixels [c0, c1); an empty range when none.
 std::pair<int, int> Reading(int src, int dst, int c0, int c1);
