@@ -30,6 +30,16 @@ const std::vector<std::uint8_t>& Background() {
   return rgba;
 }
 
+// Rows given in rising order only, as a decoder gives them: one pass.
+class RisingRows final : public RowReader {
+ public:
+  explicit RisingRows(const std::vector<std::uint8_t>& rgba) : rgba_(rgba) {}
+  const std::uint8_t* Row(int y) override { return &rgba_[static_cast<std::size_t>(y) * 1600 * 4]; }
+
+ private:
+  const std::vector<std::uint8_t>& rgba_;
+};
+
 // What the canvas asks for: the background drawn past the screen's edges,
 // only the screen's window of it made.
 struct Shape {
@@ -47,7 +57,7 @@ void ResampleBackground(benchmark::State& state) {
   const Shape& s = kShapes[state.range(0)];
   std::vector<std::uint8_t> out(static_cast<std::size_t>(s.window.w) * s.window.h * 4);
   for (auto _ : state) {
-    PictureRows rows(rgba, 1600);
+    RisingRows rows(rgba);
     Resample(rows, {0, 0, 1600, 960}, s.dw, s.dh, s.window, out.data(), s.window.w * 4);
     benchmark::DoNotOptimize(out.data());
   }
@@ -63,7 +73,8 @@ void ResampleBackgroundInMemory(benchmark::State& state) {
   const Shape& s = kShapes[state.range(0)];
   std::vector<std::uint8_t> out(static_cast<std::size_t>(s.window.w) * s.window.h * 4);
   for (auto _ : state) {
-    Resample(rgba, 1600, {0, 0, 1600, 960}, s.dw, s.dh, s.window, out.data(), s.window.w * 4);
+    PictureRows rows(rgba, 1600);
+    Resample(rows, {0, 0, 1600, 960}, s.dw, s.dh, s.window, out.data(), s.window.w * 4);
     benchmark::DoNotOptimize(out.data());
   }
 }

@@ -209,7 +209,8 @@ TEST(Resample, GivesThePlainAlgorithmsBytes) {
       {
         SCOPED_TRACE("the whole picture in memory");
         std::vector<std::uint8_t> got(static_cast<std::size_t>(pitch) * window.h, 0x5A);
-        Resample(rgba, c.pw, part, c.dw, c.dh, window, got.data(), pitch);
+        PictureRows rows(rgba, c.pw);
+        Resample(rows, part, c.dw, c.dh, window, got.data(), pitch);
         check(got);
       }
     }

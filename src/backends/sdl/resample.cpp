@@ -213,10 +213,9 @@ inline void WriteLine(std::uint32_t* line, int w, F&& pixel) {
   }
 }
 
-}  // namespace
-
-void Resample(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
-              int pitch) {
+// One pass over the window, reading rows in rising order.
+void Pass(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
+          int pitch) {
   static const auto unit = [] {
     std::array<float, 256> t{};
     for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = static_cast<float>(v) / 255.0f;
@@ -273,8 +272,6 @@ void Resample(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL
     }
   }
 }
-
-namespace {
 
 #ifdef HJ_RESAMPLE_THREADS
 // A few threads kept for the life of the process, started when first needed.
@@ -366,26 +363,24 @@ constexpr long kBandPixels = 1L << 17;
 
 }  // namespace
 
-void Resample(const std::vector<std::uint8_t>& rgba, int width, const SDL_Rect& part, int dw, int dh,
-              const SDL_Rect& window, std::uint8_t* to, int pitch) {
+void Resample(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
+              int pitch) {
 #ifdef HJ_RESAMPLE_THREADS
   const long pixels = static_cast<long>(std::max(window.w, 0)) * std::max(window.h, 0);
-  if (pixels >= 2 * kBandPixels) {
+  if (source.AnyOrder() && pixels >= 2 * kBandPixels) {
     const int bands = static_cast<int>(std::min<long>({pixels / kBandPixels, window.h, Pool().threads()}));
     if (bands > 1) {
       Pool().Run(bands, [&](int i) {
         const int y0 = static_cast<int>(static_cast<long>(window.h) * i / bands);
         const int y1 = static_cast<int>(static_cast<long>(window.h) * (i + 1) / bands);
-        PictureRows rows(rgba, width);
-        Resample(rows, part, dw, dh, {window.x, window.y + y0, window.w, y1 - y0},
-                 to + static_cast<std::size_t>(y0) * pitch, pitch);
+        Pass(source, part, dw, dh, {window.x, window.y + y0, window.w, y1 - y0},
+             to + static_cast<std::size_t>(y0) * pitch, pitch);
       });
       return;
     }
   }
 #endif
-  PictureRows rows(rgba, width);
-  Resample(rows, part, dw, dh, window, to, pitch);
+  Pass(source, part, dw, dh, window, to, pitch);
 }
 
 }  // namespace hj
