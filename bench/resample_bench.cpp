@@ -1,7 +1,7 @@
 // Resampling home's background to the size it is drawn at on a 1280x720 and
 // a 3840x2160 screen (a slight shrink and a threefold growth, cut to the
 // screen), from rows handed out one at a time as a decoder would, and from
-// the whole picture in memory.
+// the whole picture in memory in bands of rows.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -64,21 +64,28 @@ void ResampleBackground(benchmark::State& state) {
 }
 BENCHMARK(ResampleBackground)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ArgName("screen");
 
-void ResampleBackgroundInMemory(benchmark::State& state) {
+// The whole picture in memory made in 1 to 4 bands of rows at once (1: the
+// one pass; wall time, since the caller waits on the other threads).
+void ResampleBackgroundInBands(benchmark::State& state) {
   const auto& rgba = Background();
   if (rgba.size() != 1600u * 960 * 4) {
     state.SkipWithError("no bg_home.png in the store");
     return;
   }
   const Shape& s = kShapes[state.range(0)];
+  const int bands = static_cast<int>(state.range(1));
   std::vector<std::uint8_t> out(static_cast<std::size_t>(s.window.w) * s.window.h * 4);
   for (auto _ : state) {
     PictureRows rows(rgba, 1600);
-    Resample(rows, {0, 0, 1600, 960}, s.dw, s.dh, s.window, out.data(), s.window.w * 4);
+    ResampleInBands(rows, {0, 0, 1600, 960}, s.dw, s.dh, s.window, out.data(), s.window.w * 4, bands);
     benchmark::DoNotOptimize(out.data());
   }
 }
-BENCHMARK(ResampleBackgroundInMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ArgName("screen")->UseRealTime();
+BENCHMARK(ResampleBackgroundInBands)
+    ->ArgsProduct({{0, 1}, {1, 2, 3, 4}})
+    ->ArgNames({"screen", "bands"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace hj

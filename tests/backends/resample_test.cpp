@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "backends/sdl/resample.h"
@@ -211,6 +212,21 @@ TEST(Resample, GivesThePlainAlgorithmsBytes) {
         std::vector<std::uint8_t> got(static_cast<std::size_t>(pitch) * window.h, 0x5A);
         PictureRows rows(rgba, c.pw);
         Resample(rows, part, c.dw, c.dh, window, got.data(), pitch);
+        check(got);
+      }
+      // More bands than the pool has threads, and a band a row, as well.
+      for (int bands : {2, 3, 4, 7, window.h}) {
+        SCOPED_TRACE("in " + std::to_string(bands) + " bands");
+        std::vector<std::uint8_t> got(static_cast<std::size_t>(pitch) * window.h, 0x5A);
+        PictureRows rows(rgba, c.pw);
+        ResampleInBands(rows, part, c.dw, c.dh, window, got.data(), pitch, bands);
+        check(got);
+      }
+      {
+        SCOPED_TRACE("bands asked of rows handed out one at a time: one pass");
+        std::vector<std::uint8_t> got(static_cast<std::size_t>(pitch) * window.h, 0x5A);
+        CheckedRows rows(rgba, c.pw, part);
+        ResampleInBands(rows, part, c.dw, c.dh, window, got.data(), pitch, 4);
         check(got);
       }
     }

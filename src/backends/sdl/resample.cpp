@@ -5,13 +5,16 @@
 #include <cmath>
 #include <vector>
 
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+// The web page keeps to its one thread: its main thread may not block on a
+// lock, and a few worker threads there would cost more than they give.
+#ifndef __EMSCRIPTEN__
 #define HJ_RESAMPLE_THREADS 1
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #endif
 
@@ -279,8 +282,16 @@ void Pass(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL_Rec
 // and returns when all have returned (throwing what the first one threw).
 class BandPool {
  public:
+  // A thread the system will not start leaves the pool smaller, not broken:
+  // the caller always works its own batch.
   explicit BandPool(int workers) {
-    for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+    for (int i = 0; i < workers; ++i) {
+      try {
+        threads_.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
   }
   ~BandPool() {
     {
@@ -363,21 +374,34 @@ constexpr long kBandPixels = 1L << 17;
 
 }  // namespace
 
+void ResampleInBands(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window,
+                     std::uint8_t* to, int pitch, int bands) {
+  bands = std::min(bands, window.h);
+  if (!source.AnyOrder() || bands <= 1) {
+    Pass(source, part, dw, dh, window, to, pitch);
+    return;
+  }
+  auto band = [&](int i) {
+    const int y0 = static_cast<int>(static_cast<long>(window.h) * i / bands);
+    const int y1 = static_cast<int>(static_cast<long>(window.h) * (i + 1) / bands);
+    Pass(source, part, dw, dh, {window.x, window.y + y0, window.w, y1 - y0}, to + static_cast<std::size_t>(y0) * pitch,
+         pitch);
+  };
+#ifdef HJ_RESAMPLE_THREADS
+  Pool().Run(bands, band);
+#else
+  for (int i = 0; i < bands; ++i) band(i);
+#endif
+}
+
 void Resample(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
               int pitch) {
 #ifdef HJ_RESAMPLE_THREADS
   const long pixels = static_cast<long>(std::max(window.w, 0)) * std::max(window.h, 0);
   if (source.AnyOrder() && pixels >= 2 * kBandPixels) {
-    const int bands = static_cast<int>(std::min<long>({pixels / kBandPixels, window.h, Pool().threads()}));
-    if (bands > 1) {
-      Pool().Run(bands, [&](int i) {
-        const int y0 = static_cast<int>(static_cast<long>(window.h) * i / bands);
-        const int y1 = static_cast<int>(static_cast<long>(window.h) * (i + 1) / bands);
-        Pass(source, part, dw, dh, {window.x, window.y + y0, window.w, y1 - y0},
-             to + static_cast<std::size_t>(y0) * pitch, pitch);
-      });
-      return;
-    }
+    ResampleInBands(source, part, dw, dh, window, to, pitch,
+                    static_cast<int>(std::min<long>(pixels / kBandPixels, Pool().threads())));
+    return;
   }
 #endif
   Pass(source, part, dw, dh, window, to, pitch);

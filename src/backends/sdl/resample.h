@@ -53,6 +53,14 @@ class PictureRows final : public RowReader {
 void Resample(RowReader& rows, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
               int pitch);
 
+// The same made in `bands` bands of rows (at most one a row), at once on the
+// worker threads where the build has them, else one after another; each band
+// has its own ring of rows, so the bytes are those of one pass. A reader
+// without AnyOrder() is read in one pass whatever the count. Resample picks
+// the count itself; this is for comparing counts.
+void ResampleInBands(RowReader& rows, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
+                     int pitch, int bands);
+
 // The output pixels [first, last) of a resampling from src to dst whose
 // taps read any of the source pixels [c0, c1); an empty range when none.
 std::pair<int, int> Reading(int src, int dst, int c0, int c1);
