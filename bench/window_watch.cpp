@@ -1,29 +1,34 @@
 // Watches one run of a windowed program from outside, through the X server:
 // when its window is mapped, when the first picture reaches it, when the
 // picture stops changing, how often it is repainted while left alone, and
-// the process's CPU, peak memory and threads. scripts/startup-figures runs
-// it several times and takes the medians.
+// the process's CPU (to the nanosecond), wake-ups, peak memory and threads.
+// scripts/startup-figures runs it several times and takes the medians.
 //
 //   window_watch [--settle S] [--idle S] [--server-pid PID] -- COMMAND [ARG...]
 //
 // Prints one line of name=value pairs; times are seconds from just before
 // the program's exec. "stable" is the moment of the last change of picture
 // within the settle time, or -1 when the picture was still changing at its
-// end (something moves). Needs DISPLAY and the X server's DAMAGE extension.
+// end (something moves). idle_threads lists each thread that lived through
+// the idle as NAME:PERCENT_OF_A_CORE:WAKEUPS_A_SECOND, busiest first.
+// Needs DISPLAY and the X server's DAMAGE extension.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,8 +41,11 @@ double Now() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// User plus system seconds of every thread of a process, so far.
-double CpuSeconds(pid_t pid) {
+// CPU seconds of every thread of a process so far, the living and the gone,
+// to the nanosecond (the process's CPU clock); from /proc at the clock tick
+// (10 ms) where that clock cannot be read. At the tick a 5 s idle is only
+// known to 0.2 % of a core.
+double TickCpuSeconds(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto close = text.rfind(')');
@@ -51,6 +59,45 @@ double CpuSeconds(pid_t pid) {
     if (i == 15) stime = std::strtoull(field.c_str(), nullptr, 10);
   }
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double CpuSeconds(pid_t pid) {
+  clockid_t clock{};
+  timespec t{};
+  if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &t) == 0)
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  return TickCpuSeconds(pid);
+}
+
+// One thread's name, CPU time (ns, from schedstat) and how often it was
+// switched out (it slept or was preempted): each wake-up costs one.
+struct ThreadSample {
+  std::string name;
+  unsigned long long cpuNs = 0, switches = 0;
+};
+
+std::map<long, ThreadSample> Threads(pid_t pid) {
+  std::map<long, ThreadSample> out;
+  const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+  DIR* d = opendir(dir.c_str());
+  if (!d) return out;
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+    const std::string task = dir + "/" + e->d_name;
+    ThreadSample t;
+    std::ifstream comm(task + "/comm");
+    std::getline(comm, t.name);
+    std::ifstream sched(task + "/schedstat");
+    if (!(sched >> t.cpuNs)) continue;
+    std::ifstream status(task + "/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+        t.switches += std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10);
+    out[std::atol(e->d_name)] = t;
+  }
+  closedir(d);
+  return out;
 }
 
 // A line of /proc/PID/status such as "VmHWM:  123 kB", as a number.
@@ -164,6 +211,7 @@ int main(int argc, char** argv) {
   std::vector<Seen> seen;
   long repaints = 0;
   double idleStart = -1, cpuStart = 0, serverStart = 0, idleRepaintsFrom = 0;
+  std::map<long, ThreadSample> threadsStart;
   bool exited = false;
   int status = 0;
 
@@ -221,6 +269,7 @@ int main(int argc, char** argv) {
     if (mapped >= 0 && idleStart < 0 && now - mapped > settle) {
       idleStart = now;
       cpuStart = CpuSeconds(pid);
+      threadsStart = Threads(pid);
       if (server) serverStart = CpuSeconds(server);
       idleRepaintsFrom = static_cast<double>(repaints);
     }
@@ -230,7 +279,8 @@ int main(int argc, char** argv) {
   }
 
   double stable = -1;
-  double idleCpu = -1, serverCpu = -1, presents = -1;
+  double idleCpu = -1, serverCpu = -1, presents = -1, wakeups = -1;
+  std::string perThread;
   long peakKiB = -1, threads = -1;
   if (!exited) {
     if (win && !seen.empty()) {
@@ -240,6 +290,26 @@ int main(int argc, char** argv) {
     if (idleStart >= 0) {
       double span = elapsed() - idleStart;
       idleCpu = 100.0 * (CpuSeconds(pid) - cpuStart) / span;
+      // Each thread that lived through the idle: its share of a core and
+      // its wake-ups a second, busiest first.
+      std::vector<std::pair<double, std::string>> rows;
+      unsigned long long switches = 0;
+      for (const auto& [tid, now] : Threads(pid)) {
+        auto was = threadsStart.find(tid);
+        if (was == threadsStart.end()) continue;
+        const double pct = 1e-7 * static_cast<double>(now.cpuNs - was->second.cpuNs) / span;
+        const unsigned long long sw = now.switches - was->second.switches;
+        switches += sw;
+        std::string name = now.name;
+        for (char& c : name)
+          if (c == ' ' || c == ',' || c == ':' || c == '=') c = '_';
+        char row[160];
+        std::snprintf(row, sizeof row, "%s:%.3f:%.1f", name.c_str(), pct, static_cast<double>(sw) / span);
+        rows.push_back({pct, row});
+      }
+      std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+      for (const auto& r : rows) perThread += (perThread.empty() ? "" : ",") + r.second;
+      wakeups = static_cast<double>(switches) / span;
       if (server) serverCpu = 100.0 * (CpuSeconds(server) - serverStart) / span;
       presents = (static_cast<double>(repaints) - idleRepaintsFrom) / span;
     }
@@ -254,8 +324,9 @@ int main(int argc, char** argv) {
   }
   if (damage) XDamageDestroy(dpy, damage);
   XCloseDisplay(dpy);
-  std::printf("mapped=%.3f first_frame=%.3f stable=%.3f idle_cpu_pct=%.2f server_cpu_pct=%.2f presents_per_s=%.1f "
-              "peak_mib=%.1f threads=%ld exited_early=%d\n",
-              mapped, firstFrame, stable, idleCpu, serverCpu, presents, peakKiB / 1024.0, threads, exited ? 1 : 0);
+  std::printf("mapped=%.3f first_frame=%.3f stable=%.3f idle_cpu_pct=%.3f server_cpu_pct=%.3f presents_per_s=%.1f "
+              "wakeups_per_s=%.1f peak_mib=%.1f threads=%ld exited_early=%d idle_threads=%s\n",
+              mapped, firstFrame, stable, idleCpu, serverCpu, presents, wakeups, peakKiB / 1024.0, threads,
+              exited ? 1 : 0, perThread.empty() ? "-" : perThread.c_str());
   return mapped < 0 || exited ? 1 : 0;
 }
