@@ -13,6 +13,7 @@
 // the idle as NAME:PERCENT_OF_A_CORE:WAKEUPS_A_SECOND, busiest first.
 // Needs DISPLAY and the X server's DAMAGE extension.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <dirent.h>
@@ -134,6 +135,24 @@ Picture Grab(Display* dpy, Window w, int width, int height) {
 
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
+// The process a window says it belongs to (_NET_WM_PID, which SDL sets), or
+// -1 when it does not say: another program's window, mapped while this one
+// is watched, is then not taken for its own.
+long WindowPid(Display* dpy, Window w) {
+  Atom prop = XInternAtom(dpy, "_NET_WM_PID", True);
+  if (prop == None) return -1;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long pid = -1;
+  if (XGetWindowProperty(dpy, w, prop, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+      data && type == XA_CARDINAL && format == 32 && count == 1)
+    pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+  if (data) XFree(data);
+  return pid;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,12 +169,19 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "window_watch: %s needs a value\n", a.c_str());
       return 2;
     }
+    const char* v = argv[++i];
+    char* end = nullptr;
+    const double n = std::strtod(v, &end);
+    if ((a == "--settle" || a == "--idle" || a == "--server-pid") && (end == v || *end || !(n > 0))) {
+      std::fprintf(stderr, "window_watch: %s wants a number above 0, not '%s'\n", a.c_str(), v);
+      return 2;
+    }
     if (a == "--settle")
-      settle = std::atof(argv[++i]);
+      settle = n;
     else if (a == "--idle")
-      idle = std::atof(argv[++i]);
+      idle = n;
     else if (a == "--server-pid")
-      server = static_cast<pid_t>(std::atol(argv[++i]));
+      server = static_cast<pid_t>(n);
     else {
       std::fprintf(stderr, "window_watch: unknown option %s\n", a.c_str());
       return 2;
@@ -220,7 +246,8 @@ int main(int argc, char** argv) {
     while (XPending(dpy)) {
       XEvent e;
       XNextEvent(dpy, &e);
-      if (e.type == MapNotify && !win && !e.xmap.override_redirect) {
+      if (e.type == MapNotify && !win && !e.xmap.override_redirect &&
+          (WindowPid(dpy, e.xmap.window) < 0 || WindowPid(dpy, e.xmap.window) == pid)) {
         win = e.xmap.window;
         mapped = elapsed();
         XWindowAttributes wa;
