@@ -166,21 +166,29 @@ int Picture(const std::uint8_t* data, std::size_t size) {
   WriteFile(dir / "Pictures" / "x.png", data, size);
   SdlDecoder decoder;
   ResourceStore store(dir, &decoder);
+  // Every picture is read by rows where it is drawn stretched, as a background is.
+  store.SetRowsFrom(0);
   TexturePtr t = store.LoadTexture("Pictures/x");
   if (!t) return 0;
   const auto& img = *t->data();
   Require(img.width > 0 && img.height > 0 && static_cast<std::uint64_t>(img.width) <= SdlDecoder::kMaxPictureSide &&
           static_cast<std::uint64_t>(img.height) <= SdlDecoder::kMaxPictureSide);
-  // Known from its header: pixels that do not decode are none at all, never a short copy.
-  auto px = img.pixels();
-  Require(!px || px->size() == static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4);
-  // Drawn once, whole and stretched, as the canvas does with every picture.
+  // Drawn once, whole and stretched, as the canvas does with every picture:
+  // its rows straight from the file.
   static SoftwareCanvas canvas(48, 32);
   DrawList list;
   DrawCommand c;
   c.texture = t;
   c.dst = {2, 2, 40, 25};
   list.commands.push_back(c);
+  canvas.Draw(list);
+  // Known from its header: pixels that do not decode are none at all, never a short copy.
+  auto px = img.pixels();
+  Require(!px || px->size() == static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4);
+  // Drawn again from the whole decode.
+  canvas.Invalidate();
+  c.dst = {1, 1, 45, 30};
+  list.commands.assign(1, c);
   canvas.Draw(list);
   return 0;
 }

@@ -12,6 +12,8 @@ bool ResourceDecoder::ReadImageSize(const std::string& file, int& width, int& he
   return true;
 }
 
+std::unique_ptr<PixelRows> ResourceDecoder::OpenImageRows(const std::string&, int, int) { return nullptr; }
+
 double Device::WallSeconds() const {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();

@@ -55,6 +55,10 @@ class ResourceDecoder {
   // A picture's size from its header alone, where the format allows (by
   // default the whole picture is decoded); false when it is not a picture.
   virtual bool ReadImageSize(const std::string& file, int& width, int& height);
+  // The picture's rows decoded one at a time, as DecodeImage would give them,
+  // where the file allows and is still width × height; nothing otherwise (by
+  // default always): then it is decoded whole.
+  virtual std::unique_ptr<PixelRows> OpenImageRows(const std::string& file, int width, int height);
   // Samples as 16-bit signed; nullptr when the file is not a sound.
   virtual std::shared_ptr<AudioClip> DecodeAudio(const std::string& file, const std::string& storePath) = 0;
 };

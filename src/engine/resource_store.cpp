@@ -135,6 +135,26 @@ void ResourceStore::Keep(const std::string& key, std::shared_ptr<const void> ite
   }
 }
 
+namespace {
+// A picture's rows from its file; a fault found on the way is told once the
+// reading is finished, as a whole decode's is.
+class CheckedRows : public PixelRows {
+ public:
+  CheckedRows(std::unique_ptr<PixelRows> rows, std::function<void()> fault)
+      : rows_(std::move(rows)), fault_(std::move(fault)) {}
+  const std::uint8_t* Row(int y) override { return rows_->Row(y); }
+  bool Finish() override {
+    if (rows_->Finish()) return true;
+    fault_();
+    return false;
+  }
+
+ private:
+  std::unique_ptr<PixelRows> rows_;
+  std::function<void()> fault_;
+};
+}  // namespace
+
 std::shared_ptr<const ImageData> ResourceStore::LoadImage(const std::string& path) {
   if (!decoder_) return nullptr;
   for (const auto& [file, overlay] : Candidates(path, ResourceKind::Texture)) {
@@ -144,7 +164,7 @@ std::shared_ptr<const ImageData> ResourceStore::LoadImage(const std::string& pat
       return nullptr;
     }
     if (auto it = images_.find(key); it != images_.end()) {
-      if (auto px = it->second->heldPixels()) Keep(key, px, px->size());
+      if (auto px = it->second->heldPixels(); px && KeptWhole(px->size())) Keep(key, px, px->size());
       return it->second;
     }
     // Only the header is read here: the pixels are decoded when first drawn
@@ -167,10 +187,23 @@ std::shared_ptr<const ImageData> ResourceStore::LoadImage(const std::string& pat
         reader->store->Undecodable(file, false, overlay);
         return nullptr;
       }
-      reader->store->Keep(key, px, px->size());
+      if (reader->store->KeptWhole(px->size())) reader->store->Keep(key, px, px->size());
       return px;
     };
-    auto img = std::make_shared<const ImageData>(width, height, nullptr, std::move(decode));
+    // A big picture (a background) is read row by row where a copy at
+    // another size is made of it, so its whole decoded copy is never made
+    // for that; and where it is decoded whole, it is held only while used.
+    ImageData::OpenRows rows;
+    if (!KeptWhole(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4))
+      rows = [reader = reader_, key, file = file, overlay = overlay, width, height]() -> std::unique_ptr<PixelRows> {
+        if (!reader->decoder || !reader->store || reader->store->undecodable_.count(key)) return nullptr;
+        auto r = reader->decoder->OpenImageRows(key, width, height);
+        if (!r) return nullptr;
+        return std::make_unique<CheckedRows>(std::move(r), [reader, file, overlay] {
+          if (reader->store) reader->store->Undecodable(file, false, overlay);
+        });
+      };
+    auto img = std::make_shared<const ImageData>(width, height, nullptr, std::move(decode), std::move(rows));
     images_[key] = img;
     return img;
   }

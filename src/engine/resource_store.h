@@ -27,7 +27,10 @@ enum class ResourceKind { Sprite, Texture, AudioClip };
 // A clip's samples are shared while anyone holds the clip. On top of that the
 // most recently used pixels and samples are kept up to a byte budget, so
 // what was just drawn or played is at hand; callers get fresh Texture/Sprite
-// wrappers around them.
+// wrappers around them. A picture that decodes to more than kRowsFromBytes
+// (a background) is never kept so: where it is drawn at another size its
+// rows are read from the file as the copy is made, and its whole decoded
+// copy, where one is needed, lives only while it is used.
 //
 // Overlay folders (a teacher's own recordings and pictures) are searched
 // first, in order, under the same rules: a file there replaces the store's
@@ -58,11 +61,19 @@ class ResourceStore {
   TexturePtr LoadTexture(const std::string& path);
   AudioClipPtr LoadAudioClip(const std::string& path);
 
+  // A little over a 512 x 512 picture: the pictures of boards and items stay
+  // whole, backgrounds are read by rows.
+  static constexpr std::size_t kRowsFromBytes = 2u << 20;
+  void SetRowsFrom(std::size_t bytes) { rowsFrom_ = bytes; }
+
   void SetDecoder(ResourceDecoder* d);
   // Bytes of decoded pictures and samples kept for reuse now (held elsewhere or not).
   std::size_t keptBytes() const { return keptBytes_; }
  private:
   std::shared_ptr<const ImageData> LoadImage(const std::string& path);
+  // Whether a picture's whole decoded copy of that many bytes is kept for
+  // reuse; bigger ones are read row by row where they are drawn at another size.
+  bool KeptWhole(std::size_t bytes) const { return bytes <= rowsFrom_; }
   struct Candidate {
     std::filesystem::path file;
     bool overlay;
@@ -95,6 +106,7 @@ class ResourceStore {
   std::shared_ptr<Reader> reader_;
   mutable std::map<std::filesystem::path, std::unordered_map<std::string, std::string>> listings_;
   std::size_t budget_;
+  std::size_t rowsFrom_ = kRowsFromBytes;
   std::size_t keptBytes_ = 0;
   // Every picture decoded in the run, by file (a size and a way to decode it).
   std::unordered_map<std::string, std::shared_ptr<const ImageData>> images_;

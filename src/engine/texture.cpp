@@ -11,8 +11,13 @@ ImageData::ImageData(int w, int h, Pixels rgba)
   held_->resize(byteSize());
 }
 
-ImageData::ImageData(int w, int h, std::shared_ptr<const Pixels> first, DecodeAgain again)
-    : width(std::max(0, w)), height(std::max(0, h)), shared_(first), again_(std::move(again)) {}
+ImageData::ImageData(int w, int h, std::shared_ptr<const Pixels> first, DecodeAgain again, OpenRows rows)
+    : width(std::max(0, w)), height(std::max(0, h)), shared_(first), again_(std::move(again)), rows_(std::move(rows)) {}
+
+std::unique_ptr<PixelRows> ImageData::rows() const {
+  if (!rows_ || heldPixels()) return nullptr;
+  return rows_();
+}
 
 std::shared_ptr<const ImageData::Pixels> ImageData::pixels() const {
   if (held_) return held_;

@@ -9,6 +9,19 @@
 
 namespace hj {
 
+// A picture's rows decoded from its file one at a time, from the top, so a
+// copy at another size is made without the whole picture decoded at once.
+class PixelRows {
+ public:
+  virtual ~PixelRows() = default;
+  // Row y: width × 4 bytes (R, G, B, A), valid until the next call. Rows are
+  // asked for in rising order; those passed over are decoded and dropped.
+  // Past a fault in the file the rows are blank (Finish then says so).
+  virtual const std::uint8_t* Row(int y) = 0;
+  // Decodes what is left of the file: true when every row decoded.
+  virtual bool Finish() = 0;
+};
+
 // A picture's size and its RGBA8 pixels, row by row from the top, 4 bytes a
 // pixel (R, G, B, A). The pixels are either held for good (a blank or
 // written texture, what a decoder gives), or decoded from a file: those are
@@ -18,14 +31,15 @@ class ImageData {
  public:
   using Pixels = std::vector<std::uint8_t>;
   using DecodeAgain = std::function<std::shared_ptr<const Pixels>()>;
+  using OpenRows = std::function<std::unique_ptr<PixelRows>()>;
 
   ImageData() = default;
   // Held pixels: width × height × 4 bytes.
   ImageData(int width, int height, Pixels rgba);
   // Pixels decoded from a file: these first ones, and `again` when they
   // have been let go (it gives nothing if the file no longer decodes to
-  // the same size).
-  ImageData(int width, int height, std::shared_ptr<const Pixels> first, DecodeAgain again);
+  // the same size). `rows`, where given, reads the file row by row.
+  ImageData(int width, int height, std::shared_ptr<const Pixels> first, DecodeAgain again, OpenRows rows = {});
 
   int width = 0;
   int height = 0;
@@ -38,6 +52,10 @@ class ImageData {
   std::shared_ptr<const Pixels> pixels() const;
   // The pixels if someone holds them now, without decoding.
   std::shared_ptr<const Pixels> heldPixels() const { return held_ ? held_ : shared_.lock(); }
+  // The rows straight from the file, for a reader that needs each row once
+  // (a copy at another size): nothing when the pixels are held now (read
+  // those), or the file cannot be read so (then pixels() decodes it whole).
+  std::unique_ptr<PixelRows> rows() const;
   // Held pixels to write into; nothing for pixels decoded from a file.
   Pixels* writable() { return held_.get(); }
   std::size_t byteSize() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
@@ -46,6 +64,7 @@ class ImageData {
   std::shared_ptr<Pixels> held_;
   mutable std::weak_ptr<const Pixels> shared_;
   DecodeAgain again_;
+  OpenRows rows_;
 };
 
 // A picture for drawing. Writable: SetPixel changes a private copy of the

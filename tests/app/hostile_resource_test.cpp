@@ -111,6 +111,15 @@ const Row kRows[] = {
        Write(s / "UI/cut.png", p.substr(0, p.size() / 2));
      },
      false, true},
+    // Over what the store keeps whole: its rows are read as it is drawn smaller.
+    {"a large picture cut off in its pixels", "UI/cutlarge", false,
+     [](auto& s, auto&) {
+       std::string p = Png(800, 800);
+       Write(s / "UI/cutlarge.png", p.substr(0, p.size() * 3 / 4));
+     },
+     false, true},
+    {"a large picture that is fine", "UI/finelarge", false,
+     [](auto& s, auto&) { Write(s / "UI/finelarge.png", Png(800, 800)); }, true},
     {"a picture declared 30000 x 30000", "UI/huge", false,
      [](auto& s, auto&) { Write(s / "UI/huge.png", PngHeader(30000, 30000)); }},
     {"a folder named as a picture", "UI/folder", false, [](auto& s, auto&) { fs::create_directories(s / "UI/folder.png"); }},

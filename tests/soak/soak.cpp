@@ -17,10 +17,13 @@
 #include <thread>
 
 #include "app/app.h"
+#include "ads/ads_custom_script.h"
 #include "app/startup.h"
 #include "backends/headless/headless_device.h"
+#include "backends/sdl/canvas.h"
 #include "engine/scene_file.h"
 #include "engine/world.h"
+#include "core/game_controller.h"
 #include "platform/process_state.h"
 #include "platform/random.h"
 #include "sdk/offline_ad_network.h"
@@ -137,6 +140,40 @@ std::vector<Rect> RectsOf(const nlohmann::json& dump) {
 }
 }  // namespace
 
+// The memory rounds' stops: every scene of the build list but home, and the
+// letter board with every category, in an order drawn from the seed and then
+// kept, each as (build index, category).
+std::vector<std::pair<int, int>> RoundStops(const World& world, std::uint64_t seed) {
+  std::vector<std::pair<int, int>> stops;
+  const int n = static_cast<int>(world.buildList().size());
+  const int board = world.FindScene("MainScene");
+  for (int i = 1; i < n; ++i)
+    if (i != board) stops.push_back({i, i % 12});
+  if (board >= 0)
+    for (int c = 0; c <= 11; ++c) stops.push_back({board, c});
+  std::mt19937_64 order(seed ^ 0x7017ull);
+  std::shuffle(stops.begin(), stops.end(), order);
+  return stops;
+}
+
+// What a round adds to the heap beyond the caches, in bytes: the slope of
+// the least-squares line through the rounds after the warm-up.
+double RoundGrowth(const std::vector<RoundFigure>& rounds, int warmUp) {
+  std::vector<double> y;
+  for (std::size_t i = static_cast<std::size_t>(std::max(0, warmUp)); i < rounds.size(); ++i)
+    y.push_back(static_cast<double>(rounds[i].homeHeap) - static_cast<double>(std::min(rounds[i].homeHeap, rounds[i].cached)));
+  const double n = static_cast<double>(y.size());
+  if (y.size() < 2) return 0;
+  double mx = (n - 1) / 2, my = 0;
+  for (double v : y) my += v / n;
+  double sxy = 0, sxx = 0;
+  for (std::size_t i = 0; i < y.size(); ++i) {
+    sxy += (static_cast<double>(i) - mx) * (y[i] - my);
+    sxx += (static_cast<double>(i) - mx) * (static_cast<double>(i) - mx);
+  }
+  return sxy / sxx;
+}
+
 SoakReport RunSoak(const SoakOptions& o, std::ostream& progress) {
   SoakReport report;
   TuneMemory();  // as the app does
@@ -149,15 +186,20 @@ SoakReport RunSoak(const SoakOptions& o, std::ostream& progress) {
   std::size_t heapPeak = 0;
   std::size_t nextMemoryPoint = 0;
   const auto runStart = Clock::now();
+  const int roundsWanted = o.rounds > 0 ? o.warmUpRounds + o.rounds : 0;
+  bool roundsDone = roundsWanted == 0;
 
-  while (report.frames < o.frames) {
+  while (report.frames < o.frames || !roundsDone) {
     // One run of the app, as a start from the home screen would give it:
     // fresh process-wide state, network and ad layers drawn from the seed.
     // It ends when the app asks to quit (or the frames run out).
     ProcessState::ResetAll();
-    const bool testAds = setup() % 2 == 0;
+    // The memory rounds have a run of their own once the monkey's frames are
+    // done, without an ad network: nothing in them then depends on the path.
+    const bool forRounds = report.frames >= o.frames;
+    const bool testAds = setup() % 2 == 0 && !forRounds;
     SoakDevice device(o.width, o.height, o.dpi, std::max(1, o.drawEvery));
-    device.SetNetworkReachable(setup() % 3 != 0);
+    device.SetNetworkReachable(setup() % 3 != 0 && !forRounds);
     {
       Startup startup(device, o.resources,
                       {testAds ? Startup::Layers::TestAds : Startup::Layers::NoNetwork, false, true});
@@ -184,15 +226,13 @@ SoakReport RunSoak(const SoakOptions& o, std::ostream& progress) {
       });
       std::size_t logSeen = 0;
       long long droppedSeen = 0;
-      watchdog.FrameStarts(report.frames);
-      world.LoadSceneNow(0);
-      watchdog.FrameEnds();
-      if (report.restarts == 0) monkey.PlanTour(world);
-      while (report.frames < o.frames && !world.quitRequested()) {
+      std::size_t roundPeak = 0;
+      // One frame, with the monkey's input or without any.
+      auto frame = [&](bool withMonkey) {
         const auto t0 = Clock::now();
         watchdog.FrameStarts(report.frames);
         const std::string frameScene = scene;
-        monkey.Step(world);
+        if (withMonkey) monkey.Step(world);
         world.Frame();
         watchdog.FrameEnds();
         const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -201,6 +241,7 @@ SoakReport RunSoak(const SoakOptions& o, std::ostream& progress) {
         fig.seconds += dt;
         fig.slowest = std::max(fig.slowest, dt);
         ++report.frames;
+        if (!withMonkey) roundPeak = std::max(roundPeak, HeapBytes());
         if (loadedAt || report.frames % 30 == 0) {
           const std::size_t now = HeapBytes();
           if (now > heapPeak) {
@@ -232,6 +273,39 @@ SoakReport RunSoak(const SoakOptions& o, std::ostream& progress) {
           progress << "soak: frame " << report.frames << ", " << report.loads << " loads, " << report.restarts
                    << " restarts, heap peak " << heapPeak / 1024 << " KiB, resident peak "
                    << ResidentPeak() / 1024 << " KiB" << std::endl;
+      };
+      watchdog.FrameStarts(report.frames);
+      world.LoadSceneNow(0);
+      watchdog.FrameEnds();
+      if (report.restarts == 0) monkey.PlanTour(world);
+      while (report.frames < o.frames && !world.quitRequested()) frame(true);
+
+      if (forRounds) {
+        // The same round again and again, with the same random draws and the
+        // promotion panels at the same picture, so that once the caches are
+        // full each round ends home holding what the last one did: what
+        // grows from round to round is held and never given back.
+        const auto stops = RoundStops(world, o.seed);
+        const int roundSeed = static_cast<int>(setup() & 0x7fffffff);
+        for (int r = 0; r < roundsWanted && !world.quitRequested(); ++r) {
+          Random::Seed(roundSeed);
+          AdsCustomScript::ResetSharedState();
+          roundPeak = 0;
+          for (auto [index, category] : stops) {
+            GameController::SetCategory(category);
+            GameController::SetIndex(0);
+            Scenes::Load(index);
+            for (int f = 0; f < o.roundStopFrames; ++f) frame(false);
+          }
+          GameController::SetCategory(0);
+          GameController::SetIndex(0);
+          Scenes::Load(0);
+          for (int f = 0; f < o.homeFrames; ++f) frame(false);
+          report.rounds.push_back({HeapBytes(), device.canvas().cachedPictureBytes() + world.store().keptBytes(), roundPeak});
+        }
+        if (world.quitRequested())
+          report.problems.push_back("the app asked to quit during a memory round, with no input");
+        roundsDone = true;
       }
       if (world.quitRequested()) ++report.restarts;
       watchdog.FrameStarts(report.frames);
@@ -247,24 +321,13 @@ SoakReport RunSoak(const SoakOptions& o, std::ostream& progress) {
 
   // The app writes error lines only for what should not happen: each is a problem.
   for (const auto& e : report.distinctErrors) report.problems.push_back("error line in the log: " + e);
-  if (report.memory.size() < o.memoryAt.size())
-    report.problems.push_back("only " + std::to_string(report.loads) + " scene loads; memory checkpoints need " +
-                              std::to_string(o.memoryAt.back()));
-  for (std::size_t i = 1; i < report.memory.size(); ++i) {
-    const auto& first = report.memory.front();
-    const auto& later = report.memory[i];
-    auto grew = [&](std::size_t a, std::size_t b) { return static_cast<double>(b) > static_cast<double>(a) * (1 + o.memoryTolerance); };
-    if (grew(first.heapPeak, later.heapPeak))
-      report.problems.push_back("heap peak grew from " + std::to_string(first.heapPeak / 1024) + " KiB after " +
-                                std::to_string(first.loads) + " loads to " + std::to_string(later.heapPeak / 1024) +
-                                " KiB after " + std::to_string(later.loads));
-#ifndef HJ_SOAK_ASAN
-    // Resident size means little under AddressSanitizer (shadow, quarantine).
-    if (grew(first.residentPeak, later.residentPeak))
-      report.problems.push_back("resident peak grew from " + std::to_string(first.residentPeak / 1024) +
-                                " KiB after " + std::to_string(first.loads) + " loads to " +
-                                std::to_string(later.residentPeak / 1024) + " KiB after " + std::to_string(later.loads));
-#endif
+  if (o.rounds > 0 && static_cast<int>(report.rounds.size()) == roundsWanted) {
+    report.roundGrowth = RoundGrowth(report.rounds, o.warmUpRounds);
+    if (report.roundGrowth > static_cast<double>(o.roundGrowthLimit))
+      report.problems.push_back("the heap beyond the caches grew by " + std::to_string(static_cast<long long>(report.roundGrowth / 1024)) +
+                                " KiB a round over " + std::to_string(o.rounds) + " rounds after " +
+                                std::to_string(o.warmUpRounds) + " to warm up (at most " +
+                                std::to_string(o.roundGrowthLimit / 1024) + " KiB a round)");
   }
   return report;
 }
@@ -279,6 +342,11 @@ void PrintReport(const SoakReport& r, std::ostream& out) {
     if (f.frames > 0)
       out << "soak: " << name << ": " << f.loads << " loads, " << f.frames << " frames, mean "
           << 1000 * f.seconds / static_cast<double>(f.frames) << " ms, slowest " << 1000 * f.slowest << " ms\n";
+  for (std::size_t i = 0; i < r.rounds.size(); ++i)
+    out << "soak: round " << i + 1 << ": heap on coming home " << r.rounds[i].homeHeap / 1024 << " KiB, "
+        << (r.rounds[i].homeHeap - std::min(r.rounds[i].homeHeap, r.rounds[i].cached)) / 1024 << " KiB beyond the caches, peak in the round "
+        << r.rounds[i].heapPeak / 1024 << " KiB\n";
+  if (!r.rounds.empty()) out << "soak: the heap beyond the caches grew by " << r.roundGrowth / 1024 << " KiB a round\n";
   out << "soak: heap peak reached at " << r.peakAt << "\n";
   if (!r.homeHeap.empty()) {
     out << "soak: heap on arriving home (load: KiB):";

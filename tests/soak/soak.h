@@ -14,10 +14,19 @@ struct SoakOptions {
   double watchdogSeconds = 20;
   std::string buildList;  // scenes/build.json
   std::string resources;  // the generated store
-  // Scene-load counts at which the peak memory is taken; each later peak
-  // must stay within the tolerance of the first.
-  std::vector<long long> memoryAt{100, 1000};
-  double memoryTolerance = 0.05;
+  // Scene-load counts at which the heap and resident peaks so far are
+  // reported (they follow the monkey's path, so they are not compared).
+  std::vector<long long> memoryAt;
+  // After the monkey's frames, in its world: rounds through every scene,
+  // the same each time (warm-up rounds first, to fill the caches), and the
+  // heap on coming home after each. It must not grow from round to round.
+  int rounds = 0, warmUpRounds = 2;
+  int roundStopFrames = 20;  // frames at each stop of a round
+  int homeFrames = 180;  // frames at home before the heap is taken
+  // What the heap beyond the caches may gain a round, after the warm-up. A
+  // round loads every scene, the board once a category (35 loads), so a leak
+  // of 2 KiB a load shows; what drifts with no leak is a few KiB a round.
+  std::size_t roundGrowthLimit = 64u << 10;
   // The screen of every run; its size decides the size of what is drawn,
   // so memory is compared at one size.
   int width = 800, height = 480;
@@ -31,6 +40,12 @@ struct MemoryPoint {
   long long loads = 0, frame = 0;
   std::size_t heapPeak = 0;  // bytes the program held at most so far
   std::size_t residentPeak = 0;  // the process's peak resident size
+};
+
+struct RoundFigure {
+  std::size_t homeHeap = 0;  // bytes held at the end of the round, home
+  std::size_t cached = 0;    // of these, the device's picture copies and the store's kept pictures and samples
+  std::size_t heapPeak = 0;  // the most held during the round
 };
 
 struct SceneFigures {
@@ -47,6 +62,8 @@ struct SoakReport {
   long long frames = 0, loads = 0, restarts = 0, gestures = 0, jumps = 0, errorLines = 0;
   double seconds = 0;
   std::vector<MemoryPoint> memory;
+  std::vector<RoundFigure> rounds;  // warm-up rounds first
+  double roundGrowth = 0;           // bytes a round, beyond the caches, after the warm-up
   std::map<std::string, SceneFigures> scenes;
   std::vector<std::string> distinctErrors;  // error lines of the log, each once
   std::vector<std::string> problems;        // what fails the run

@@ -1,7 +1,7 @@
 // hj_soak: the app's whole build list, headless, under a seeded monkey.
-//   hj_soak [--seed N] [--frames N] [--memory-at A,B,...] [--watchdog SECONDS]
-//           [--screen WxH[@DPI]] [--draw-every N] [--progress N] [--scenes build.json]
-//           [--resources DIR]
+//   hj_soak [--seed N] [--frames N] [--rounds N] [--warm-up N] [--round-frames N]
+//           [--memory-at A,B,...] [--watchdog SECONDS] [--screen WxH[@DPI]]
+//           [--draw-every N] [--progress N] [--scenes build.json] [--resources DIR]
 // Exit 0 when the run ends clean, 1 with its problems listed. A crash, a
 // sanitizer report or a hang (the watchdog) ends the process on its own.
 #include <cstdio>
@@ -16,9 +16,12 @@ namespace {
 [[noreturn]] void Usage(const std::string& why, int code = 2) {
   if (!why.empty()) std::cerr << "hj_soak: " << why << "\n";
   (code == 0 ? std::cout : std::cerr)
-            << "usage: hj_soak [--seed N] [--frames N] [--memory-at A,B,...] [--watchdog SECONDS]\n"
-            << "               [--screen WxH[@DPI]] [--draw-every N] [--progress N] [--scenes build.json]\n"
-            << "               [--resources DIR]\n";
+            << "usage: hj_soak [--seed N] [--frames N] [--rounds N] [--warm-up N] [--round-frames N]\n"
+            << "               [--memory-at A,B,...] [--watchdog SECONDS] [--screen WxH[@DPI]]\n"
+            << "               [--draw-every N] [--progress N] [--scenes build.json] [--resources DIR]\n"
+            << "  --rounds N: after the monkey, N rounds through every scene (after --warm-up ones,\n"
+            << "  2 by default); the heap on coming home, beyond the caches, must not grow from\n"
+            << "  round to round. --memory-at reports the peaks after those numbers of loads.\n";
   std::exit(code);
 }
 
@@ -41,6 +44,12 @@ int main(int argc, char** argv) {
     const char* v = argv[++i];
     if (a == "--seed") o.seed = static_cast<std::uint64_t>(Number(a, v));
     else if (a == "--frames") o.frames = Number(a, v);
+    else if (a == "--rounds") {
+      o.rounds = static_cast<int>(Number(a, v));
+      if (o.rounds == 1) Usage(a + ": a growth needs 2 rounds or more (0: none)");
+    }
+    else if (a == "--warm-up") o.warmUpRounds = static_cast<int>(Number(a, v));
+    else if (a == "--round-frames") o.roundStopFrames = static_cast<int>(std::max(1LL, Number(a, v)));
     else if (a == "--watchdog") o.watchdogSeconds = static_cast<double>(Number(a, v));
     else if (a == "--draw-every") o.drawEvery = static_cast<int>(std::max(1LL, Number(a, v)));
     else if (a == "--progress") o.progressEvery = Number(a, v);

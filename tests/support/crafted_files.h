@@ -1,6 +1,7 @@
 #pragma once
 // Small files built byte by byte for the hostile-input tables: PNGs that are
 // real, cut short or lying about their size.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -27,14 +28,19 @@ inline std::string Chunk(const std::string& type, const std::string& data) {
   return Be32(static_cast<std::uint32_t>(data.size())) + type + data + Be32(Crc(type + data));
 }
 
-// A real w x h RGBA PNG, its pixels in one stored (uncompressed) deflate block.
+// A real w x h RGBA PNG, its pixels in stored (uncompressed) deflate blocks.
 inline std::string Png(std::uint32_t w, std::uint32_t h) {
   std::string raw;
   for (std::uint32_t y = 0; y < h; ++y) raw += '\0' + std::string(w * 4, '\x7f');
   std::uint32_t a = 1, b = 0;
   for (unsigned char ch : raw) a = (a + ch) % 65521, b = (b + a) % 65521;
-  const auto n = static_cast<std::uint16_t>(raw.size());
-  std::string z = std::string("\x78\x01\x01", 3) + Le16(n) + Le16(static_cast<std::uint16_t>(~n)) + raw + Be32((b << 16) | a);
+  std::string z("\x78\x01", 2);
+  for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
+    const auto n = static_cast<std::uint16_t>(std::min<std::size_t>(65535, raw.size() - at));
+    z += static_cast<char>(at + n >= raw.size() ? 1 : 0);  // the last block says so
+    z += Le16(n) + Le16(static_cast<std::uint16_t>(~n)) + raw.substr(at, n);
+  }
+  z += Be32((b << 16) | a);
   return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", Be32(w) + Be32(h) + std::string("\x08\x06\x00\x00\x00", 5)) +
          Chunk("IDAT", z) + Chunk("IEND", "");
 }

@@ -54,17 +54,26 @@ bool AllOpaque(const Uint8* pixels, int pitch, int w, int h) {
 
 // Resamples into a part of a streaming texture, in place; false if it
 // cannot be locked. `opaque` tells whether every pixel written is opaque.
-bool ResampleInto(SDL_Texture* t, const SDL_Rect& at, const ImageData& img, const ImageData::Pixels& rgba,
-                  const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, bool& opaque) {
+bool ResampleInto(SDL_Texture* t, const SDL_Rect& at, RowReader& rows, const SDL_Rect& part, int dw, int dh,
+                  const SDL_Rect& window, bool& opaque) {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(t, &at, &pixels, &pitch) != 0) return false;
-  PictureRows rows(rgba, img.width);
   Resample(rows, part, dw, dh, window, static_cast<Uint8*>(pixels), pitch);
   opaque = AllOpaque(static_cast<const Uint8*>(pixels), pitch, at.w, at.h);
   SDL_UnlockTexture(t);
   return true;
 }
+
+// A picture's rows as its file gives them, one at a time.
+class FileRows final : public RowReader {
+ public:
+  explicit FileRows(PixelRows& rows) : rows_(rows) {}
+  const std::uint8_t* Row(int y) override { return rows_.Row(y); }
+
+ private:
+  PixelRows& rows_;
+};
 
 long Area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
 
@@ -207,16 +216,26 @@ std::pair<SDL_Texture*, bool> SoftwareCanvas::ScaledFor(const std::shared_ptr<co
     it->second.idle = 0;
     return {it->second.texture.get(), it->second.opaque};
   }
-  auto rgba = data->pixels();
-  if (!rgba) return {nullptr, false};
-  if (auto t = UpdatedFrom(data, *rgba, key)) return *t;
+  // Pixels not held now are read row by row from the file where it allows
+  // (a background): the copy is made without the whole picture decoded.
+  auto rgba = data->heldPixels();
+  auto fileRows = rgba ? nullptr : data->rows();
+  if (!fileRows && !rgba) rgba = data->pixels();
+  if (!fileRows && !rgba) return {nullptr, false};
+  if (rgba)
+    if (auto t = UpdatedFrom(data, *rgba, key)) return *t;
   // Streaming: the software renderer hands out the texture's own pixels to
   // resample into.
   TexturePtrSdl t(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, window.w,
                                     window.h));
   bool opaque = false;
-  if (!t || !ResampleInto(t.get(), {0, 0, window.w, window.h}, *data, *rgba, src, w, h, window, opaque))
+  std::optional<PictureRows> held;
+  std::optional<FileRows> read;
+  RowReader& rows = rgba ? static_cast<RowReader&>(held.emplace(*rgba, data->width)) : read.emplace(*fileRows);
+  if (!t || !ResampleInto(t.get(), {0, 0, window.w, window.h}, rows, src, w, h, window, opaque))
     return {nullptr, false};
+  // A file broken past its header draws nothing, as when decoded whole.
+  if (fileRows && !fileRows->Finish()) return {nullptr, false};
   SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
   auto& e = scaled_[key];
   e.data = data;
@@ -249,7 +268,8 @@ std::optional<std::pair<SDL_Texture*, bool>> SoftwareCanvas::UpdatedFrom(const s
   if (reach.w > 0 && reach.h > 0) {
     const SDL_Rect at{reach.x - window.x, reach.y - window.y, reach.w, reach.h};
     bool opaque = false;
-    if (!ResampleInto(e.texture.get(), at, *data, rgba, src, w, h, reach, opaque)) return std::nullopt;
+    PictureRows rows(rgba, data->width);
+    if (!ResampleInto(e.texture.get(), at, rows, src, w, h, reach, opaque)) return std::nullopt;
     // Still opaque only if what changed is; a blend of an opaque picture paints the same.
     e.opaque = e.opaque && opaque;
   }

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace hj {
 
 namespace {
@@ -67,77 +71,195 @@ std::pair<int, int> Reading(int src, int dst, int c0, int c1) {
 }
 
 namespace {
-Uint8 To8(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Four floats worked on as one: a pixel's channels side by side, each lane
+// the same IEEE operations, in the same order, as per-channel code would do
+// (the build keeps a * b + c as two roundings: no fused multiply-add).
+using Lanes = float __attribute__((vector_size(16)));
+using IntLanes = std::int32_t __attribute__((vector_size(16)));
+struct Pixel {
+  Lanes v;
+};
+
+// The across taps of a window's columns, laid out flat. Every column has
+// `stride` weights (the most common count): a column with fewer reads zero
+// weights past its own (adding a zero product to a sum of non-negative ones
+// changes nothing); a column with more adds the rest afterwards, in order,
+// which is the same sum.
+struct Columns {
+  struct More {
+    int x, first;
+    std::vector<float> weights;
+  };
+  std::vector<int> first;  // counted from `from`
+  std::vector<float> weights;
+  std::vector<More> more;
+  int stride = 1;
+  int from = 0, to = 0;  // the source columns any tap reads
+};
+
+Columns Across(int src, int dst, int start, int length) {
+  const auto taps = Filter(src, dst);
+  Columns c;
+  std::vector<int> counts;
+  c.from = taps[static_cast<std::size_t>(start)].first;
+  for (int i = start; i < start + length; ++i) {
+    const Tap& t = taps[static_cast<std::size_t>(i)];
+    const int n = static_cast<int>(t.weights.size());
+    if (static_cast<int>(counts.size()) <= n) counts.resize(static_cast<std::size_t>(n) + 1);
+    ++counts[static_cast<std::size_t>(n)];
+    c.from = std::min(c.from, t.first);
+    c.to = std::max(c.to, t.first + n);
+  }
+  c.stride = static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+  c.weights.assign(static_cast<std::size_t>(length) * c.stride, 0.0f);
+  for (int i = 0; i < length; ++i) {
+    const Tap& t = taps[static_cast<std::size_t>(start + i)];
+    c.first.push_back(t.first - c.from);
+    const auto kept = t.weights.begin() + std::min<std::ptrdiff_t>(c.stride, std::ssize(t.weights));
+    std::copy(t.weights.begin(), kept, c.weights.begin() + static_cast<std::ptrdiff_t>(i) * c.stride);
+    if (kept != t.weights.end()) c.more.push_back({i, t.first - c.from + c.stride, std::vector<float>(kept, t.weights.end())});
+  }
+  return c;
+}
+
+template <int N>
+void Sum(const Pixel* in, const Columns& fx, Pixel* out, int w) {
+  const float* k = fx.weights.data();
+  for (int x = 0; x < w; ++x, k += N) {
+    const Pixel* s = in + fx.first[static_cast<std::size_t>(x)];
+    Lanes acc = s[0].v * k[0];
+    for (int j = 1; j < N; ++j) acc += s[j].v * k[j];
+    out[x].v = acc;
+  }
+}
+
+// One row across: out[x] is the weighted sum of premultiplied source pixels.
+void Sum(const Pixel* in, const Columns& fx, Pixel* out, int w) {
+  switch (fx.stride) {
+    case 1: Sum<1>(in, fx, out, w); break;
+    case 2: Sum<2>(in, fx, out, w); break;
+    case 3: Sum<3>(in, fx, out, w); break;
+    default: {
+      const float* k = fx.weights.data();
+      for (int x = 0; x < w; ++x, k += fx.stride) {
+        const Pixel* s = in + fx.first[static_cast<std::size_t>(x)];
+        Lanes acc = s[0].v * k[0];
+        for (int j = 1; j < fx.stride; ++j) acc += s[j].v * k[j];
+        out[x].v = acc;
+      }
+    }
+  }
+  for (const Columns::More& m : fx.more) {
+    Lanes acc = out[m.x].v;
+    for (std::size_t j = 0; j < m.weights.size(); ++j) acc += in[static_cast<std::size_t>(m.first) + j].v * m.weights[j];
+    out[m.x].v = acc;
+  }
+}
+
+// std::clamp(v, 0, 1) in each lane (never NaN here; a -0 may stay -0 or
+// become 0, the same byte either way).
+inline Lanes Clamped(Lanes v) {
+#ifdef __SSE2__
+  return reinterpret_cast<Lanes>(_mm_min_ps(_mm_max_ps(reinterpret_cast<__m128>(v), _mm_setzero_ps()),
+                                            _mm_set1_ps(1.0f)));
+#else
+  const Lanes zero{0.0f, 0.0f, 0.0f, 0.0f}, one{1.0f, 1.0f, 1.0f, 1.0f};
+  v = reinterpret_cast<Lanes>(reinterpret_cast<IntLanes>(v) & ~(v < zero));
+  const IntLanes over = v > one;
+  return reinterpret_cast<Lanes>((reinterpret_cast<IntLanes>(v) & ~over) | (reinterpret_cast<IntLanes>(one) & over));
+#endif
+}
+
+// Straight alpha back from premultiplied, each lane as the byte it becomes:
+// clamped to [0, 1], scaled and rounded half up. A pixel all but transparent
+// has no colour; an opaque one needs no division (by one).
+inline IntLanes Bytes(Lanes c) {
+  const float a = c[3];
+  if (a != 1.0f) {
+    const IntLanes keep = Lanes{a, a, a, a} > Lanes{1e-6f, 1e-6f, 1e-6f, -1.0f};
+    c = reinterpret_cast<Lanes>(reinterpret_cast<IntLanes>(c / Lanes{a, a, a, 1.0f}) & keep);
+  }
+  return __builtin_convertvector(Clamped(c) * 255.0f + 0.5f, IntLanes);
+}
+
+// Writes w pixels, pixel(x) giving each one's premultiplied lanes.
+template <typename F>
+inline void WriteLine(std::uint32_t* line, int w, F&& pixel) {
+  int x = 0;
+#ifdef __SSE2__
+  for (; x + 4 <= w; x += 4) {
+    const __m128i lo = _mm_packs_epi32(reinterpret_cast<__m128i>(Bytes(pixel(x))),
+                                       reinterpret_cast<__m128i>(Bytes(pixel(x + 1))));
+    const __m128i hi = _mm_packs_epi32(reinterpret_cast<__m128i>(Bytes(pixel(x + 2))),
+                                       reinterpret_cast<__m128i>(Bytes(pixel(x + 3))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; x < w; ++x) {
+    const IntLanes b = Bytes(pixel(x));
+    line[x] = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+              static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+  }
+}
 
 }  // namespace
 
 void Resample(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
               int pitch) {
-  const int sh = part.h;
   static const auto unit = [] {
     std::array<float, 256> t{};
     for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = static_cast<float>(v) / 255.0f;
     return t;
   }();
-  auto fx = Filter(part.w, dw), fy = Filter(sh, dh);
-  fx.erase(fx.begin() + window.x + window.w, fx.end());
-  fx.erase(fx.begin(), fx.begin() + window.x);
+  if (window.w <= 0 || window.h <= 0) return;
+  const Columns fx = Across(part.w, dw, window.x, window.w);
+  auto fy = Filter(part.h, dh);
   fy.erase(fy.begin() + window.y + window.h, fy.end());
   fy.erase(fy.begin(), fy.begin() + window.y);
-  dw = window.w;
-  dh = window.h;
-  // Across: premultiplied as it is read, one row of the part at a time,
-  // each row when the first output row needs it. Output rows read rising
-  // spans of rows, so a ring of the widest span holds every row in use.
+  const int w = window.w;
+  // Each source row is premultiplied once, the columns the window reads,
+  // lanes in the order of the bytes written (B, G, R, A); zeros after them
+  // for the padded taps to read.
+  const int columns = fx.to - fx.from;
+  std::vector<Pixel> pre(static_cast<std::size_t>(columns + fx.stride));
+  // Across: one row of the part at a time, each row when the first output
+  // row needs it. Output rows read rising spans of rows, so a ring of the
+  // widest span holds every row in use.
   std::size_t span = 1;
   for (const Tap& t : fy) span = std::max(span, t.weights.size());
-  const std::size_t ring = span + 1, rowFloats = static_cast<std::size_t>(dw) * 4;
-  std::vector<float> rows(ring * rowFloats);
-  int ready = fy.empty() ? 0 : fy.front().first;  // rows before `ready` have been filtered (or are not needed)
+  const std::size_t ring = span + 1;
+  std::vector<Pixel> rows(ring * static_cast<std::size_t>(w));
   auto filterRow = [&](int y) {
-    const std::uint8_t* src = source.Row(part.y + y) + static_cast<std::size_t>(part.x) * 4;
-    float* out = &rows[(static_cast<std::size_t>(y) % ring) * rowFloats];
-    for (int x = 0; x < dw; ++x) {
-      const Tap& t = fx[static_cast<std::size_t>(x)];
-      float acc[4] = {0, 0, 0, 0};
-      const std::uint8_t* p = src + static_cast<std::size_t>(t.first) * 4;
-      for (std::size_t k = 0; k < t.weights.size(); ++k, p += 4) {
-        const float a = unit[p[3]], w = t.weights[k];
-        acc[0] += unit[p[0]] * a * w;
-        acc[1] += unit[p[1]] * a * w;
-        acc[2] += unit[p[2]] * a * w;
-        acc[3] += a * w;
-      }
-      std::copy(acc, acc + 4, out + static_cast<std::size_t>(x) * 4);
+    const std::uint8_t* p = source.Row(part.y + y) + (static_cast<std::size_t>(part.x) + fx.from) * 4;
+    for (int i = 0; i < columns; ++i, p += 4) {
+      const float a = unit[p[3]];
+      pre[static_cast<std::size_t>(i)].v = Lanes{unit[p[2]], unit[p[1]], unit[p[0]], 1.0f} * a;
     }
+    Sum(pre.data(), fx, &rows[(static_cast<std::size_t>(y) % ring) * w], w);
   };
-  // Down: whole rows weighted and summed, then back to straight alpha.
-  std::vector<float> acc(rowFloats);
-  for (int y = 0; y < dh; ++y) {
+  auto row = [&](int y) { return &rows[(static_cast<std::size_t>(y) % ring) * w]; };
+  // Down: the rows a pixel reads weighted and summed, then back to straight alpha.
+  int ready = fy.front().first;  // rows before `ready` have been filtered (or are not needed)
+  for (int y = 0; y < window.h; ++y) {
     const Tap& t = fy[static_cast<std::size_t>(y)];
-    const int last = t.first + static_cast<int>(t.weights.size());
-    for (; ready < last; ++ready) filterRow(ready);
-    std::fill(acc.begin(), acc.end(), 0.0f);
-    for (std::size_t k = 0; k < t.weights.size(); ++k) {
-      const float* row = &rows[((t.first + k) % ring) * rowFloats];
-      const float w = t.weights[k];
-      for (std::size_t i = 0; i < acc.size(); ++i) acc[i] += row[i] * w;
-    }
-    auto* line = reinterpret_cast<Uint32*>(to + static_cast<std::size_t>(y) * pitch);
-    for (int x = 0; x < dw; ++x) {
-      const float* c = &acc[static_cast<std::size_t>(x) * 4];
-      float a = c[3];
-      Uint32 r = 0, g = 0, b = 0;
-      if (a == 1.0f) {  // opaque (most of a background): dividing by one changes nothing
-        r = To8(c[0]);
-        g = To8(c[1]);
-        b = To8(c[2]);
-      } else if (a > 1e-6f) {
-        r = To8(c[0] / a);
-        g = To8(c[1] / a);
-        b = To8(c[2] / a);
-      }
-      line[x] = (static_cast<Uint32>(To8(a)) << 24) | (r << 16) | (g << 8) | b;
+    const int n = static_cast<int>(t.weights.size());
+    for (; ready < t.first + n; ++ready) filterRow(ready);
+    const float* k = t.weights.data();
+    auto* line = reinterpret_cast<std::uint32_t*>(to + static_cast<std::size_t>(y) * pitch);
+    const Pixel* r0 = row(t.first);
+    if (n == 1 && k[0] == 1.0f) {  // a row of its own: times one changes nothing
+      WriteLine(line, w, [&](int x) { return r0[x].v; });
+    } else if (n == 2) {
+      const Pixel* r1 = row(t.first + 1);
+      const float k0 = k[0], k1 = k[1];
+      WriteLine(line, w, [&](int x) { return r0[x].v * k0 + r1[x].v * k1; });
+    } else {
+      WriteLine(line, w, [&](int x) {
+        Lanes acc = r0[x].v * k[0];
+        for (int j = 1; j < n; ++j) acc += row(t.first + j)[x].v * k[j];
+        return acc;
+      });
     }
   }
 }

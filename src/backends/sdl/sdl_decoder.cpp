@@ -10,10 +10,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <new>
 #include <vector>
+#ifndef __EMSCRIPTEN__
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
 
 namespace hj {
 
@@ -74,6 +80,201 @@ std::shared_ptr<ImageData> SdlDecoder::DecodeImage(const std::string& file) {
     return nullptr;
   }
   return std::make_shared<ImageData>(static_cast<int>(w), static_cast<int>(h), std::move(rgba));
+}
+
+namespace {
+// libpng's row reader set up to give, row by row, the bytes the simplified
+// reader gives as PNG_FORMAT_RGBA: the same transforms in the same order
+// (expand palette, low depths and tRNS; grey to RGB; 16-bit input taken as
+// linear light unless the file says otherwise, scaled to 8 bits; opaque
+// alpha added; output in sRGB). Interlaced files need every pass before a
+// row is whole: those are left to the whole decode.
+class PngRowReader {
+ public:
+  static std::unique_ptr<PngRowReader> Open(const std::string& file, int width, int height) {
+    std::unique_ptr<PngRowReader> r(new PngRowReader);
+    r->file_ = std::fopen(file.c_str(), "rb");
+    if (!r->file_) return nullptr;
+    // Messages stay quiet, as the simplified reader's do; a fault jumps back.
+    r->png_ = png_create_read_struct(
+        PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+        [](png_structp, png_const_charp) {});
+    if (!r->png_) return nullptr;
+    r->info_ = png_create_info_struct(r->png_);
+    if (!r->info_ || !r->Begin(width, height)) return nullptr;
+    return r;
+  }
+  ~PngRowReader() {
+    if (png_) png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr);
+    if (file_) std::fclose(file_);
+  }
+  PngRowReader(const PngRowReader&) = delete;
+  PngRowReader& operator=(const PngRowReader&) = delete;
+
+  // The next row into `into` (width × 4 bytes); false from the first fault on.
+  bool Next(std::uint8_t* into) {
+    if (failed_) return false;
+    if (setjmp(png_jmpbuf(png_))) {
+      failed_ = true;
+      return false;
+    }
+    png_read_row(png_, into, nullptr);
+    return true;
+  }
+
+ private:
+  PngRowReader() = default;
+
+  bool Begin(int width, int height) {
+    if (setjmp(png_jmpbuf(png_))) return false;
+    png_init_io(png_, file_);
+    png_set_benign_errors(png_, 1);
+    png_read_info(png_, info_);
+    if (png_get_image_width(png_, info_) != static_cast<png_uint_32>(width) ||
+        png_get_image_height(png_, info_) != static_cast<png_uint_32>(height) ||
+        png_get_interlace_type(png_, info_) != PNG_INTERLACE_NONE)
+      return false;
+    const int colour = png_get_color_type(png_, info_), depth = png_get_bit_depth(png_, info_);
+    png_bytep trans = nullptr;
+    int numTrans = 0;
+    png_color_16p transColour = nullptr;
+    const bool hasTrans = png_get_tRNS(png_, info_, &trans, &numTrans, &transColour) != 0 && numTrans > 0;
+    const bool alpha = (colour & PNG_COLOR_MASK_ALPHA) != 0 || hasTrans;
+    png_set_expand(png_);
+    if ((colour & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png_);
+    png_set_alpha_mode_fixed(png_, PNG_ALPHA_PNG, depth == 16 ? PNG_GAMMA_LINEAR : PNG_DEFAULT_sRGB);
+    if (depth == 16) png_set_scale_16(png_);
+    if (!alpha) png_set_add_alpha(png_, 255, PNG_FILLER_AFTER);
+    png_set_alpha_mode_fixed(png_, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    // What the simplified reader still reads of the chunks after this point.
+    static const png_byte kUsed[] = {'b', 'K', 'G', 'D', 0, 'c', 'H', 'R', 'M', 0, 'g', 'A', 'M', 'A', 0,
+                                     'i', 'C', 'C', 'P', 0, 's', 'B', 'I', 'T', 0, 's', 'R', 'G', 'B', 0};
+    png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_AS_DEFAULT, kUsed, static_cast<int>(sizeof kUsed / 5));
+    if (png_set_interlace_handling(png_) != 1) return false;
+    png_read_update_info(png_, info_);
+    return png_get_color_type(png_, info_) == PNG_COLOR_TYPE_RGB_ALPHA && png_get_bit_depth(png_, info_) == 8 &&
+           png_get_rowbytes(png_, info_) == static_cast<std::size_t>(width) * 4;
+  }
+
+  std::FILE* file_ = nullptr;
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+  bool failed_ = false;
+};
+
+// Rows handed out as asked, decoded on the caller's thread.
+class InlineRows : public PixelRows {
+ public:
+  InlineRows(std::unique_ptr<PngRowReader> reader, int width, int height)
+      : reader_(std::move(reader)), height_(height), row_(static_cast<std::size_t>(width) * 4) {}
+  const std::uint8_t* Row(int y) override {
+    while (ok_ && next_ <= y && next_ < height_) {
+      ok_ = reader_->Next(row_.data());
+      ++next_;
+    }
+    if (!ok_) std::fill(row_.begin(), row_.end(), 0);
+    return row_.data();
+  }
+  bool Finish() override {
+    Row(height_ - 1);
+    return ok_;
+  }
+
+ private:
+  std::unique_ptr<PngRowReader> reader_;
+  int height_;
+  int next_ = 0;
+  bool ok_ = true;
+  std::vector<std::uint8_t> row_;
+};
+
+#ifndef __EMSCRIPTEN__
+// Rows decoded on a thread of their own, at most kAhead rows before the one
+// the reader holds, so decoding and what is done with the rows overlap.
+class ThreadedRows : public PixelRows {
+ public:
+  static constexpr int kAhead = 16;
+  ThreadedRows(std::unique_ptr<PngRowReader> reader, int width, int height)
+      : reader_(std::move(reader)), height_(height), rowBytes_(static_cast<std::size_t>(width) * 4),
+        ring_(rowBytes_ * kAhead), blank_(rowBytes_) {
+    worker_ = std::thread([this] { Decode(); });
+  }
+  ~ThreadedRows() override {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+  }
+  ThreadedRows(const ThreadedRows&) = delete;
+  ThreadedRows& operator=(const ThreadedRows&) = delete;
+
+  const std::uint8_t* Row(int y) override {
+    std::unique_lock lock(mutex_);
+    held_ = y;  // rows before y may be written over now
+    wake_.notify_all();
+    wake_.wait(lock, [&] { return decoded_ > y || failed_ || decoded_ == height_; });
+    if (failed_ || y >= height_) return blank_.data();
+    return &ring_[static_cast<std::size_t>(y % kAhead) * rowBytes_];
+  }
+  bool Finish() override {
+    std::unique_lock lock(mutex_);
+    held_ = height_;
+    wake_.notify_all();
+    wake_.wait(lock, [&] { return decoded_ == height_ || failed_; });
+    return !failed_;
+  }
+
+ private:
+  void Decode() {
+    std::vector<std::uint8_t> spare(rowBytes_);
+    for (int y = 0; y < height_; ++y) {
+      std::uint8_t* into;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return stop_ || y < held_ + kAhead; });
+        if (stop_) return;
+        // Rows no one will ask for are only checked.
+        into = y < held_ ? spare.data() : &ring_[static_cast<std::size_t>(y % kAhead) * rowBytes_];
+      }
+      const bool ok = reader_->Next(into);
+      {
+        std::lock_guard lock(mutex_);
+        if (ok) decoded_ = y + 1;
+        else failed_ = true;
+      }
+      wake_.notify_all();
+      if (!ok) return;
+    }
+  }
+
+  std::unique_ptr<PngRowReader> reader_;
+  const int height_;
+  const std::size_t rowBytes_;
+  std::vector<std::uint8_t> ring_, blank_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  int held_ = 0;     // the row the reader holds; those before it are free
+  int decoded_ = 0;  // rows [0, decoded_) are decoded
+  bool failed_ = false, stop_ = false;
+  std::thread worker_;
+};
+#endif
+}  // namespace
+
+std::unique_ptr<PixelRows> SdlDecoder::OpenImageRows(const std::string& file, int width, int height) {
+  try {
+    auto reader = PngRowReader::Open(file, width, height);
+    if (!reader) return nullptr;
+#ifndef __EMSCRIPTEN__
+    if (threads_) return std::make_unique<ThreadedRows>(std::move(reader), width, height);
+#endif
+    return std::make_unique<InlineRows>(std::move(reader), width, height);
+  } catch (const std::exception&) {  // no memory or no thread: decoded whole instead
+    return nullptr;
+  }
 }
 
 namespace {

@@ -24,9 +24,15 @@ class SdlDecoder : public ResourceDecoder {
   std::shared_ptr<ImageData> DecodeImage(const std::string& file) override;
   // The header's size, within the caps.
   bool ReadImageSize(const std::string& file, int& width, int& height) override;
+  // Rows as DecodeImage gives them, decoded on a thread of their own a few
+  // rows ahead of the reader (natively, unless told not to; the web page
+  // has no threads) or as they are asked for. Not for interlaced files.
+  std::unique_ptr<PixelRows> OpenImageRows(const std::string& file, int width, int height) override;
+  void DecodeRowsAhead(bool on) { threads_ = on; }
   std::shared_ptr<AudioClip> DecodeAudio(const std::string& file, const std::string& storePath) override;
 
  private:
+  bool threads_ = true;
   static std::shared_ptr<AudioClip> Decode(const std::string& file, const std::string& storePath);
 };
 
