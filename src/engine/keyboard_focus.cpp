@@ -128,20 +128,33 @@ std::optional<float> DirectionalCost(const Rect& a, const Rect& b, Key arrow) {
   const float acx = a.x + a.width / 2, acy = a.y + a.height / 2;
   const float bcx = b.x + b.width / 2, bcy = b.y + b.height / 2;
   float along = 0, side = 0, offset = 0;
+  float beyond = -1;  // how far b's middle lies past a's top or bottom edge
   auto gap = [](float a0, float a1, float b0, float b1) { return std::max(0.0f, std::max(b0 - a1, a0 - b1)); };
   switch (arrow) {
     case Key::Right: along = bcx - acx; side = gap(a.y, a.y + a.height, b.y, b.y + b.height); offset = bcy - acy; break;
     case Key::Left: along = acx - bcx; side = gap(a.y, a.y + a.height, b.y, b.y + b.height); offset = bcy - acy; break;
-    case Key::Down: along = bcy - acy; side = gap(a.x, a.x + a.width, b.x, b.x + b.width); offset = bcx - acx; break;
-    case Key::Up: along = acy - bcy; side = gap(a.x, a.x + a.width, b.x, b.x + b.width); offset = bcx - acx; break;
+    case Key::Down:
+      along = bcy - acy, side = gap(a.x, a.x + a.width, b.x, b.x + b.width), offset = bcx - acx;
+      beyond = bcy - (a.y + a.height);
+      break;
+    case Key::Up:
+      along = acy - bcy, side = gap(a.x, a.x + a.width, b.x, b.x + b.width), offset = bcx - acx;
+      beyond = a.y - bcy;
+      break;
     default: return std::nullopt;
   }
   if (along <= 1) return std::nullopt;
   // First what lies level with it (their sides overlap), then what lies
   // within the quarter turned that way; within each, the nearer and the
-  // more in line. Further off to the side is not that way at all.
-  if (side > 0 && std::abs(offset) > along) return std::nullopt;
-  const float tier = side <= 0 ? 0 : 1e5f;
+  // more in line. When neither holds anything, Up and Down take the nearest
+  // thing whose middle lies past a's top or bottom edge, however far to the
+  // side, as a line above or below does in a text: a corner's back button
+  // over a board's top row, the short last row of a board. A thing only a
+  // little higher in the same row is not above it; and Left and Right keep
+  // to the quarter (a corner's button is not "left" of the bottom row).
+  float tier = 0;
+  if (side > 0) tier = std::abs(offset) <= along ? 1e5f : beyond > 0 ? 2e5f : -1;
+  if (tier < 0) return std::nullopt;
   return tier + along + 3 * side + 0.5f * std::abs(offset);
 }
 
@@ -378,6 +391,24 @@ bool KeyboardFocus::ArrivedAt(int guiId, const std::string& texturePath) const {
          current_->texturePath == texturePath;
 }
 
+int KeyboardFocus::ArrowStep(const std::vector<FocusTarget>& targets, int at, Key arrow) {
+  if (at < 0 || at >= static_cast<int>(targets.size())) return -1;
+  int best = -1;
+  float bestCost = 0;
+  for (int i = 0; i < static_cast<int>(targets.size()); ++i) {
+    if (i == at) continue;
+    // A scrolling board is entered where it shows.
+    if (targets[i].scrollGroup >= 0 && targets[i].scrollGroup != targets[at].scrollGroup && !targets[i].tappable)
+      continue;
+    auto cost = DirectionalCost(targets[at].rect, targets[i].rect, arrow);
+    if (cost && (best < 0 || *cost < bestCost)) {
+      best = i;
+      bestCost = *cost;
+    }
+  }
+  return best;
+}
+
 std::optional<Vector2> KeyboardFocus::TakeKeys(const Keys& keys) {
   if (!keys.any()) return std::nullopt;
   auto targets = Targets();
@@ -401,20 +432,7 @@ std::optional<Vector2> KeyboardFocus::TakeKeys(const Keys& keys) {
   if (keys.tab) {
     current_ = targets[(at + (keys.backwards ? n - 1 : 1)) % n];
   } else if (keys.arrow != Key::None) {
-    int best = -1;
-    float bestCost = 0;
-    for (int i = 0; i < n; ++i) {
-      if (i == at) continue;
-      // A scrolling board is entered where it shows.
-      if (targets[i].scrollGroup >= 0 && targets[i].scrollGroup != targets[at].scrollGroup && !targets[i].tappable)
-        continue;
-      auto cost = DirectionalCost(targets[at].rect, targets[i].rect, keys.arrow);
-      if (cost && (best < 0 || *cost < bestCost)) {
-        best = i;
-        bestCost = *cost;
-      }
-    }
-    if (best >= 0) current_ = targets[best];
+    if (int to = ArrowStep(targets, at, keys.arrow); to >= 0) current_ = targets[to];
   } else if (keys.press) {
     // An item still on its way into view is pressed once it is there.
     if (!targets[at].tappable) return std::nullopt;

@@ -72,6 +72,9 @@ class KeyboardFocus {
   const FocusTarget* focused() const { return shown_ && current_ ? &*current_ : nullptr; }
   // Every pressable thing a tap at its centre reaches now, in Tab order.
   std::vector<FocusTarget> Targets();
+  // Where an arrow key takes the ring from targets[at]: an index into
+  // targets, or -1 when nothing lies that way.
+  static int ArrowStep(const std::vector<FocusTarget>& targets, int at, Key arrow);
 
  private:
   int Find(const std::vector<FocusTarget>& targets, const FocusTarget& t) const;

@@ -8,14 +8,11 @@
 #include <set>
 
 #include "core/shared_state_dump.h"
-#include "engine/button_binding.h"
-#include "engine/layout.h"
 #include "platform/audio_source.h"
-#include "platform/physics.h"
 #include "platform/process_state.h"
 #include "platform/random.h"
-#include "platform/ui.h"
 #include "support/test_world.h"
+#include "pressable.h"
 #include "walk.h"
 
 namespace hj::test {
@@ -41,32 +38,6 @@ void PressKey(World& w, Key k) {
   w.QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(k)});
   w.QueueInput({InputEvent::Kind::KeyUp, 0, 0, static_cast<int>(k)});
   w.Frame();
-}
-
-std::string Describe(const FocusTarget& t) {
-  return t.kind == FocusTarget::Kind::GuiButton ? "GUI button " + std::to_string(t.index) : t.name;
-}
-
-// The pressable things a scene shows when it has started, found from the
-// objects themselves: bound buttons, GUI buttons, focusable colliders.
-std::set<std::string> Pressable(World& w) {
-  std::set<std::string> out;
-  const int sw = w.device().ScreenWidth(), sh = w.device().ScreenHeight();
-  for (const auto& o : w.objects()) {
-    if (!o->activeInTree()) continue;
-    if (auto* b = o->Get<Button>(); b && b->isLive() && b->touchable) {
-      const ButtonBinding* binding = ButtonBinding::Get(*b);
-      const Rect r = UiRect(*o, sw, sh);
-      const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
-      const bool wholeScreen = r.x <= 0 && r.y <= 0 && r.x + r.width >= sw && r.y + r.height >= sh;
-      if (binding && !binding->calls.empty() && !wholeScreen && cx >= 0 && cy >= 0 && cx < sw && cy < sh)
-        out.insert(o->name());
-    }
-    if (auto* c = o->Get<Collider>(); c && c->isLive() && c->focusable) out.insert(o->name());
-  }
-  for (const auto& b : w.lastGuiButtons()) out.insert("GUI button " + std::to_string(b.id));
-  for (const auto& b : w.lastGuiButtonsOutOfView()) out.insert("GUI button " + std::to_string(b.id));
-  return out;
 }
 
 // The bundled scenes by name, one test each, so they run side by side.

@@ -93,6 +93,45 @@ TEST_F(KeyboardFocusTest, ArrowsGoToTheNearestThingThatWayAndStopAtTheEdge) {
   }
 }
 
+// A corner button over a row that lies far to its right (one of the row a
+// little higher than the others), and a button at the foot below the corner.
+TEST(KeyboardFocusArrows, UpFromARowOffToTheSideReachesTheCornerButLeftFromTheFootDoesNot) {
+  RegisterProbe(Registry());
+  TestWorld tw;
+  tw.LoadScenes({{"R", R"({"objects": [{"name": "P", "components": [{"type": "Probe"}]},)" + ButtonJson("Corner", 60, 40, 1) +
+                           "," + ButtonJson("R1", 300, 150, 1) + "," + ButtonJson("R2", 450, 148, 1) + "," +
+                           ButtonJson("R3", 600, 150, 1) + "," + ButtonJson("Foot", 120, 400, 1) + "]}"}});
+  tw.Frames(1);
+  auto key = [&](hj::Key k) {
+    tw.world().QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(k)});
+    tw.Frames(1);
+    tw.world().QueueInput({InputEvent::Kind::KeyUp, 0, 0, static_cast<int>(k)});
+    tw.Frames(1);
+  };
+  auto focused = [&] {
+    const FocusTarget* f = tw.world().focus().focused();
+    return f ? f->name : "";
+  };
+  key(Key::Tab);
+  ASSERT_EQ(focused(), "Corner");
+  struct Step {
+    int tabs;  // Tabs first, in reading order Corner, R1, R2, R3, Foot
+    hj::Key arrow;
+    const char* to;
+  };
+  for (const Step& s : {Step{3, Key::Up, "Corner"},  // R3: R2, 2 px higher, is not above it
+                        Step{2, Key::Up, "Corner"},  // R2: R1 and R3 are not above it
+                        Step{1, Key::Up, "Corner"},  // R1
+                        Step{1, Key::Right, "R2"}, Step{0, Key::Right, "R3"}, Step{0, Key::Right, "R3"},
+                        Step{1, Key::Left, "Foot"},  // Foot: the corner is above, not to the left
+                        Step{0, Key::Up, "Corner"}, Step{0, Key::Down, "Foot"}}) {
+    for (int i = 0; i < s.tabs; ++i) key(Key::Tab);
+    const std::string from = focused();
+    key(s.arrow);
+    EXPECT_EQ(focused(), s.to) << KeyName(s.arrow) << " from " << from;
+  }
+}
+
 TEST_F(KeyboardFocusTest, EnterAndSpacePressTheFocusedButtonAsATapWould) {
   Key(Key::Return);  // only shows the ring
   int before = Counter();
