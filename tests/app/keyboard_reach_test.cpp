@@ -28,11 +28,12 @@ struct Case {
   std::string scene;
   int category = -1;  // the board's category, where the scene reads one
   int width = 800, height = 480;
+  std::string opened;  // an object tapped, or "Escape" pressed, before the walk: a question over the scene
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.scene << (c.category >= 0 ? " category " + std::to_string(c.category) : "") << " at " << c.width << "x"
-      << c.height;
+  *os << c.scene << (c.category >= 0 ? " category " + std::to_string(c.category) : "")
+      << (c.opened.empty() ? "" : " after " + c.opened) << " at " << c.width << "x" << c.height;
 }
 
 constexpr Key kArrows[] = {Key::Up, Key::Down, Key::Left, Key::Right};
@@ -90,6 +91,12 @@ class KeyboardReach : public ::testing::TestWithParam<Case> {
     tw = std::make_unique<TestWorld>(GetParam().width, GetParam().height);
     ASSERT_TRUE(tw->LoadBundled(GetParam().scene));
     tw->Frames(3);
+    if (GetParam().opened == "Escape") {
+      tw->PressBack();
+    } else if (!GetParam().opened.empty()) {
+      tw->TapObject(GetParam().opened);
+    }
+    tw->Frames(GetParam().opened.empty() ? 0 : 60);  // a panel slides in
   }
   void TearDown() override {
     tw.reset();
@@ -124,8 +131,15 @@ class KeyboardReach : public ::testing::TestWithParam<Case> {
 };
 
 TEST_P(KeyboardReach, TabGoesRoundEveryPressableThingAndTheArrowsReachEachAndComeBack) {
-  const std::set<std::string> pressable = Pressable(tw->world());
-  Press(Key::Tab);  // shows the ring where it starts
+  // With a question open, what it offers (what lies under its backdrop is
+  // out of reach); else everything the scene's objects offer.
+  std::set<std::string> pressable = Pressable(tw->world());
+  if (!GetParam().opened.empty()) {
+    pressable.clear();
+    for (const auto& t : tw->world().focus().Targets()) pressable.insert(Describe(t));
+    ASSERT_LT(pressable.size(), Pressable(tw->world()).size()) << "no question covers the scene";
+  }
+  if (!Focused()) Press(Key::Tab);  // shows the ring where it starts (the Back key shows it too)
   ASSERT_TRUE(Focused());
   const FocusTarget first = *Focused();
 
@@ -196,9 +210,13 @@ std::vector<Case> Cases() {
   const std::vector<std::pair<int, int>> sizes = {{800, 480}, {1280, 720}, {2340, 1080}, {600, 900}, {640, 400}};
   std::vector<Case> out;
   for (const auto& [w, h] : sizes) {
-    for (const auto& scene : BundledScenes()) out.push_back({scene, -1, w, h});
+    for (const auto& scene : BundledScenes()) out.push_back({scene, -1, w, h, ""});
     // The board's other shapes: no play-all button, and rows that scroll.
-    for (int category : {7, 11}) out.push_back({"MainScene", category, w, h});
+    for (int category : {7, 11}) out.push_back({"MainScene", category, w, h, ""});
+    // The questions over a scene: leaving the app, and the grown-ups' gate before an address.
+    out.push_back({"HomeScene", -1, w, h, "Escape"});
+    out.push_back({"ShellDemoScene", -1, w, h, "Escape"});
+    out.push_back({"HomeScene", -1, w, h, "StoreLink"});
   }
   return out;
 }
@@ -207,6 +225,7 @@ INSTANTIATE_TEST_SUITE_P(ScenesAndSizes, KeyboardReach, ::testing::ValuesIn(Case
                          [](const ::testing::TestParamInfo<Case>& p) {
                            std::string n = p.param.scene;
                            if (p.param.category >= 0) n += "_category" + std::to_string(p.param.category);
+                           if (!p.param.opened.empty()) n += "_after" + p.param.opened;
                            return n + "_" + std::to_string(p.param.width) + "x" + std::to_string(p.param.height);
                          });
 
