@@ -437,8 +437,95 @@ TEST(Canvas, CopiesOfPicturesNotDrawnStayWithinABudget) {
     l.commands[0].texture = held.back();
     canvas.Draw(l);
   }
-  EXPECT_LE(canvas.cachedPictureBytes(), (8u << 20) + (1u << 20) + 64u * 64 * 4);
+  EXPECT_EQ(canvas.idleBudget(), 64u * 64 * 4 * 3 / 2);  // one and a half screens
+  EXPECT_LE(canvas.cachedPictureBytes(), canvas.idleBudget() + 64u * 64 * 4);
   EXPECT_EQ(At(canvas.surface(), 32, 32) & 0xFF, 249u);  // the last one's blue, 39/40, was drawn
+  // Texts not drawn count against the same budget.
+  l.commands[0].kind = DrawCommand::Kind::Text;
+  l.commands[0].fontSize = 20;
+  for (int i = 0; i < 40; ++i) {
+    l.commands[0].text = "Huruf " + std::to_string(i);
+    canvas.Draw(l);
+  }
+  EXPECT_LE(canvas.cachedPictureBytes() + canvas.cachedTextBytes(), canvas.idleBudget() + 64u * 64 * 4);
+  EXPECT_GE(canvas.cachedTexts(), 2u);  // the one shown and the last ones before it
+}
+
+TEST(Canvas, TheBudgetForCopiesFollowsTheScreensPixels) {
+  // Scenes with a full-screen background and a half-screen panel each: at
+  // every size the copies not drawn are held up to one and a half screens,
+  // so the last scene's background (one screen) stays and its panel (half a
+  // screen) beside it, and nothing older; no fixed number of bytes does
+  // that from a small phone to a 4K screen.
+  struct Case {
+    int w, h;
+  };
+  for (const Case s : {Case{64, 64}, Case{800, 480}, Case{1920, 1080}, Case{3840, 2160}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    const std::size_t screen = static_cast<std::size_t>(s.w) * s.h * 4;
+    SoftwareCanvas canvas(s.w, s.h);
+    EXPECT_EQ(canvas.idleBudget(), screen * 3 / 2);
+    std::vector<std::shared_ptr<Texture>> held;
+    DrawList l;
+    l.commands.resize(2);
+    for (auto& c : l.commands) c.kind = DrawCommand::Kind::Image;
+    l.commands[0].dst = {0, 0, static_cast<float>(s.w), static_cast<float>(s.h)};
+    l.commands[1].dst = {0, 0, static_cast<float>(s.w / 2), static_cast<float>(s.h)};
+    for (int i = 0; i < 4; ++i) {
+      for (auto& c : l.commands) {
+        held.push_back(NearlyOneColour(40, 30, Color{0, i / 4.0f, 1, 1}));
+        c.texture = held.back();
+      }
+      canvas.Draw(l);
+    }
+    // What the last scene drew and the scene before it, all at drawn size.
+    EXPECT_EQ(canvas.cachedPictures(), 4u);
+    EXPECT_EQ(canvas.cachedPictureBytes(), 2 * (screen + screen / 2));
+    // Then a scene of a panel alone: the copies of the scene before the last
+    // go, the last scene's stay.
+    l.commands.resize(1);
+    l.commands[0].dst = {0, 0, static_cast<float>(s.w / 2), static_cast<float>(s.h)};
+    held.push_back(NearlyOneColour(40, 30, Color{1, 0, 0, 1}));
+    l.commands[0].texture = held.back();
+    canvas.Draw(l);
+    EXPECT_EQ(canvas.cachedPictures(), 3u);
+    EXPECT_EQ(canvas.cachedPictureBytes(), screen / 2 + screen * 3 / 2);
+  }
+}
+
+TEST(Canvas, StepsOfAGrowingPictureOrTextGoAndItsLastSizeStays) {
+  // A picture and a text popping in (a new size each frame), then still:
+  // only the last size is kept; growing again, the steps come and go while
+  // the size it rested at stays for the end of the growth.
+  SoftwareCanvas canvas(400, 300);
+  auto picture = NearlyOneColour(64, 64, Color{0, 0.5f, 1, 1});
+  DrawList l;
+  l.commands.resize(2);
+  l.commands[0].kind = DrawCommand::Kind::Image;
+  l.commands[0].texture = picture;
+  l.commands[1].kind = DrawCommand::Kind::Text;
+  l.commands[1].text = "\xC3\x97";
+  l.commands[1].dst = {200, 0, 200, 300};
+  auto at = [&](int size) {
+    l.commands[0].dst = {0, 0, static_cast<float>(size), static_cast<float>(size)};
+    l.commands[1].fontSize = static_cast<float>(size) / 2;
+    canvas.Draw(l);
+  };
+  for (int size = 100; size <= 140; size += 4) at(size);
+  for (int i = 0; i < 10; ++i) at(140);
+  EXPECT_EQ(canvas.cachedPictures(), 1u);
+  EXPECT_EQ(canvas.cachedTexts(), 1u);
+  at(100);
+  at(104);
+  EXPECT_EQ(canvas.cachedPictures(), 2u) << "the step at 100 stayed, or the copy at 140 went";
+  EXPECT_EQ(canvas.cachedTexts(), 2u);
+  // Two sizes drawn in every frame are no steps: both stay.
+  l.commands.push_back(l.commands[0]);
+  l.commands.back().dst = {0, 150, 60, 60};
+  for (int i = 0; i < 5; ++i) {
+    at(140);
+    EXPECT_EQ(canvas.cachedPictures(), 2u);  // 140 and 60 (the step at 104 went when 60 was made)
+  }
 }
 
 TEST(Canvas, OnALargeScreenTheLastBackgroundAtItsDrawnSizeStays) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -19,12 +21,17 @@ constexpr int kPictureIdleFrames = 600;
 // of small pictures should not decode them all again.
 constexpr int kScaledIdleFrames = 600;
 constexpr int kTextIdleFrames = 120;
-// Copies of pictures not drawn in the last frame are kept up to 8 MiB or two
-// screens of pixels, whichever is more: a child hopping through scenes never
-// has every scene's art held, and on a large screen a background at its
-// drawn size still fits, so the way back to a board does not resample it.
-constexpr std::size_t kIdlePictureBytes = 8u << 20;
-constexpr std::size_t kIdleScreens = 2;
+// Copies of pictures and texts not drawn in this frame are kept up to one
+// and a half screens of pixels: a child hopping through scenes never has
+// every scene's art held, and what the last scene showed (a board's
+// background and its pictures come to 1.4 screens) still fits at every
+// size, so the way back to it neither decodes nor resamples. One screen is
+// too little: the board's pictures go and are decoded again (31 ms back to
+// the board at 800x480, 59 ms at 3840x2160).
+constexpr std::size_t kIdleHalfScreens = 3;
+// A copy shown for no more than this many frames before the picture (or
+// text) was drawn at another size is a step of a growing or shrinking one.
+constexpr int kStepFrames = 3;
 
 Uint8 To8(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -224,6 +231,7 @@ std::pair<SDL_Texture*, bool> SoftwareCanvas::ScaledFor(const std::shared_ptr<co
   if (!fileRows && !rgba) return {nullptr, false};
   if (rgba)
     if (auto t = UpdatedFrom(data, *rgba, key)) return *t;
+  DropSteps(data.get(), src);
   // Streaming: the software renderer hands out the texture's own pixels to
   // resample into.
   TexturePtrSdl t(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, window.w,
@@ -367,6 +375,7 @@ SoftwareCanvas::Painting SoftwareCanvas::Prepare(const DrawCommand& c) {
       TextKey key{p.text, p.px, p.bold, p.wrapWidth, p.align, (Uint32(rgb.r) << 16) | (Uint32(rgb.g) << 8) | rgb.b};
       auto it = texts_.find(key);
       if (it == texts_.end()) {
+        DropTextSteps(key);
         TextEntry e;
         if (auto s = text_.Render(p.text, p.px, p.bold, p.wrapWidth, p.align, rgb)) {
           e.texture.reset(SDL_CreateTextureFromSurface(renderer_.get(), s.get()));
@@ -520,6 +529,9 @@ void SoftwareCanvas::Draw(const DrawList& list) {
   next_.clear();
   next_.reserve(list.commands.size());
   for (const auto& c : list.commands) next_.push_back(Prepare(c));
+  // Before any new copy is made: a scene's first frame does not hold the
+  // last scene's copies beside its own.
+  TrimIdle(1);
 
   const SDL_Rect full{0, 0, target_->w, target_->h};
   const Uint8 clear[3] = {To8(list.clearColor.r), To8(list.clearColor.g), To8(list.clearColor.b)};
@@ -554,6 +566,24 @@ void SoftwareCanvas::Draw(const DrawList& list) {
   Prune();
 }
 
+void SoftwareCanvas::DropSteps(const ImageData* data, const SDL_Rect& src) {
+  constexpr int kLeast = std::numeric_limits<int>::min();
+  for (auto it = scaled_.lower_bound({data, src.x, src.y, src.w, src.h, kLeast, kLeast, kLeast, kLeast, kLeast, kLeast});
+       it != scaled_.end() && std::get<0>(it->first) == data && std::get<1>(it->first) == src.x &&
+       std::get<2>(it->first) == src.y && std::get<3>(it->first) == src.w && std::get<4>(it->first) == src.h;)
+    it = it->second.idle >= 1 && it->second.shown <= kStepFrames ? scaled_.erase(it) : std::next(it);
+}
+
+void SoftwareCanvas::DropTextSteps(const TextKey& key) {
+  const auto& [text, px, bold, wrap, align, rgb] = key;
+  for (auto it = texts_.lower_bound({text, std::numeric_limits<int>::min(), false, 0, 0, 0});
+       it != texts_.end() && std::get<0>(it->first) == text;) {
+    const auto& [_, opx, obold, owrap, oalign, orgb] = it->first;
+    const bool step = obold == bold && oalign == align && orgb == rgb && (opx != px || owrap != wrap);
+    it = step && it->second.idle >= 1 && it->second.shown <= kStepFrames ? texts_.erase(it) : std::next(it);
+  }
+}
+
 void SoftwareCanvas::Prune() {
   auto sweep = [](auto& cache, int limit) {
     for (auto it = cache.begin(); it != cache.end();) {
@@ -569,7 +599,12 @@ void SoftwareCanvas::Prune() {
   sweep(scaled_, kScaledIdleFrames);
   sweep(colours_, kScaledIdleFrames);
   sweep(texts_, kTextIdleFrames);
-  TrimIdlePictures();
+  // What this frame listed has idle 1 now.
+  for (auto& [_, e] : scaled_)
+    if (e.idle == 1) ++e.shown;
+  for (auto& [_, e] : texts_)
+    if (e.idle == 1) ++e.shown;
+  TrimIdle(2);
 }
 
 std::size_t SoftwareCanvas::TextureBytes(SDL_Texture* t) {
@@ -580,7 +615,13 @@ std::size_t SoftwareCanvas::TextureBytes(SDL_Texture* t) {
 
 std::size_t SoftwareCanvas::idleBudget() const {
   const std::size_t screen = target_ ? static_cast<std::size_t>(target_->w) * static_cast<std::size_t>(target_->h) * 4 : 0;
-  return std::max(kIdlePictureBytes, kIdleScreens * screen);
+  return kIdleHalfScreens * screen / 2;
+}
+
+std::size_t SoftwareCanvas::cachedTextBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [_, t] : texts_) bytes += TextureBytes(t.texture.get());
+  return bytes;
 }
 
 std::size_t SoftwareCanvas::cachedPictureBytes() const {
@@ -590,37 +631,32 @@ std::size_t SoftwareCanvas::cachedPictureBytes() const {
   return bytes;
 }
 
-void SoftwareCanvas::TrimIdlePictures() {
-  // After the sweep, what this frame drew has idle 1; the rest goes, the
-  // longest unused first, while the idle copies pass their budget.
+void SoftwareCanvas::TrimIdle(int least) {
+  // Copies idle `least` frames or more are not in this frame's list; they
+  // go, the longest unused first, while they pass their budget.
   struct Idle {
     int idle;
     std::size_t bytes;
-    bool scaled;
-    const void* picture;
-    ScaledKey key;
+    std::function<void()> drop;
   };
   std::vector<Idle> idle;
   std::size_t total = 0;
-  for (const auto& [k, p] : pictures_)
-    if (p.idle > 1) {
-      idle.push_back({p.idle, TextureBytes(p.texture.get()), false, k, {}});
-      total += idle.back().bytes;
-    }
-  for (const auto& [k, p] : scaled_)
-    if (p.idle > 1) {
-      idle.push_back({p.idle, TextureBytes(p.texture.get()), true, nullptr, k});
-      total += idle.back().bytes;
-    }
+  auto gather = [&](auto& cache) {
+    for (auto it = cache.begin(); it != cache.end(); ++it)
+      if (it->second.idle >= least) {
+        idle.push_back({it->second.idle, TextureBytes(it->second.texture.get()), [&cache, it] { cache.erase(it); }});
+        total += idle.back().bytes;
+      }
+  };
+  gather(pictures_);
+  gather(scaled_);
+  gather(texts_);
   if (total <= idleBudget()) return;
-  std::sort(idle.begin(), idle.end(), [](const Idle& a, const Idle& b) { return a.idle > b.idle; });
+  std::stable_sort(idle.begin(), idle.end(), [](const Idle& a, const Idle& b) { return a.idle > b.idle; });
   for (const auto& i : idle) {
     if (total <= idleBudget()) break;
     total -= i.bytes;
-    if (i.scaled)
-      scaled_.erase(i.key);
-    else
-      pictures_.erase(static_cast<const ImageData*>(i.picture));
+    i.drop();
   }
 }
 

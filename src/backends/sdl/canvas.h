@@ -61,7 +61,11 @@ class SoftwareCanvas {
   // cache's upkeep).
   std::size_t cachedPictures() const { return pictures_.size() + scaled_.size(); }
   std::size_t cachedPictureBytes() const;
-  // How many bytes of copies not drawn in the last frame are kept.
+  // Texts held, as rendered.
+  std::size_t cachedTexts() const { return texts_.size(); }
+  std::size_t cachedTextBytes() const;
+  // How many bytes of copies (pictures and texts) not drawn in a frame are
+  // kept: one and a half screens.
   std::size_t idleBudget() const;
 
  private:
@@ -88,6 +92,7 @@ class SoftwareCanvas {
     TexturePtrSdl texture;
     bool opaque = false;
     int idle = 0;
+    int shown = 0;  // frames it was listed in
   };
   // Whether a part of a picture is one colour, and which (ARGB8888, as its
   // resampled copy would have it at any size): such a part is painted as a
@@ -102,6 +107,7 @@ class SoftwareCanvas {
     TexturePtrSdl texture;
     int w = 0, h = 0;
     int idle = 0;
+    int shown = 0;  // frames it was listed in
   };
   using TextKey = std::tuple<std::string, int, bool, int, int, Uint32>;
   // Picture, part of it (x, y, w, h), the size it is resampled to and the
@@ -161,7 +167,13 @@ class SoftwareCanvas {
   // would be copied there; false when no fill gives the same pixels.
   bool FillAsCopy(const Painting& p, Uint32 argb, const SDL_Rect& target);
   void Prune();
-  void TrimIdlePictures();
+  // Lets go of the copies of a picture's part at other sizes that were shown
+  // only for a moment and not in this frame: the steps of a growing or
+  // shrinking picture, which will not be drawn at those sizes again.
+  void DropSteps(const ImageData* data, const SDL_Rect& src);
+  // The same for a text rendered at other sizes (a mark that grows).
+  void DropTextSteps(const TextKey& key);
+  void TrimIdle(int least);
   static std::size_t TextureBytes(SDL_Texture* t);
 
   std::unique_ptr<SDL_Surface, SurfaceDeleter> own_;
