@@ -1,7 +1,7 @@
 // Resampling home's background to the size it is drawn at on a 1280x720 and
 // a 3840x2160 screen (a slight shrink and a threefold growth, cut to the
 // screen), from rows handed out one at a time as a decoder would, and from
-// the whole picture in memory.
+// the whole picture in memory in bands of rows.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -30,6 +30,16 @@ const std::vector<std::uint8_t>& Background() {
   return rgba;
 }
 
+// Rows given in rising order only, as a decoder gives them: one pass.
+class RisingRows final : public RowReader {
+ public:
+  explicit RisingRows(const std::vector<std::uint8_t>& rgba) : rgba_(rgba) {}
+  const std::uint8_t* Row(int y) override { return &rgba_[static_cast<std::size_t>(y) * 1600 * 4]; }
+
+ private:
+  const std::vector<std::uint8_t>& rgba_;
+};
+
 // What the canvas asks for: the background drawn past the screen's edges,
 // only the screen's window of it made.
 struct Shape {
@@ -47,12 +57,35 @@ void ResampleBackground(benchmark::State& state) {
   const Shape& s = kShapes[state.range(0)];
   std::vector<std::uint8_t> out(static_cast<std::size_t>(s.window.w) * s.window.h * 4);
   for (auto _ : state) {
-    PictureRows rows(rgba, 1600);
+    RisingRows rows(rgba);
     Resample(rows, {0, 0, 1600, 960}, s.dw, s.dh, s.window, out.data(), s.window.w * 4);
     benchmark::DoNotOptimize(out.data());
   }
 }
 BENCHMARK(ResampleBackground)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ArgName("screen");
+
+// The whole picture in memory made in 1 to 4 bands of rows at once (1: the
+// one pass; wall time, since the caller waits on the other threads).
+void ResampleBackgroundInBands(benchmark::State& state) {
+  const auto& rgba = Background();
+  if (rgba.size() != 1600u * 960 * 4) {
+    state.SkipWithError("no bg_home.png in the store");
+    return;
+  }
+  const Shape& s = kShapes[state.range(0)];
+  const int bands = static_cast<int>(state.range(1));
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(s.window.w) * s.window.h * 4);
+  for (auto _ : state) {
+    PictureRows rows(rgba, 1600);
+    ResampleInBands(rows, {0, 0, 1600, 960}, s.dw, s.dh, s.window, out.data(), s.window.w * 4, bands);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(ResampleBackgroundInBands)
+    ->ArgsProduct({{0, 1}, {1, 2, 3, 4}})
+    ->ArgNames({"screen", "bands"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace hj

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "backends/sdl/resample.h"
@@ -166,6 +167,10 @@ const Case kCases[] = {
     {"a window of a grow", 20, 15, {}, 200, 150, {150, 120, 50, 30}},
     {"a one-pixel window", 60, 40, {}, 45, 30, {44, 29, 1, 1}},
     {"a window's last rows only", 60, 40, {}, 90, 25, {0, 20, 90, 5}},
+    // Large enough to be made in bands when the whole picture is in memory.
+    {"a large shrink", 1000, 600, {}, 990, 594, {70, 40, 800, 480}},
+    {"a large grow", 200, 120, {}, 1250, 750, {}},
+    {"a large window of a stretched part", 64, 64, {8, 8, 8, 8}, 2048, 1536, {300, 7, 700, 1001}},
 };
 
 TEST(Resample, GivesThePlainAlgorithmsBytes) {
@@ -178,22 +183,52 @@ TEST(Resample, GivesThePlainAlgorithmsBytes) {
       const auto want = Plain(rgba, c.pw, part, c.dw, c.dh, window);
       // Rows a few bytes longer than the window, as a texture's may be.
       const int pitch = window.w * 4 + 12;
-      std::vector<std::uint8_t> got(static_cast<std::size_t>(pitch) * window.h, 0x5A);
-      CheckedRows rows(rgba, c.pw, part);
-      Resample(rows, part, c.dw, c.dh, window, got.data(), pitch);
-      EXPECT_GT(rows.asked, 0);
-      int wrong = 0;
-      for (int y = 0; y < window.h; ++y)
-        for (int x = 0; x < window.w; ++x) {
-          std::uint32_t v;
-          std::memcpy(&v, &got[static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x) * 4], 4);
-          if (v != want[static_cast<std::size_t>(y) * window.w + x] && wrong++ < 3)
-            ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << v << " instead of "
-                          << want[static_cast<std::size_t>(y) * window.w + x];
-        }
-      EXPECT_EQ(wrong, 0);
-      for (int y = 0; y < window.h; ++y)  // nothing written past a row's pixels
-        for (int i = window.w * 4; i < pitch; ++i) EXPECT_EQ(got[static_cast<std::size_t>(y) * pitch + i], 0x5A);
+      auto check = [&](const std::vector<std::uint8_t>& got) {
+        int wrong = 0;
+        for (int y = 0; y < window.h; ++y)
+          for (int x = 0; x < window.w; ++x) {
+            std::uint32_t v;
+            std::memcpy(&v, &got[static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x) * 4], 4);
+            if (v != want[static_cast<std::size_t>(y) * window.w + x] && wrong++ < 3)
+              ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << v << " instead of "
+                            << want[static_cast<std::size_t>(y) * window.w + x];
+          }
+        EXPECT_EQ(wrong, 0);
+        int past = 0;  // nothing written past a row's pixels
+        for (int y = 0; y < window.h; ++y)
+          for (int i = window.w * 4; i < pitch; ++i) past += got[static_cast<std::size_t>(y) * pitch + i] != 0x5A;
+        EXPECT_EQ(past, 0);
+      };
+      {
+        SCOPED_TRACE("rows handed out one at a time");
+        std::vector<std::uint8_t> got(static_cast<std::size_t>(pitch) * window.h, 0x5A);
+        CheckedRows rows(rgba, c.pw, part);
+        Resample(rows, part, c.dw, c.dh, window, got.data(), pitch);
+        EXPECT_GT(rows.asked, 0);
+        check(got);
+      }
+      {
+        SCOPED_TRACE("the whole picture in memory");
+        std::vector<std::uint8_t> got(static_cast<std::size_t>(pitch) * window.h, 0x5A);
+        PictureRows rows(rgba, c.pw);
+        Resample(rows, part, c.dw, c.dh, window, got.data(), pitch);
+        check(got);
+      }
+      // More bands than the pool has threads, and a band a row, as well.
+      for (int bands : {2, 3, 4, 7, window.h}) {
+        SCOPED_TRACE("in " + std::to_string(bands) + " bands");
+        std::vector<std::uint8_t> got(static_cast<std::size_t>(pitch) * window.h, 0x5A);
+        PictureRows rows(rgba, c.pw);
+        ResampleInBands(rows, part, c.dw, c.dh, window, got.data(), pitch, bands);
+        check(got);
+      }
+      {
+        SCOPED_TRACE("bands asked of rows handed out one at a time: one pass");
+        std::vector<std::uint8_t> got(static_cast<std::size_t>(pitch) * window.h, 0x5A);
+        CheckedRows rows(rgba, c.pw, part);
+        ResampleInBands(rows, part, c.dw, c.dh, window, got.data(), pitch, 4);
+        check(got);
+      }
     }
 }
 

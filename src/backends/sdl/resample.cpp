@@ -5,6 +5,19 @@
 #include <cmath>
 #include <vector>
 
+// The web page keeps to its one thread: its main thread may not block on a
+// lock, and a few worker threads there would cost more than they give.
+#ifndef __EMSCRIPTEN__
+#define HJ_RESAMPLE_THREADS 1
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#endif
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -203,10 +216,9 @@ inline void WriteLine(std::uint32_t* line, int w, F&& pixel) {
   }
 }
 
-}  // namespace
-
-void Resample(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
-              int pitch) {
+// One pass over the window, reading rows in rising order.
+void Pass(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
+          int pitch) {
   static const auto unit = [] {
     std::array<float, 256> t{};
     for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = static_cast<float>(v) / 255.0f;
@@ -262,6 +274,137 @@ void Resample(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL
       });
     }
   }
+}
+
+#ifdef HJ_RESAMPLE_THREADS
+// A few threads kept for the life of the process, started when first needed.
+// Run(n, job) calls job(0) ... job(n - 1), on the workers and on the caller,
+// and returns when all have returned (throwing what the first one threw).
+class BandPool {
+ public:
+  // A thread the system will not start leaves the pool smaller, not broken:
+  // the caller always works its own batch.
+  explicit BandPool(int workers) {
+    for (int i = 0; i < workers; ++i) {
+      try {
+        threads_.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+  }
+  ~BandPool() {
+    {
+      std::lock_guard lock(m_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : threads_) t.join();
+  }
+  BandPool(const BandPool&) = delete;
+  BandPool& operator=(const BandPool&) = delete;
+
+  int threads() const { return static_cast<int>(threads_.size()) + 1; }
+
+  void Run(int n, const std::function<void(int)>& job) {
+    Batch batch;
+    batch.job = &job;
+    batch.n = n;
+    std::unique_lock lock(m_);
+    queue_.push_back(&batch);
+    wake_.notify_all();
+    while (batch.next < batch.n) Take(batch, lock);
+    finished_.wait(lock, [&] { return batch.done == batch.n; });
+    if (batch.error) std::rethrow_exception(batch.error);
+  }
+
+ private:
+  struct Batch {
+    const std::function<void(int)>* job = nullptr;
+    int n = 0;
+    int next = 0, done = 0;
+    std::exception_ptr error;
+  };
+
+  // Runs the batch's next job; called and returns with the lock held.
+  void Take(Batch& b, std::unique_lock<std::mutex>& lock) {
+    const int i = b.next++;
+    if (b.next == b.n) queue_.erase(std::find(queue_.begin(), queue_.end(), &b));
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+      (*b.job)(i);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lock.lock();
+    if (error && !b.error) b.error = error;
+    if (++b.done == b.n) finished_.notify_all();
+  }
+
+  void Work() {
+    std::unique_lock lock(m_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+      if (stop_) return;
+      Take(*queue_.front(), lock);
+    }
+  }
+
+  std::mutex m_;
+  std::condition_variable wake_, finished_;
+  std::deque<Batch*> queue_;
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// At most four threads resample at once (three workers and the caller):
+// beyond that the bands are mostly waiting on memory.
+BandPool& Pool() {
+  static BandPool pool(std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4) - 1);
+  return pool;
+}
+#endif
+
+#ifdef HJ_RESAMPLE_THREADS
+// A band pays for its own filter setup and the source rows it shares with
+// its neighbour: below this many output pixels a band is not worth a thread.
+constexpr long kBandPixels = 1L << 17;
+#endif
+
+}  // namespace
+
+void ResampleInBands(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window,
+                     std::uint8_t* to, int pitch, int bands) {
+  bands = std::min(bands, window.h);
+  if (!source.AnyOrder() || bands <= 1) {
+    Pass(source, part, dw, dh, window, to, pitch);
+    return;
+  }
+  auto band = [&](int i) {
+    const int y0 = static_cast<int>(static_cast<long>(window.h) * i / bands);
+    const int y1 = static_cast<int>(static_cast<long>(window.h) * (i + 1) / bands);
+    Pass(source, part, dw, dh, {window.x, window.y + y0, window.w, y1 - y0}, to + static_cast<std::size_t>(y0) * pitch,
+         pitch);
+  };
+#ifdef HJ_RESAMPLE_THREADS
+  Pool().Run(bands, band);
+#else
+  for (int i = 0; i < bands; ++i) band(i);
+#endif
+}
+
+void Resample(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
+              int pitch) {
+#ifdef HJ_RESAMPLE_THREADS
+  const long pixels = static_cast<long>(std::max(window.w, 0)) * std::max(window.h, 0);
+  if (source.AnyOrder() && pixels >= 2 * kBandPixels) {
+    ResampleInBands(source, part, dw, dh, window, to, pitch,
+                    static_cast<int>(std::min<long>(pixels / kBandPixels, Pool().threads())));
+    return;
+  }
+#endif
+  Pass(source, part, dw, dh, window, to, pitch);
 }
 
 }  // namespace hj

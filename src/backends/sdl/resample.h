@@ -16,10 +16,16 @@ namespace hj {
 // output window does not reach may be skipped, at either end). The pointer
 // need stay valid only until the next call of Row or the end of Resample, so
 // a decoder can hand out one row buffer, filled row by row.
+//
+// A reader whose rows are all at hand says so with AnyOrder(): its Row then
+// gives any row at any time, from several threads at once, each pointer
+// valid for the whole call; a large window is then made in bands of rows on
+// a few worker threads (where the build has threads).
 class RowReader {
  public:
   virtual ~RowReader() = default;
   virtual const std::uint8_t* Row(int y) = 0;
+  virtual bool AnyOrder() const { return false; }
 };
 
 // A picture whose pixels are all in memory, `width` pixels a row.
@@ -27,6 +33,7 @@ class PictureRows final : public RowReader {
  public:
   PictureRows(const std::vector<std::uint8_t>& rgba, int width) : rgba_(rgba), width_(width) {}
   const std::uint8_t* Row(int y) override { return &rgba_[static_cast<std::size_t>(y) * width_ * 4]; }
+  bool AnyOrder() const override { return true; }
 
  private:
   const std::vector<std::uint8_t>& rgba_;
@@ -41,9 +48,18 @@ class PictureRows final : public RowReader {
 // Only `window` (within dw x dh) is made, the pixels it has in the whole: a
 // panel stretched far past the screen's edges costs what shows. Rows go
 // straight to `to` as ARGB8888, `pitch` bytes apart (a texture's own pixels):
-// no copy of the window's size is made on the way.
+// no copy of the window's size is made on the way. Each band of a window made
+// in bands has its own ring of rows: the bytes are those of one pass.
 void Resample(RowReader& rows, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
               int pitch);
+
+// The same made in `bands` bands of rows (at most one a row), at once on the
+// worker threads where the build has them, else one after another; each band
+// has its own ring of rows, so the bytes are those of one pass. A reader
+// without AnyOrder() is read in one pass whatever the count. Resample picks
+// the count itself; this is for comparing counts.
+void ResampleInBands(RowReader& rows, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
+                     int pitch, int bands);
 
 // The output pixels [first, last) of a resampling from src to dst whose
 // taps read any of the source pixels [c0, c1); an empty range when none.
