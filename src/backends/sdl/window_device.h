@@ -50,6 +50,11 @@ class WindowDevice : public Device {
   // Opens the window (and the sound device, if any); null with one line of
   // reason when there is no display.
   static std::unique_ptr<WindowDevice> Open(const Settings& settings, std::string& error);
+  // The display alone (SDL's video, the longest wait of a start), ahead of
+  // the window; Open starts it too, and each start is let go by one stop.
+  // False with one line of reason when there is none.
+  static bool StartDisplay(std::string& error);
+  static void StopDisplay();
   ~WindowDevice() override;
 
   int ScreenWidth() const override { return pixelW_; }
