@@ -29,7 +29,7 @@ const char* PresenterName(Presenter p);
 
 // The desktop device: a resizable, high-DPI aware window. Frames are drawn
 // by the same software canvas as the headless device and shown 1:1, sound
-// goes through SDL2_mixer, and mouse, touch and keys become engine input.
+// is mixed on SDL's audio device, and mouse, touch and keys become engine input.
 //
 // Frames are paced to about 60 a second (vsync where the GPU presents), and
 // a touch or key starts a frame at once (FramePacer). A frame that changes
