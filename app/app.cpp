@@ -7,6 +7,12 @@
 #include <algorithm>
 #include <iostream>
 #include <limits>
+#include <set>
+#include <sstream>
+#include <string>
+#if !defined(__EMSCRIPTEN__)
+#include <future>
+#endif
 
 #include "app/startup.h"
 #include "core/game_controller.h"
@@ -29,13 +35,43 @@ void TuneMemory() {
 #endif
 }
 
+namespace {
+// The launch read, and the device opened. A window's display starts while
+// the launch is read on a thread of its own: neither needs the other, and
+// a launch refused (a broken scene file) still stops the run before any
+// window shows.
+std::unique_ptr<Device> Open(const Options& o, std::ostream& errStream, ErrorLines& err,
+                             std::optional<Launch>& launch, int& exitCode) {
+  exitCode = 2;
+#if !defined(__EMSCRIPTEN__)
+  if (!o.headless) {
+    std::ostringstream said;
+    auto reading = std::async(std::launch::async, [&o, &said] {
+      ErrorLines lines(said);
+      return PrepareLaunch(o, lines);
+    });
+    DisplayStart display(o);
+    launch = reading.get();
+    errStream << said.str();
+    if (!launch) return nullptr;
+    exitCode = 0;
+    return OpenDevice(o, err, exitCode);
+  }
+#endif
+  (void)errStream;
+  launch = PrepareLaunch(o, err);
+  if (!launch) return nullptr;
+  exitCode = 0;
+  return OpenDevice(o, err, exitCode);
+}
+}  // namespace
+
 int RunApp(const Options& o, std::ostream& errStream) {
   TuneMemory();
   ErrorLines err(errStream);
-  std::optional<Launch> launch = PrepareLaunch(o, err);
-  if (!launch) return 2;
+  std::optional<Launch> launch;
   int exitCode = 0;
-  std::unique_ptr<Device> device = OpenDevice(o, err, exitCode);
+  std::unique_ptr<Device> device = Open(o, errStream, err, launch, exitCode);
   if (!device) return exitCode;
   Startup startup(*device, launch->resources,
                   {o.ads == "test" ? Startup::Layers::TestAds : Startup::Layers::NoNetwork, false, o.debug});
@@ -55,19 +91,35 @@ int RunApp(const Options& o, std::ostream& errStream) {
   const long long frames = o.frames.value_or(o.headless ? std::max<long long>(1, replay.lastFrame() + 1)
                                                         : std::numeric_limits<long long>::max());
   Snapshots snapshots;  // a script's steps of a long walk through the app, in the dump
+  // A scene file refused is said once, the run goes on where it is, and it
+  // ends with code 2.
+  std::set<std::string> refused;
+  auto sayRefused = [&](const std::string& why) {
+    if (refused.insert(why).second) err << "hijaiyah: " << why << "\n";
+  };
+  world.SetSceneRefusedHandler(sayRefused);
   startup.Start(std::move(launch->scenes), launch->start);
+  bool checked = false;
+  auto checkScenes = [&] {
+    if (checked) return;
+    checked = true;
+    for (const auto& why : startup.CheckScenes()) sayRefused(why);
+  };
   for (long long f = 0; f < frames && !world.quitRequested() && !QuitSignalled(); ++f) {
     // A script's input comes by frame number, and a counted run counts
     // frames: neither may rest between them.
     world.SetRestAllowed(!o.frames && f > replay.lastFrame());
     replay.Feed(world, f);
     world.Frame();
+    // Every other scene of the list is checked once home is shown.
+    checkScenes();
     if (!o.dump.empty() && replay.SnapshotAfter(f)) snapshots.Take(startup, f);
   }
+  checkScenes();
   if (int code = WriteOutputs(o, startup, snapshots, err)) return code;
   if (o.debug)
     for (const auto& l : world.log()) (l.error ? errStream : std::cout) << l.text << "\n";
-  return 0;
+  return refused.empty() ? 0 : 2;
 }
 
 }  // namespace hj

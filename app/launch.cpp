@@ -64,37 +64,30 @@ bool IsSceneFile(const Options& o) { return o.scene.size() > 5 && o.scene.ends_w
 
 // The build list, and the index of the scene to start: --scene names one of
 // the list or gives a file that takes the place of its namesake (or joins
-// the list). Throws SceneError.
+// the list). That scene is read and checked now; the others when first
+// wanted. Throws SceneError.
 bool ReadScenes(const Options& o, Launch& l, ErrorLines& err) {
-  SharedDefs shared;  // a scene file given by --scene uses the same templates and skins
-  l.scenes = Startup::ReadBuildList(ScenesDir() / "build.json", &shared);
-  if (o.scene.empty()) return true;
-  l.start = -1;
-  if (!IsSceneFile(o)) {
-    for (std::size_t i = 0; i < l.scenes.size(); ++i)
-      if (l.scenes[i].name == o.scene) l.start = static_cast<int>(i);
-    if (l.start < 0) err << "hijaiyah: --scene: no scene named \"" << o.scene << "\" in the build list\n";
-    return l.start >= 0;
-  }
-  std::error_code ec;
-  if (!fs::exists(o.scene, ec)) {
-    err << "hijaiyah: --scene: " << o.scene << ": no such file\n";
-    return false;
-  }
-  if (!fs::is_regular_file(o.scene, ec)) {
-    err << "hijaiyah: --scene: " << o.scene << ": not a regular file\n";
-    return false;
-  }
-  SceneFile extra = LoadSceneFile(o.scene, Startup::Registry(), &shared);
-  for (std::size_t i = 0; i < l.scenes.size() && l.start < 0; ++i)
-    if (l.scenes[i].name == extra.name) {
-      l.scenes[i] = std::move(extra);
-      l.start = static_cast<int>(i);
+  l.scenes = Startup::OpenBuildList(ScenesDir() / "build.json");
+  if (!o.scene.empty() && !IsSceneFile(o)) {
+    l.start = l.scenes.Find(o.scene);
+    if (l.start < 0) {
+      err << "hijaiyah: --scene: no scene named \"" << o.scene << "\" in the build list\n";
+      return false;
     }
-  if (l.start < 0) {
-    l.scenes.push_back(std::move(extra));
-    l.start = static_cast<int>(l.scenes.size() - 1);
+  } else if (!o.scene.empty()) {
+    std::error_code ec;
+    if (!fs::exists(o.scene, ec)) {
+      err << "hijaiyah: --scene: " << o.scene << ": no such file\n";
+      return false;
+    }
+    if (!fs::is_regular_file(o.scene, ec)) {
+      err << "hijaiyah: --scene: " << o.scene << ": not a regular file\n";
+      return false;
+    }
+    // It uses the same templates and skins as the list's own scenes.
+    l.start = static_cast<int>(l.scenes.Put(LoadSceneFile(o.scene, Startup::Registry(), l.scenes.shared())));
   }
+  l.scenes.Scene(static_cast<std::size_t>(l.start));
   return true;
 }
 
@@ -209,6 +202,15 @@ std::optional<Launch> PrepareLaunch(const Options& o, ErrorLines& err) {
   if (!ReadReplay(o, l, err) || !CheckResources(o, l, err) || !CheckOutputs(o, err) || !FindOverlays(o, l, err))
     return std::nullopt;
   return l;
+}
+
+DisplayStart::DisplayStart(const Options& o) {
+  std::string why;
+  started_ = !o.headless && WindowDevice::StartDisplay(why);
+}
+
+DisplayStart::~DisplayStart() {
+  if (started_) WindowDevice::StopDisplay();
 }
 
 std::unique_ptr<Device> OpenDevice(const Options& o, ErrorLines& err, int& exitCode) {

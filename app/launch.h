@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "engine/build_list.h"
 #include "engine/replay.h"
 #include "engine/scene_file.h"
 
@@ -33,16 +34,32 @@ class ErrorLines {
 
 // What a run's options name, read and checked before anything runs.
 struct Launch {
-  std::vector<SceneFile> scenes;  // the build list, with --scene's file in its place
+  BuildList scenes;  // the build list, with --scene's file in its place; only the first scene read yet
   int start = 0;
   std::vector<ReplayEvent> replay;
   std::filesystem::path resources;
   std::vector<std::filesystem::path> overlays;  // --overlay's folder, then the user's own
 };
 
-// Reads the build list and every file the options name, and checks the
-// outputs can be written; on a fault says so on err and gives nothing (exit code 2).
+// Reads the build list, the scene to start and every file the options
+// name, and checks the outputs can be written; on a fault says so on err
+// and gives nothing (exit code 2). Touches no device: it may run on a
+// thread of its own while the display starts.
 std::optional<Launch> PrepareLaunch(const Options& o, ErrorLines& err);
+
+// The display started ahead of the window the options ask for, while the
+// launch is read, and let go once the window holds its own. Nothing where
+// the run is headless or there is no display (opening the window says why).
+class DisplayStart {
+ public:
+  explicit DisplayStart(const Options& o);
+  ~DisplayStart();
+  DisplayStart(const DisplayStart&) = delete;
+  DisplayStart& operator=(const DisplayStart&) = delete;
+
+ private:
+  bool started_ = false;
+};
 
 // The headless device or the window the options ask for; nothing, with
 // the line said and exitCode set, when it cannot be had.

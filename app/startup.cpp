@@ -25,6 +25,8 @@ std::vector<SceneFile> Startup::ReadBuildList(const std::filesystem::path& file,
   return LoadBuildList(file.string(), Registry(), shared);
 }
 
+BuildList Startup::OpenBuildList(const std::filesystem::path& file) { return BuildList::Read(file.string(), Registry()); }
+
 std::vector<SceneFile> Startup::ReadSourceBuildList() {
   return ReadBuildList(std::filesystem::path(HJ_SOURCE_SCENES) / "build.json");
 }
@@ -69,6 +71,13 @@ void Startup::Start(std::vector<SceneFile> scenes, int first) {
   world_->SetBuildList(std::move(scenes));
   world_->LoadSceneNow(first);
 }
+
+void Startup::Start(BuildList scenes, int first) {
+  world_->SetBuildList(std::move(scenes));
+  world_->LoadSceneNow(first);
+}
+
+std::vector<std::string> Startup::CheckScenes() { return world_->buildList().CheckUnread(); }
 
 void Startup::UseLayers(std::shared_ptr<AdNetwork> ads, std::shared_ptr<ConsentService> consent) {
   Ads::Install(std::move(ads));

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/build_list.h"
 #include "engine/dump.h"
 
 namespace hj {
@@ -55,6 +56,9 @@ class Startup {
   // Throws SceneError.
   // `shared`, when given, keeps the templates and skins of the list's folder.
   static std::vector<SceneFile> ReadBuildList(const std::filesystem::path& file, SharedDefs* shared = nullptr);
+  // A build list file whose scenes are read when first wanted (only the
+  // names are checked now). Throws SceneError.
+  static BuildList OpenBuildList(const std::filesystem::path& file);
   // The build list of the source tree (scenes/build.json), for benchmarks and tests.
   static std::vector<SceneFile> ReadSourceBuildList();
   // A scene given as JSON text. Throws SceneError, and nlohmann's parse error
@@ -67,6 +71,12 @@ class Startup {
 
   // Sets the build list and loads its scene at `first` now.
   void Start(std::vector<SceneFile> scenes, int first = 0);
+  void Start(BuildList scenes, int first = 0);
+  // Reads and checks every scene of the build list not read yet, keeping
+  // none: the message of each file refused (whose scene then never loads).
+  // Run once the first frame is shown, so a broken file is still said at
+  // start, without holding home back.
+  std::vector<std::string> CheckScenes();
 
   // With Layers::Own: installs these for the process (either may be null)
   // and takes them away again with the world.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <numeric>
+#include <set>
 #include <vector>
 #include <cstdlib>
 #include <memory>
@@ -39,6 +40,10 @@ struct Page {
   std::array<double, kWindow> frameMs{};
   std::string scene;
   std::string reply;  // keeps the last string handed to the page alive
+  std::set<std::string> refused;  // scene files refused, each said once
+  void Refused(const std::string& why) {
+    if (refused.insert(why).second) std::fprintf(stderr, "hijaiyah: %s\n", why.c_str());
+  }
 };
 
 // The page lives until the tab goes; so does this.
@@ -50,6 +55,9 @@ void Frame(void*) {
   p.world->Frame();
   const double ms = emscripten_get_now() - start;
   p.frameMs[static_cast<std::size_t>(p.frames % Page::kWindow)] = ms;
+  // Every other scene of the list is checked once home is shown.
+  if (p.frames == 0)
+    for (const auto& why : p.startup->CheckScenes()) p.Refused(why);
   ++p.frames;
   const std::string active = hj::Scenes::Active().name;
   if (active != p.scene) {
@@ -137,17 +145,16 @@ EMSCRIPTEN_KEEPALIVE const char* hj_web_dump() {
 }
 
 int main() {
-  std::vector<hj::SceneFile> scenes;
+  // The scene to start is read now, the others when first wanted.
+  hj::BuildList scenes;
+  int start = 0;
   try {
-    scenes = hj::Startup::ReadBuildList(kScenes);
+    scenes = hj::Startup::OpenBuildList(kScenes);
+    if (std::string name = QueryValue("scene"); !name.empty()) start = std::max(0, scenes.Find(name));
+    scenes.Scene(static_cast<std::size_t>(start));
   } catch (const hj::SceneError& e) {
     std::fprintf(stderr, "hijaiyah: %s\n", e.what());
     return 1;
-  }
-  int start = 0;
-  if (std::string name = QueryValue("scene"); !name.empty()) {
-    for (std::size_t i = 0; i < scenes.size(); ++i)
-      if (scenes[i].name == name) start = static_cast<int>(i);
   }
   int seed = 0;
   if (std::string s = QueryValue("seed"); !s.empty()) {
@@ -171,6 +178,7 @@ int main() {
   page->startup = std::make_unique<hj::Startup>(
       *page->device, kResources, hj::Startup::Settings{hj::Startup::Layers::NoNetwork, false, QueryValue("debug") == "1"});
   page->world = &page->startup->world();
+  page->world->SetSceneRefusedHandler([](const std::string& why) { page->Refused(why); });
   // The progress page's stars stay in this browser, for this site.
   hj::SetDataKeeper(std::make_unique<hj::LocalStorageKeeper>());
   hj::Random::Seed(seed);

@@ -130,6 +130,17 @@ void ApplyTemplates(const SceneFile* scene, const std::vector<Pending>& local) {
 }  // namespace
 
 void World::DoLoad(int buildIndex) {
+  // Read and checked before anything of the shown scene goes: a refused
+  // file leaves it as it is.
+  const SceneFile* file = nullptr;
+  try {
+    file = &buildList_.Scene(static_cast<std::size_t>(buildIndex));
+  } catch (const SceneError& e) {
+    WriteLog(true, e.what());
+    if (sceneRefused_) sceneRefused_(e.what());
+    return;
+  }
+  const SceneFile& scene = *file;
   loading_ = true;
   // Everything but survivors goes, with its hooks.
   std::vector<SceneObject*> roots;
@@ -151,7 +162,6 @@ void World::DoLoad(int buildIndex) {
   malloc_trim(0);
 #endif
 
-  const SceneFile& scene = buildList_[buildIndex];
   activeScene_ = {scene.name, buildIndex};
   std::vector<Pending> created;
   for (const auto& d : scene.objects) BuildObjects(*this, d, nullptr, created, registry_);
@@ -182,12 +192,10 @@ SceneObject* World::Spawn(const ObjectTemplate& t, Vector3 position, Vector3 rot
   BuildObjects(*this, t.root, nullptr, created, registry_);
   for (const auto& p : created)
     if (!p.desc->active) p.obj->active_ = false;
-  const SceneFile* owner = nullptr;
-  for (const auto& s : buildList_)
-    if (s.file == t.file) owner = &s;
+  const SceneFile* owner = buildList_.ReadyByFile(t.file);
   // A shared template takes names from the scene it is copied into.
   if (!owner && activeScene_.buildIndex >= 0 && activeScene_.buildIndex < static_cast<int>(buildList_.size()))
-    owner = &buildList_[activeScene_.buildIndex];
+    owner = buildList_.Ready(static_cast<std::size_t>(activeScene_.buildIndex));
   ApplyFields(*this, created, {}, owner);
   ApplyTemplates(owner, created);
   loading_ = wasLoading;

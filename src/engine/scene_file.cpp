@@ -563,7 +563,9 @@ class PathReader : public nlohmann::json_sax<json> {
   std::string error_;
 };
 
-json ReadJson(const std::string& file) {
+}  // namespace
+
+json ReadSceneJson(const std::string& file) {
   std::error_code ec;
   // A folder, a pipe or a device is never a scene: reading one could block or never end.
   if (!std::filesystem::is_regular_file(file, ec)) throw SceneError(file + ": not a readable file");
@@ -572,15 +574,18 @@ json ReadJson(const std::string& file) {
     throw SceneError(file + ": larger than a scene file may be (" + std::to_string(kMaxSceneFileBytes >> 20) + " MiB)");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw SceneError(file + ": cannot be read");
+  // Parsed from memory: the reader takes a stream a character at a time.
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
   json doc;
   PathReader reader(doc);
-  if (!json::sax_parse(in, &reader) || doc.is_discarded()) throw SceneError(file + ": " + reader.error());
+  if (!json::sax_parse(text, &reader) || doc.is_discarded()) throw SceneError(file + ": " + reader.error());
   return doc;
 }
-}  // namespace
 
 SceneFile LoadSceneFile(const std::string& file, const ComponentRegistry& registry, const SharedDefs* shared) {
-  json doc = ReadJson(file);
+  json doc = ReadSceneJson(file);
   std::string name = std::filesystem::path(file).stem().string();
   return ParseScene(doc, name, file, registry, shared);
 }
@@ -629,36 +634,6 @@ SharedDefs ParseShared(const json& doc, const std::string& file, const Component
     CollectNames(root, local);
     refs.Check(root, local);
   }
-  return out;
-}
-
-std::vector<SceneFile> LoadBuildList(const std::string& file, const ComponentRegistry& registry,
-                                     SharedDefs* sharedOut) {
-  json doc = ReadJson(file);
-  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
-    throw SceneError(file + ": /scenes: expected a list of scene names");
-  std::vector<SceneFile> out;
-  std::set<std::string> seen;
-  auto dir = std::filesystem::path(file).parent_path();
-  // Templates and skins that several scenes use live in one file beside the list.
-  std::optional<SharedDefs> shared;
-  if (std::filesystem::is_regular_file(dir / "shared.json")) {
-    const std::string sharedFile = (dir / "shared.json").string();
-    shared = ParseShared(ReadJson(sharedFile), sharedFile, registry);
-  }
-  for (std::size_t i = 0; i < doc["scenes"].size(); ++i) {
-    const auto& n = doc["scenes"][i];
-    if (!n.is_string() || n.get<std::string>().empty())
-      throw SceneError(file + ": /scenes/" + std::to_string(i) + ": expected a scene name");
-    std::string name = n.get<std::string>();
-    if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
-      throw SceneError(file + ": /scenes/" + std::to_string(i) + ": expected a plain scene name, got \"" + name + "\"");
-    if (!seen.insert(name).second)
-      throw SceneError(file + ": /scenes/" + std::to_string(i) + ": scene \"" + name + "\" is listed twice");
-    out.push_back(LoadSceneFile((dir / (name + ".json")).string(), registry, shared ? &*shared : nullptr));
-  }
-  if (out.empty()) throw SceneError(file + ": /scenes: the build list needs at least the home scene");
-  if (sharedOut && shared) *sharedOut = std::move(*shared);
   return out;
 }
 

@@ -78,13 +78,16 @@ struct SceneFile {
 // template of the same file. Throws SceneError.
 SceneFile ParseScene(const nlohmann::json& doc, const std::string& name, const std::string& file,
                      const ComponentRegistry& registry, const SharedDefs* shared = nullptr);
+// A scene or shared file's JSON, with the position of a syntax fault in
+// the message. Throws SceneError.
+nlohmann::json ReadSceneJson(const std::string& file);
 SceneFile LoadSceneFile(const std::string& file, const ComponentRegistry& registry,
                         const SharedDefs* shared = nullptr);
 // The shared file ({"templates": {...}, "skins": {...}}); throws SceneError.
 SharedDefs ParseShared(const nlohmann::json& doc, const std::string& file, const ComponentRegistry& registry);
 
 // Reads a build list file ({"scenes": ["HomeScene", ...]}) and every scene
-// it names from the same folder, with the folder's shared.json when there is
+// it names from the same folder at once (BuildList reads each when wanted), with the folder's shared.json when there is
 // one, which is kept in `shared` when given (for a scene file loaded beside
 // the list). Throws SceneError.
 std::vector<SceneFile> LoadBuildList(const std::string& file, const ComponentRegistry& registry,

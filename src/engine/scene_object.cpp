@@ -109,7 +109,9 @@ Template SceneObject::FindTemplate(std::string_view name) {
   if (!w) return {};
   const int index = w->activeScene().buildIndex;
   if (index < 0 || index >= static_cast<int>(w->buildList().size())) return {};
-  const auto& templates = w->buildList()[index].templates;
+  const SceneFile* scene = w->buildList().Ready(static_cast<std::size_t>(index));
+  if (!scene) return {};
+  const auto& templates = scene->templates;
   auto it = templates.find(std::string(name));
   return it == templates.end() ? Template{} : it->second;
 }

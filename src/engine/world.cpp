@@ -37,13 +37,10 @@ World::~World() {
   if (gCurrent == this) gCurrent = nullptr;
 }
 
-void World::SetBuildList(std::vector<SceneFile> scenes) { buildList_ = std::move(scenes); }
+void World::SetBuildList(std::vector<SceneFile> scenes) { buildList_ = BuildList(std::move(scenes)); }
+void World::SetBuildList(BuildList scenes) { buildList_ = std::move(scenes); }
 
-int World::FindScene(const std::string& name) const {
-  for (std::size_t i = 0; i < buildList_.size(); ++i)
-    if (buildList_[i].name == name) return static_cast<int>(i);
-  return -1;
-}
+int World::FindScene(const std::string& name) const { return buildList_.Find(name); }
 
 void World::RequestLoad(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/build_list.h"
 #include "engine/device.h"
 #include "engine/gui_pass.h"
 #include "engine/keyboard_focus.h"
@@ -37,8 +38,15 @@ class World {
 
   // The build list: scene files in build order (index 0 is home).
   void SetBuildList(std::vector<SceneFile> scenes);
-  const std::vector<SceneFile>& buildList() const { return buildList_; }
+  void SetBuildList(BuildList scenes);
+  BuildList& buildList() { return buildList_; }
+  const BuildList& buildList() const { return buildList_; }
   int FindScene(const std::string& name) const;
+  // A scene whose file is refused when it is first wanted is not loaded: the
+  // scene shown stays, the message goes to the log and to this handler.
+  void SetSceneRefusedHandler(std::function<void(const std::string&)> handler) {
+    sceneRefused_ = std::move(handler);
+  }
 
   // Loads at once (outside a frame): for start-up and tests.
   void LoadSceneNow(int buildIndex);
@@ -187,7 +195,8 @@ class World {
   Device& device_;
   ResourceStore store_;
   ComponentRegistry& registry_;
-  std::vector<SceneFile> buildList_;
+  BuildList buildList_;
+  std::function<void(const std::string&)> sceneRefused_;
   Scene activeScene_;
   std::optional<int> pendingLoad_;
   bool loading_ = false;

@@ -1,4 +1,4 @@
-// SDL_mixer sound: a channel per source, play from the start, stop,
+// The sound device's mixer: a channel per source, play from the start, stop,
 // is-playing until the clip ends, loop. Runs on SDL's dummy driver, which
 // consumes sound in real time like a device.
 #include <SDL.h>
@@ -83,10 +83,10 @@ class Mixer : public ::testing::Test {
 TEST_F(Mixer, AVolumeChangeKeepsTheClipPlaying) {
   int c = audio_.OpenChannel();
   audio_.Play(c, Tone(2.0f), false, 1.0f);
-  ASSERT_EQ(Mix_Volume(c, -1), MIX_MAX_VOLUME);
-  for (auto [volume, expected] : {std::pair{0.2f, 26}, {1.0f, MIX_MAX_VOLUME}, {-1.0f, 0}, {3.0f, MIX_MAX_VOLUME}}) {
+  ASSERT_EQ(audio_.volume(c), MixerAudio::kMaxVolume);
+  for (auto [volume, expected] : {std::pair{0.2f, 26}, {1.0f, MixerAudio::kMaxVolume}, {-1.0f, 0}, {3.0f, MixerAudio::kMaxVolume}}) {
     audio_.SetVolume(c, volume);
-    EXPECT_EQ(Mix_Volume(c, -1), expected) << volume;
+    EXPECT_EQ(audio_.volume(c), expected) << volume;
     EXPECT_TRUE(audio_.IsPlaying(c)) << "not restarted, not stopped";
   }
   audio_.SetVolume(c + 7, 0.5f);  // a channel never opened: nothing happens
@@ -139,6 +139,64 @@ TEST_F(Mixer, AClipPlaysOnAfterItsLastHolderLetsGo) {
   auto next = Tone(0.05f);
   audio_.Play(c, next, false, 1.0f);
   EXPECT_TRUE(audio_.IsPlaying(c));
+}
+
+// The channels add up in the mix, each at its volume: a loop goes on through
+// its start with no gap, and a clip played once is heard whole, once.
+TEST_F(Mixer, ChannelsAddUpAndALoopHasNoGap) {
+  static std::mutex lock;
+  static std::vector<std::int16_t> heard;
+  {
+    std::lock_guard g(lock);
+    heard.clear();
+  }
+  audio_.SetListener(
+      [](void*, const Uint8* mixed, int len) {
+        std::lock_guard g(lock);
+        const auto* s = reinterpret_cast<const std::int16_t*>(mixed);
+        heard.insert(heard.end(), s, s + len / 2);
+      },
+      nullptr);
+  // Both in the device's format, so the mix holds their very samples.
+  const SoundFormat to = audio_.format();
+  const auto ch = static_cast<std::size_t>(to.channels);
+  constexpr std::size_t kPeriod = 333;  // frames: no whole number of buffers
+  std::vector<std::int16_t> ramp(kPeriod * ch), level(static_cast<std::size_t>(to.rate / 2) * ch, 50);
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::int16_t>(100 + (i / ch) * 10);
+  const std::size_t onceFrames = level.size() / ch;
+  auto looped = std::make_shared<AudioClip>("Audio/ramp", to.rate, to.channels, std::move(ramp));
+  auto once = std::make_shared<AudioClip>("Audio/level", to.rate, to.channels, std::move(level));
+  int a = audio_.OpenChannel(), b = audio_.OpenChannel();
+  audio_.Play(a, looped, true, 1.0f);
+  audio_.Play(b, once, false, 0.5f);
+  const std::size_t span = static_cast<std::size_t>(to.rate) * 3 / 2 * ch;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        std::lock_guard g(lock);
+        auto first = std::find_if(heard.begin(), heard.end(), [](auto v) { return v != 0; });
+        return static_cast<std::size_t>(heard.end() - first) > span;
+      },
+      30.0));
+  audio_.SetListener(nullptr, nullptr);
+  EXPECT_TRUE(audio_.IsPlaying(a));
+  EXPECT_FALSE(audio_.IsPlaying(b)) << "ended with its clip";
+  audio_.Stop(a);
+  std::lock_guard g(lock);
+  const std::size_t from = static_cast<std::size_t>(std::find_if(heard.begin(), heard.end(), [](auto v) { return v != 0; }) - heard.begin());
+  ASSERT_TRUE(heard[from] == 100 || heard[from] == 125) << "the loop starts at its first sample, alone or with the other";
+  std::size_t withOnce = 0, wrong = 0;
+  for (std::size_t f = 0; f < span / ch; ++f) {
+    const int loop = 100 + static_cast<int>(f % kPeriod) * 10;
+    for (std::size_t k = 0; k < ch; ++k) {
+      const int v = heard[from + f * ch + k];
+      if (v == loop + 25)  // 50 at half volume
+        withOnce += k == 0;
+      else if (v != loop)
+        ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0u) << "the loop, pass after pass, and nothing else";
+  EXPECT_EQ(withOnce, onceFrames) << "the other clip, whole and once";
 }
 
 // A clip converted to the device's format takes what the converted samples
@@ -285,12 +343,12 @@ TEST_F(Mixer, ALongClipPlaysAsItIsConverted) {
     std::lock_guard g(lock);
     heard.clear();
   }
-  auto capture = [](int, void* stream, int len, void*) {
+  auto capture = [](void*, const Uint8* stream, int len) {
     std::lock_guard g(lock);
-    const auto* s = static_cast<const std::int16_t*>(stream);
+    const auto* s = reinterpret_cast<const std::int16_t*>(stream);
     heard.insert(heard.end(), s, s + len / 2);
   };
-  ASSERT_NE(Mix_RegisterEffect(MIX_CHANNEL_POST, capture, nullptr, nullptr), 0);
+  audio_.SetListener(capture, nullptr);
   const SoundFormat to = audio_.format();
   auto music = Wave(12.0f);
   ASSERT_GT(ConvertedSize(*music, to), MixerAudio::kStreamBytes);
@@ -333,7 +391,7 @@ TEST_F(Mixer, ALongClipPlaysAsItIsConverted) {
   audio_.Stop(c);
   EXPECT_FALSE(audio_.IsPlaying(c));
   EXPECT_EQ(audio_.streamingChannels(), 0);
-  Mix_UnregisterAllEffects(MIX_CHANNEL_POST);
+  audio_.SetListener(nullptr, nullptr);
 
   // Once through, a streamed clip ends about when it would have (SDL's
   // dummy device takes sound a little faster than real time: it waits

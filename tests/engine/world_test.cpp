@@ -127,7 +127,7 @@ TEST_F(WorldTest, TemplatesAreCopiedWithTheirComponents) {
   TestWorld tw;
   tw.LoadScenes({{"A", R"({"objects": [], "templates": {"Cloud": {"name": "Cloud", "scale": [2, 2, 1],
                           "components": [{"type": "Probe", "label": "cloud"}]}}})"}});
-  const auto& t = tw.world().buildList()[0].templates.at("Cloud");
+  const auto& t = tw.world().buildList().Ready(0)->templates.at("Cloud");
   SceneObject* c = SceneObject::Spawn(t, {3, 4, 0});
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->position(), (Vector3{3, 4, 0}));

@@ -46,9 +46,13 @@ std::string ReadText(const std::string& file) {
 
 void WriteText(const std::string& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
-RunResult RunHijaiyah(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+namespace {
+// Runs binary with args and this environment, its output in files; killed
+// after timeoutSeconds when that is above 0.
+BoundedResult Spawn(const std::string& binary, const std::vector<std::string>& args, char* const* envp,
+                    double timeoutSeconds) {
   std::string outFile = TempPath(".out"), errFile = TempPath(".err");
-  std::vector<std::string> all{HJ_BINARY};
+  std::vector<std::string> all{binary};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
@@ -57,6 +61,45 @@ RunResult RunHijaiyah(const std::vector<std::string>& args, const std::map<std::
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  BoundedResult r;
+  pid_t pid;
+  auto start = std::chrono::steady_clock::now();
+  if (posix_spawn(&pid, binary.c_str(), &fa, nullptr, argv.data(), envp) == 0) {
+    int status = 0;
+    struct rusage usage {};
+    while (true) {
+      if (timeoutSeconds <= 0) {
+        wait4(pid, &status, 0, &usage);
+        break;
+      }
+      pid_t done = wait4(pid, &status, WNOHANG, &usage);
+      if (done == pid) break;
+      r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (r.seconds > timeoutSeconds) {
+        r.timedOut = true;
+        kill(pid, SIGKILL);
+        wait4(pid, &status, 0, &usage);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.peakKiB = usage.ru_maxrss;
+  }
+  posix_spawn_file_actions_destroy(&fa);
+  r.out = ReadText(outFile);
+  r.err = ReadText(errFile);
+  return r;
+}
+}  // namespace
+
+RunResult RunHijaiyah(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+  return RunHijaiyahAt(HJ_BINARY, args, env);
+}
+
+BoundedResult RunHijaiyahAt(const std::string& binary, const std::vector<std::string>& args,
+                            const std::map<std::string, std::string>& env, double timeoutSeconds) {
   std::map<std::string, std::string> vars;
   for (char** e = environ; *e; ++e) {
     std::string kv = *e;
@@ -78,56 +121,11 @@ RunResult RunHijaiyah(const std::vector<std::string>& args, const std::map<std::
   std::vector<char*> envp;
   for (auto& kv : strings) envp.push_back(kv.data());
   envp.push_back(nullptr);
-  pid_t pid;
-  RunResult r;
-  if (posix_spawn(&pid, HJ_BINARY, &fa, nullptr, argv.data(), envp.data()) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&fa);
-  r.out = ReadText(outFile);
-  r.err = ReadText(errFile);
-  return r;
+  return Spawn(binary, args, envp.data(), timeoutSeconds);
 }
 
 BoundedResult RunHijaiyahBounded(const std::vector<std::string>& args, double timeoutSeconds) {
-  std::string outFile = TempPath(".out"), errFile = TempPath(".err");
-  std::vector<std::string> all{HJ_BINARY};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  BoundedResult r;
-  pid_t pid;
-  auto start = std::chrono::steady_clock::now();
-  if (posix_spawn(&pid, HJ_BINARY, &fa, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    struct rusage usage {};
-    while (true) {
-      pid_t done = wait4(pid, &status, WNOHANG, &usage);
-      if (done == pid) break;
-      r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      if (r.seconds > timeoutSeconds) {
-        r.timedOut = true;
-        kill(pid, SIGKILL);
-        wait4(pid, &status, 0, &usage);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.peakKiB = usage.ru_maxrss;
-  }
-  posix_spawn_file_actions_destroy(&fa);
-  r.out = ReadText(outFile);
-  r.err = ReadText(errFile);
-  return r;
+  return Spawn(HJ_BINARY, args, environ, timeoutSeconds);
 }
 
 namespace {

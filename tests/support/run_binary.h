@@ -23,6 +23,10 @@ struct BoundedResult : RunResult {
 };
 // The same, killed after timeoutSeconds; reports time and peak memory.
 BoundedResult RunHijaiyahBounded(const std::vector<std::string>& args, double timeoutSeconds);
+// RunHijaiyah with another copy of the binary (one beside scenes of its
+// own), killed after timeoutSeconds when that is above 0.
+BoundedResult RunHijaiyahAt(const std::string& binary, const std::vector<std::string>& args,
+                            const std::map<std::string, std::string>& env = {}, double timeoutSeconds = 0);
 // Runs the binary in a window on a private X server (xvfb-run on PATH, no
 // shell, a retry when parallel tests race for a server number), with one
 // more environment variable ("NAME=value", or empty). exitCode is

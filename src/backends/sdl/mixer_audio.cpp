@@ -9,19 +9,22 @@
 
 namespace hj {
 
+// The device's lock: the sound thread mixes under it.
+class MixerAudio::Lock {
+ public:
+  explicit Lock(SDL_AudioDeviceID d) : d_(d) { SDL_LockAudioDevice(d_); }
+  ~Lock() { SDL_UnlockAudioDevice(d_); }
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+
+ private:
+  SDL_AudioDeviceID d_;
+};
+
 MixerAudio::~MixerAudio() {
-  if (!open_) {
-    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
-  Mix_SetPostMix(nullptr, nullptr);
-  Mix_HaltChannel(-1);
-  for (std::size_t c = 0; c < streams_.size(); ++c) DropStream(static_cast<int>(c));
-  for (auto& [_, c] : chunks_) Mix_FreeChunk(c->chunk);
-  chunks_.clear();
-  Mix_FreeChunk(silentChunk_);
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // Closing waits for the sound thread to leave the mix.
+  if (device_) SDL_CloseAudioDevice(device_);
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 namespace {
@@ -50,178 +53,224 @@ class QuietStderr {
  private:
   int saved_ = -1;
 };
+
+int ToVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MixerAudio::kMaxVolume + 0.5f); }
 }  // namespace
 
 bool MixerAudio::Open(std::string& error) {
+  if (device_) return true;
   QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (!subsystem_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    subsystem_ = true;
+  }
+  SDL_AudioSpec want{}, have{};
+  want.freq = kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = kBufferSamples;
+  want.callback = &MixerAudio::Mix;
+  want.userdata = this;
+  const SDL_AudioDeviceID d = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  if (d == 0) {
     error = SDL_GetError();
     return false;
   }
-  subsystem_ = true;
-  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kBufferSamples, nullptr,
-                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
-    error = Mix_GetError();
-    return false;
-  }
-  int freq = 0, ch = 0;
-  Uint16 fmt = 0;
-  Mix_QuerySpec(&freq, &fmt, &ch);
-  rate_ = freq;
-  format_ = fmt;
-  channels_ = ch;
-  Mix_AllocateChannels(0);
-  silence_.assign(1024 * static_cast<std::size_t>(format().frameBytes()), SDL_AUDIO_ISSIGNED(format_) ? 0 : 0x80);
-  silentChunk_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
-  Mix_SetPostMix(&MixerAudio::PostMix, this);
-  open_ = true;
+  rate_ = have.freq;
+  format_ = have.format;
+  channels_ = have.channels;
+  bufferSamples_ = have.samples;
+  silence_ = have.silence;
+  scratch_.assign(std::max<std::size_t>(have.size, 4096), silence_);
+  device_ = d;
+  SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
-void MixerAudio::PostMix(void* self, Uint8* stream, int len) {
+void MixerAudio::Mix(void* self, Uint8* out, int len) {
   auto* a = static_cast<MixerAudio*>(self);
+  std::memset(out, a->silence_, static_cast<std::size_t>(std::max(len, 0)));
+  for (Channel& c : a->channel_)
+    if (c.playing) a->MixChannel(c, out, len);
+  if (a->listener_) a->listener_(a->listenerUser_, out, len);
   if (!a->armed_.load(std::memory_order_acquire)) return;
   for (int i = 0; i < len; ++i)
-    if (stream[i] != 0) {
+    if (out[i] != a->silence_) {
       a->soundAt_.store(SDL_GetPerformanceCounter());
       a->armed_.store(false, std::memory_order_release);
       return;
     }
 }
 
+void MixerAudio::MixChannel(Channel& c, Uint8* out, int len) {
+  int done = 0;
+  while (c.playing && done < len) {
+    const Uint8* from = nullptr;
+    int n = 0;
+    if (c.stream) {
+      n = std::min(len - done, static_cast<int>(scratch_.size()));
+      c.stream->Read(scratch_.data(), static_cast<std::size_t>(n));
+      from = scratch_.data();
+      // What the stream gave past its end is silence, which adds nothing.
+      if (c.stream->ended()) c.playing = false;
+    } else {
+      const std::size_t size = c.clip ? c.clip->bytes.size() : 0;
+      n = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(len - done), size - std::min(c.at, size)));
+      if (n <= 0) {
+        c.playing = false;
+        break;
+      }
+      from = c.clip->bytes.data() + c.at;
+      c.at += static_cast<std::size_t>(n);
+      // A loop goes on from its start within the same buffer.
+      if (c.at >= size) {
+        if (c.loop)
+          c.at = 0;
+        else
+          c.playing = false;
+      }
+    }
+    SDL_MixAudioFormat(out + done, from, format_, static_cast<Uint32>(n), c.volume);
+    done += n;
+  }
+}
+
+bool MixerAudio::Valid(int c) const { return device_ && c >= 0 && c < static_cast<int>(channel_.size()) && channel_[c].used; }
+
+std::unique_ptr<ClipStream> MixerAudio::Halt(Channel& c) {
+  c.playing = false;
+  c.clip = nullptr;
+  c.at = 0;
+  return std::move(c.stream);
+}
+
 int MixerAudio::OpenChannel() {
-  if (!open_) return -1;
-  for (std::size_t i = 0; i < used_.size(); ++i)
-    if (!used_[i]) {
-      used_[i] = true;
-      Mix_Volume(static_cast<int>(i), MIX_MAX_VOLUME);
+  if (!device_) return -1;
+  Lock lock(device_);
+  for (std::size_t i = 0; i < channel_.size(); ++i)
+    if (!channel_[i].used) {
+      channel_[i].used = true;
+      channel_[i].volume = kMaxVolume;
       return static_cast<int>(i);
     }
-  used_.push_back(true);
-  playing_.push_back(nullptr);
-  streams_.emplace_back();
-  Mix_AllocateChannels(static_cast<int>(used_.size()));
-  return static_cast<int>(used_.size() - 1);
+  channel_.emplace_back().used = true;
+  return static_cast<int>(channel_.size() - 1);
 }
 
 void MixerAudio::CloseChannel(int c) {
-  if (c < 0 || c >= static_cast<int>(used_.size()) || !used_[c]) return;
-  Mix_HaltChannel(c);
-  DropStream(c);
-  used_[c] = false;
-  playing_[c] = nullptr;
+  if (!Valid(c)) return;
+  std::unique_ptr<ClipStream> drop;
+  Lock lock(device_);
+  drop = Halt(channel_[c]);
+  channel_[c].used = false;
 }
 
 std::size_t MixerAudio::convertedBytes() const {
   std::size_t n = 0;
-  for (const auto& [_, c] : chunks_) n += c->bytes.capacity();
+  for (const auto& [_, c] : converted_) n += c->bytes.capacity();
   return n;
 }
 
 int MixerAudio::streamingChannels() const {
-  return static_cast<int>(std::count_if(streams_.begin(), streams_.end(), [](const auto& s) { return s != nullptr; }));
+  if (!device_) return 0;
+  Lock lock(device_);
+  return static_cast<int>(std::count_if(channel_.begin(), channel_.end(), [](const Channel& c) { return c.stream != nullptr; }));
 }
 
-void MixerAudio::StreamEffect(int, void* stream, int len, void* clipStream) {
-  static_cast<ClipStream*>(clipStream)->Read(static_cast<Uint8*>(stream), static_cast<std::size_t>(std::max(len, 0)));
+void MixerAudio::SetListener(Listener listener, void* user) {
+  if (!device_) return;
+  Lock lock(device_);
+  listener_ = listener;
+  listenerUser_ = user;
 }
 
-void MixerAudio::DropStream(int c) {
-  if (c < 0 || c >= static_cast<int>(streams_.size()) || !streams_[c]) return;
-  // Takes the mixer's lock: the sound thread is not inside the effect after it.
-  Mix_UnregisterAllEffects(c);
-  streams_[c].reset();
-}
-
-bool MixerAudio::PlayStreamed(int c, const std::shared_ptr<AudioClip>& clip, bool loop) {
-  auto stream = std::make_unique<ClipStream>(clip, format(), loop);
-  if (!stream->ok() || !silentChunk_) return false;
-  // Before the play: from its first mixed piece on, the stream writes over the silence.
-  if (!Mix_RegisterEffect(c, &MixerAudio::StreamEffect, nullptr, stream.get())) return false;
-  streams_[c] = std::move(stream);
-  // Once through: as many times the silence as cover the clip (the last
-  // one ends at most 1024 frames after it).
-  const std::size_t pieces = (ConvertedSize(*clip, format()) + silence_.size() - 1) / silence_.size();
-  const int loops = loop ? -1 : static_cast<int>(std::max<std::size_t>(pieces, 1) - 1);
-  playAt_.store(SDL_GetPerformanceCounter());
-  armed_.store(true, std::memory_order_release);
-  if (Mix_PlayChannel(c, silentChunk_, loops) != c) {
-    DropStream(c);
-    return false;
-  }
-  playing_[c] = silentChunk_;
-  return true;
-}
-
-MixerAudio::Converted* MixerAudio::ChunkFor(const std::shared_ptr<AudioClip>& clip) {
-  auto it = chunks_.find(clip.get());
-  if (it != chunks_.end() && !it->second->clip.expired()) return it->second.get();
-  if (it != chunks_.end()) {
-    Mix_FreeChunk(it->second->chunk);
-    chunks_.erase(it);
+MixerAudio::Converted* MixerAudio::ConvertedFor(const std::shared_ptr<AudioClip>& clip) {
+  auto it = converted_.find(clip.get());
+  if (it != converted_.end() && !it->second->clip.expired()) return it->second.get();
+  if (it != converted_.end()) {
+    // A clip let go of, at the address of this new one: what still plays it ends.
+    std::vector<std::unique_ptr<ClipStream>> drop;
+    Lock lock(device_);
+    for (Channel& c : channel_)
+      if (c.clip == it->second.get()) drop.push_back(Halt(c));
+    converted_.erase(it);
   }
   if (clip->sampleCount() == 0 || clip->channels() <= 0 || clip->sampleRate() <= 0) return nullptr;
   auto c = std::make_unique<Converted>();
   c->clip = clip;
   if (!ConvertClip(*clip, format(), c->bytes)) return nullptr;
-  c->chunk = Mix_QuickLoad_RAW(c->bytes.data(), static_cast<Uint32>(c->bytes.size()));
-  if (!c->chunk) return nullptr;
   Converted* raw = c.get();
-  chunks_[clip.get()] = std::move(c);
+  converted_[clip.get()] = std::move(c);
   return raw;
 }
 
 void MixerAudio::Play(int c, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) {
-  if (!open_ || c < 0 || c >= static_cast<int>(used_.size()) || !used_[c]) return;
-  Mix_HaltChannel(c);
-  DropStream(c);
-  playing_[c] = nullptr;
-  if (!clip) return;
-  Mix_Volume(c, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
-  if (ConvertedSize(*clip, format()) > kStreamBytes) {
-    PlayStreamed(c, clip, loop);
-    return;
+  if (!Valid(c)) return;
+  std::unique_ptr<ClipStream> stream, drop;
+  const Converted* conv = nullptr;
+  // The conversion (or the stream's opening) before the lock: the sound
+  // thread mixes on meanwhile.
+  if (clip && ConvertedSize(*clip, format()) > kStreamBytes) {
+    stream = std::make_unique<ClipStream>(clip, format(), loop);
+    if (!stream->ok()) stream.reset();
+  } else if (clip) {
+    conv = ConvertedFor(clip);
   }
-  Converted* conv = ChunkFor(clip);
-  if (!conv) return;
+  Lock lock(device_);
+  Channel& ch = channel_[c];
+  drop = Halt(ch);
+  ch.volume = ToVolume(volume);
+  if (!stream && !conv) return;
+  ch.loop = loop;
+  ch.clip = conv;
+  ch.stream = std::move(stream);
+  ch.playing = true;
   playAt_.store(SDL_GetPerformanceCounter());
   armed_.store(true, std::memory_order_release);
-  if (Mix_PlayChannel(c, conv->chunk, loop ? -1 : 0) == c) playing_[c] = conv->chunk;
 }
 
 void MixerAudio::Stop(int c) {
-  if (!open_ || c < 0 || c >= static_cast<int>(used_.size())) return;
-  Mix_HaltChannel(c);
-  DropStream(c);
-  playing_[c] = nullptr;
+  if (!device_ || c < 0 || c >= static_cast<int>(channel_.size())) return;
+  std::unique_ptr<ClipStream> drop;
+  Lock lock(device_);
+  drop = Halt(channel_[c]);
 }
 
 void MixerAudio::SetVolume(int c, float volume) {
-  if (!open_ || c < 0 || c >= static_cast<int>(used_.size()) || !used_[c]) return;
-  Mix_Volume(c, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+  if (!Valid(c)) return;
+  Lock lock(device_);
+  channel_[c].volume = ToVolume(volume);
+}
+
+int MixerAudio::volume(int c) const {
+  if (!Valid(c)) return -1;
+  Lock lock(device_);
+  return channel_[c].volume;
 }
 
 bool MixerAudio::IsPlaying(int c) const {
-  if (!open_ || c < 0 || c >= static_cast<int>(used_.size()) || !used_[c]) return false;
-  return Mix_Playing(c) != 0;
+  if (!Valid(c)) return false;
+  Lock lock(device_);
+  return channel_[c].playing;
 }
 
 void MixerAudio::Prune() {
-  for (std::size_t c = 0; c < streams_.size(); ++c)
-    if (streams_[c] && !Mix_Playing(static_cast<int>(c))) DropStream(static_cast<int>(c));
-  for (auto it = chunks_.begin(); it != chunks_.end();) {
-    bool held = !it->second->clip.expired();
-    bool sounding = false;
-    for (std::size_t i = 0; i < playing_.size(); ++i)
-      if (playing_[i] == it->second->chunk && Mix_Playing(static_cast<int>(i))) sounding = true;
-    if (!held && !sounding) {
-      for (auto& p : playing_)
-        if (p == it->second->chunk) p = nullptr;
-      Mix_FreeChunk(it->second->chunk);
-      it = chunks_.erase(it);
-    } else {
+  if (!device_) return;
+  std::vector<std::unique_ptr<ClipStream>> drop;
+  Lock lock(device_);
+  for (Channel& c : channel_)
+    if (!c.playing && (c.stream || c.clip)) drop.push_back(Halt(c));
+  for (auto it = converted_.begin(); it != converted_.end();) {
+    const bool held = !it->second->clip.expired();
+    const bool sounding = std::any_of(channel_.begin(), channel_.end(), [&](const Channel& c) { return c.clip == it->second.get(); });
+    if (!held && !sounding)
+      it = converted_.erase(it);
+    else
       ++it;
-    }
   }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <atomic>
 #include <map>
@@ -13,15 +12,17 @@
 
 namespace hj {
 
-// Sound through SDL2_mixer: one mixer channel per audio source, clips
-// converted once to the device's format. Small buffers keep the time from a
-// touch to its sound short. A long clip (the music) is converted as it plays
-// instead, on the mixer's side: its channel plays silence that the clip's
-// stream writes over, so the channel's volume, stop and end work as for
-// any clip, and nothing waits for the whole conversion.
+// Sound on SDL's audio device, mixed here: one channel per audio source,
+// each adding its clip at its own volume into the device's buffer on the
+// sound thread. Clips are converted once to the device's format; a long one
+// (the music) is converted as it plays instead, straight into the mix, so
+// nothing waits for its whole conversion or holds it. Small buffers keep
+// the time from a touch to its sound short; a clip asked for starts in the
+// next buffer the device takes.
 class MixerAudio {
  public:
   static constexpr int kRate = 44100;
+  static constexpr int kMaxVolume = SDL_MIX_MAXVOLUME;
   // Clips that would take more than this converted are streamed.
   static constexpr std::size_t kStreamBytes = 1u << 20;
 #ifdef __EMSCRIPTEN__
@@ -39,7 +40,7 @@ class MixerAudio {
 
   // False with a reason when no sound device can be opened.
   bool Open(std::string& error);
-  bool isOpen() const { return open_; }
+  bool isOpen() const { return device_ != 0; }
   int rate() const { return rate_; }
   int bufferSamples() const { return bufferSamples_; }
 
@@ -49,13 +50,20 @@ class MixerAudio {
   void Stop(int channel);
   bool IsPlaying(int channel) const;
   void SetVolume(int channel, float volume);
-  // Drops converted clips that nothing holds and nothing plays.
+  // The volume the channel mixes at, 0 to kMaxVolume; -1 for no channel.
+  int volume(int channel) const;
+  // Drops converted clips that nothing holds and nothing plays, and the
+  // streams of channels that ended.
   void Prune();
   // What the clips converted to the device's format hold, in bytes.
   std::size_t convertedBytes() const;
   // Channels whose clip is converted as it plays.
   int streamingChannels() const;
   SoundFormat format() const { return {rate_, format_, channels_}; }
+
+  // Called on the sound thread with every buffer as mixed (nullptr: none).
+  using Listener = void (*)(void* user, const Uint8* mixed, int len);
+  void SetListener(Listener listener, void* user);
 
   // Latency probe: the performance-counter time of the last Play, and of
   // the start of the first mixed buffer after it that carried sound.
@@ -66,25 +74,37 @@ class MixerAudio {
   struct Converted {
     std::weak_ptr<AudioClip> clip;
     std::vector<Uint8> bytes;
-    Mix_Chunk* chunk = nullptr;
   };
-  Converted* ChunkFor(const std::shared_ptr<AudioClip>& clip);
-  bool PlayStreamed(int channel, const std::shared_ptr<AudioClip>& clip, bool loop);
-  // Lets go of the channel's stream once the sound thread cannot be in it.
-  void DropStream(int channel);
-  static void PostMix(void* self, Uint8* stream, int len);
-  static void StreamEffect(int channel, void* stream, int len, void* clipStream);
+  // What the sound thread reads: changed on the main thread only under the
+  // device's lock.
+  struct Channel {
+    bool used = false;
+    bool playing = false;  // until its clip ends (the sound thread clears it) or it stops
+    bool loop = false;
+    int volume = kMaxVolume;
+    const Converted* clip = nullptr;
+    std::size_t at = 0;                  // bytes of clip given so far
+    std::unique_ptr<ClipStream> stream;  // instead of clip, while it streams
+  };
+  class Lock;
+  bool Valid(int channel) const;
+  Converted* ConvertedFor(const std::shared_ptr<AudioClip>& clip);
+  // Ends the channel's sound; its stream, if any, is handed back to be let go
+  // of outside the lock.
+  std::unique_ptr<ClipStream> Halt(Channel& c);
+  static void Mix(void* self, Uint8* out, int len);
+  void MixChannel(Channel& c, Uint8* out, int len);
 
-  bool open_ = false;
+  SDL_AudioDeviceID device_ = 0;
   bool subsystem_ = false;
   int rate_ = kRate, channels_ = 2, bufferSamples_ = kBufferSamples;
   Uint16 format_ = AUDIO_S16SYS;
-  std::vector<bool> used_;
-  std::vector<Mix_Chunk*> playing_;  // the chunk each channel was last given
-  std::vector<std::unique_ptr<ClipStream>> streams_;  // each channel's, while it streams
-  std::vector<Uint8> silence_;                          // what a streaming channel plays
-  Mix_Chunk* silentChunk_ = nullptr;
-  std::map<const AudioClip*, std::unique_ptr<Converted>> chunks_;
+  Uint8 silence_ = 0;
+  std::vector<Channel> channel_;
+  std::vector<Uint8> scratch_;  // a stream's piece on its way into the mix
+  Listener listener_ = nullptr;
+  void* listenerUser_ = nullptr;
+  std::map<const AudioClip*, std::unique_ptr<Converted>> converted_;
   std::atomic<Uint64> playAt_{0}, soundAt_{0};
   std::atomic<bool> armed_{false};
 };

@@ -1,7 +1,16 @@
 #include "backends/sdl/text_renderer.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define HJ_MAP_FONTS 1
+#endif
 
 namespace hj {
 
@@ -15,6 +24,39 @@ std::string FindAndikaFile(bool bold) {
   for (const char* f : bold ? kBold : kRegular)
     if (std::filesystem::is_regular_file(f, ec)) return f;
   return {};
+}
+
+TextRenderer::MappedFile::MappedFile(const std::string& file) {
+#ifdef HJ_MAP_FONTS
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= INT_MAX) {
+    void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p != MAP_FAILED) {
+      data_ = p;
+      size_ = static_cast<std::size_t>(st.st_size);
+    }
+  }
+  ::close(fd);
+#else
+  (void)file;
+#endif
+}
+
+TextRenderer::MappedFile::~MappedFile() {
+#ifdef HJ_MAP_FONTS
+  if (data_) ::munmap(data_, size_);
+#endif
+}
+
+SDL_RWops* TextRenderer::OpenFile(bool bold) {
+  const std::string& file = bold ? boldFile_ : regularFile_;
+  std::unique_ptr<MappedFile>& map = bold ? boldMap_ : regularMap_;
+  if (!map) map = std::make_unique<MappedFile>(file);
+  // Where the file cannot be mapped (or on the web, whose files are in memory already), through the file.
+  if (!map->data()) return SDL_RWFromFile(file.c_str(), "rb");
+  return SDL_RWFromConstMem(map->data(), static_cast<int>(map->size()));
 }
 
 TextRenderer::TextRenderer() { ttfReady_ = TTF_Init() == 0; }
@@ -45,7 +87,8 @@ TTF_Font* TextRenderer::Font(int pixelSize, bool bold) {
     fonts_.erase(std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
       return a.second.lastUse < b.second.lastUse;
     }));
-  TTF_Font* f = TTF_OpenFont((bold ? boldFile_ : regularFile_).c_str(), pixelSize);
+  SDL_RWops* rw = OpenFile(bold);
+  TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
   if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
   fonts_.emplace(key, OpenFont{std::unique_ptr<TTF_Font, FontDeleter>(f), ++uses_});
   return f;

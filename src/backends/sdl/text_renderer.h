@@ -53,6 +53,26 @@ class TextRenderer {
 
   TTF_Font* Font(int pixelSize, bool bold);
 
+  // A font file mapped once for every size opened from it: the font library
+  // reads its tables and glyphs straight from memory, where through a file
+  // each read is a seek and a system call. Only the pages it touches are
+  // read in.
+  class MappedFile {
+   public:
+    MappedFile() = default;
+    explicit MappedFile(const std::string& file);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    const void* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+   private:
+    void* data_ = nullptr;
+    std::size_t size_ = 0;
+  };
+  SDL_RWops* OpenFile(bool bold);
+
   bool ttfReady_ = false;
   bool searched_ = false;
   std::string regularFile_, boldFile_;
@@ -60,6 +80,8 @@ class TextRenderer {
     std::unique_ptr<TTF_Font, FontDeleter> font;
     std::uint64_t lastUse = 0;
   };
+  // Declared before the fonts, which read from them until they close.
+  std::unique_ptr<MappedFile> regularMap_, boldMap_;
   std::map<std::pair<int, bool>, OpenFont> fonts_;
   std::uint64_t uses_ = 0;
 };

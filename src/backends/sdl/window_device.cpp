@@ -81,8 +81,7 @@ const char* PresenterName(Presenter p) {
 
 WindowDevice::WindowDevice() : canvas_(1, 1) {}
 
-std::unique_ptr<WindowDevice> WindowDevice::Open(const Settings& s, std::string& error) {
-  std::unique_ptr<WindowDevice> d(new WindowDevice());
+bool WindowDevice::StartDisplay(std::string& error) {
   // Phones: the back button arrives as a key; touches are not doubled as
   // mouse clicks by us (SDL's synthetic mouse events are dropped).
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -96,23 +95,32 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const Settings& s, std::string&
   // window (and the probes print their own noise): say so at once.
   if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
     error = "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-    return nullptr;
+    return false;
   }
 #endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display available (") + SDL_GetError() + ")";
-    return nullptr;
+    return false;
   }
-  d->videoInit_ = true;
   // SDL falls back to drivers that show nothing; a window nobody sees is
   // no display, unless someone asked for that driver by name.
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
       !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     error = "no display available (no X11 or Wayland display found)";
-    return nullptr;
+    return false;
   }
+  return true;
+}
+
+void WindowDevice::StopDisplay() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+
+std::unique_ptr<WindowDevice> WindowDevice::Open(const Settings& s, std::string& error) {
+  std::unique_ptr<WindowDevice> d(new WindowDevice());
+  if (!StartDisplay(error)) return nullptr;
+  d->videoInit_ = true;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   d->window_.reset(SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,

@@ -29,7 +29,7 @@ const char* PresenterName(Presenter p);
 
 // The desktop device: a resizable, high-DPI aware window. Frames are drawn
 // by the same software canvas as the headless device and shown 1:1, sound
-// goes through SDL2_mixer, and mouse, touch and keys become engine input.
+// is mixed on SDL's audio device, and mouse, touch and keys become engine input.
 //
 // Frames are paced to about 60 a second (vsync where the GPU presents), and
 // a touch or key starts a frame at once (FramePacer). A frame that changes
@@ -50,6 +50,11 @@ class WindowDevice : public Device {
   // Opens the window (and the sound device, if any); null with one line of
   // reason when there is no display.
   static std::unique_ptr<WindowDevice> Open(const Settings& settings, std::string& error);
+  // The display alone (SDL's video, the longest wait of a start), ahead of
+  // the window; Open starts it too, and each start is let go by one stop.
+  // False with one line of reason when there is none.
+  static bool StartDisplay(std::string& error);
+  static void StopDisplay();
   ~WindowDevice() override;
 
   int ScreenWidth() const override { return pixelW_; }

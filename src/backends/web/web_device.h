@@ -15,7 +15,7 @@ namespace hj {
 
 // The browser device: the page's canvas fills the window, frames are drawn
 // by the same software canvas as the desktop and handed to the canvas's 2D
-// context, sound goes through SDL2_mixer over Web Audio, and mouse, touch and
+// context, sound is mixed on SDL's audio device over Web Audio, and mouse, touch and
 // keys become engine input through the desktop's input mapper. The browser's
 // back button counts as the Back key; reachability and the address opener
 // ask the browser. The browser drives the frames: nothing here waits.
