@@ -49,16 +49,6 @@ SDL_Rect Snap(const Rect& r) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-// Whether every pixel of w x h ARGB8888 rows is opaque.
-bool AllOpaque(const Uint8* pixels, int pitch, int w, int h) {
-  for (int y = 0; y < h; ++y) {
-    const auto* line = reinterpret_cast<const Uint32*>(pixels + static_cast<std::size_t>(y) * pitch);
-    for (int x = 0; x < w; ++x)
-      if ((line[x] >> 24) != 255) return false;
-  }
-  return true;
-}
-
 // Resamples into a part of a streaming texture, in place; false if it
 // cannot be locked. `opaque` tells whether every pixel written is opaque.
 bool ResampleInto(SDL_Texture* t, const SDL_Rect& at, RowReader& rows, const SDL_Rect& part, int dw, int dh,
@@ -66,8 +56,7 @@ bool ResampleInto(SDL_Texture* t, const SDL_Rect& at, RowReader& rows, const SDL
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(t, &at, &pixels, &pitch) != 0) return false;
-  Resample(rows, part, dw, dh, window, static_cast<Uint8*>(pixels), pitch);
-  opaque = AllOpaque(static_cast<const Uint8*>(pixels), pitch, at.w, at.h);
+  opaque = Resample(rows, part, dw, dh, window, static_cast<Uint8*>(pixels), pitch);
   SDL_UnlockTexture(t);
   return true;
 }
@@ -515,12 +504,43 @@ void SoftwareCanvas::Paint(const Painting& p, const SDL_Rect& area) {
   }
 }
 
+bool SoftwareCanvas::Covers(const Painting& p, const SDL_Rect& area) const {
+  if (!p.visible || p.kind != DrawCommand::Kind::Image || p.rotation != 0 || p.flip != 0 || p.multiply ||
+      p.rgba[3] != 255)
+    return false;
+  SDL_Rect inside = Intersection(p.bounds, area);
+  if (!SDL_RectEquals(&inside, &area)) return false;
+  // Decided as PaintImage decides how to paint it; nothing yet made is
+  // taken to cover.
+  if (p.src.w == p.dst.w && p.src.h == p.dst.h) {
+    auto it = pictures_.find(p.data.get());
+    return it != pictures_.end() && !it->second.data.expired() && it->second.texture && it->second.opaque;
+  }
+  // A part of one colour is a fill; either way an opaque one writes all.
+  if (auto it = colours_.find({p.data.get(), p.src.x, p.src.y, p.src.w, p.src.h});
+      it != colours_.end() && !it->second.data.expired() && it->second.argb)
+    return (*it->second.argb >> 24) == 255;
+  const SDL_Rect win = ScaledWindow(p);
+  auto it = scaled_.find({p.data.get(), p.src.x, p.src.y, p.src.w, p.src.h, p.dst.w, p.dst.h, win.x, win.y, win.w,
+                          win.h});
+  return it != scaled_.end() && !it->second.data.expired() && it->second.texture && it->second.opaque;
+}
+
 void SoftwareCanvas::PaintArea(const SDL_Rect& area, const Color& clear) {
   SDL_RenderSetClipRect(renderer_.get(), &area);
-  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_.get(), To8(clear.r), To8(clear.g), To8(clear.b), 255);
-  SDL_RenderFillRect(renderer_.get(), &area);
-  for (const auto& p : next_) Paint(p, area);
+  // A background copied over all of the area: clearing it first and
+  // painting what lies beneath would be overwritten (a whole frame on a
+  // large screen is mostly these writes).
+  std::size_t from = next_.size();
+  while (from > 0 && !Covers(next_[from - 1], area)) --from;
+  if (from == 0) {
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_.get(), To8(clear.r), To8(clear.g), To8(clear.b), 255);
+    SDL_RenderFillRect(renderer_.get(), &area);
+  } else {
+    --from;
+  }
+  for (std::size_t i = from; i < next_.size(); ++i) Paint(next_[i], area);
 }
 
 void SoftwareCanvas::Draw(const DrawList& list) {
