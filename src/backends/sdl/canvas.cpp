@@ -15,12 +15,15 @@
 namespace hj {
 
 namespace {
-constexpr int kPictureIdleFrames = 600;
-// Copies at a drawn size stay as long as whole pictures: the pictures
-// themselves may have let go of their pixels, and the way back to a board
-// of small pictures should not decode them all again.
-constexpr int kScaledIdleFrames = 600;
-constexpr int kTextIdleFrames = 120;
+// Copies of pictures and texts go when their picture goes or when the
+// budget below needs their room, never for age alone: a child may look at
+// one item for a minute, and the way back to the board it came from should
+// not decode and resample every picture of it again. Whether a part is of
+// one colour is a few bytes and goes after this many frames unused.
+constexpr int kColourIdleFrames = 600;
+// The longest idle count kept (a copy unused for a year of frames is as
+// old as one unused for this long).
+constexpr int kMostIdle = 1 << 30;
 // Copies of pictures and texts not drawn in this frame are kept up to one
 // and a half screens of pixels: a child hopping through scenes never has
 // every scene's art held, and what the last scene showed (a board's
@@ -49,16 +52,6 @@ SDL_Rect Snap(const Rect& r) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-// Whether every pixel of w x h ARGB8888 rows is opaque.
-bool AllOpaque(const Uint8* pixels, int pitch, int w, int h) {
-  for (int y = 0; y < h; ++y) {
-    const auto* line = reinterpret_cast<const Uint32*>(pixels + static_cast<std::size_t>(y) * pitch);
-    for (int x = 0; x < w; ++x)
-      if ((line[x] >> 24) != 255) return false;
-  }
-  return true;
-}
-
 // Resamples into a part of a streaming texture, in place; false if it
 // cannot be locked. `opaque` tells whether every pixel written is opaque.
 bool ResampleInto(SDL_Texture* t, const SDL_Rect& at, RowReader& rows, const SDL_Rect& part, int dw, int dh,
@@ -66,8 +59,7 @@ bool ResampleInto(SDL_Texture* t, const SDL_Rect& at, RowReader& rows, const SDL
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(t, &at, &pixels, &pitch) != 0) return false;
-  Resample(rows, part, dw, dh, window, static_cast<Uint8*>(pixels), pitch);
-  opaque = AllOpaque(static_cast<const Uint8*>(pixels), pitch, at.w, at.h);
+  opaque = Resample(rows, part, dw, dh, window, static_cast<Uint8*>(pixels), pitch);
   SDL_UnlockTexture(t);
   return true;
 }
@@ -618,18 +610,16 @@ void SoftwareCanvas::DropTextSteps(const TextKey& key) {
 void SoftwareCanvas::Prune() {
   auto sweep = [](auto& cache, int limit) {
     for (auto it = cache.begin(); it != cache.end();) {
-      bool gone;
-      if constexpr (requires { it->second.data; })
-        gone = it->second.data.expired() || ++it->second.idle > limit;
-      else
-        gone = ++it->second.idle > limit;
+      it->second.idle = std::min(it->second.idle + 1, kMostIdle);
+      bool gone = it->second.idle > limit;
+      if constexpr (requires { it->second.data; }) gone = gone || it->second.data.expired();
       it = gone ? cache.erase(it) : std::next(it);
     }
   };
-  sweep(pictures_, kPictureIdleFrames);
-  sweep(scaled_, kScaledIdleFrames);
-  sweep(colours_, kScaledIdleFrames);
-  sweep(texts_, kTextIdleFrames);
+  sweep(pictures_, kMostIdle);
+  sweep(scaled_, kMostIdle);
+  sweep(colours_, kColourIdleFrames);
+  sweep(texts_, kMostIdle);
   // What this frame listed has idle 1 now.
   for (auto& [_, e] : scaled_)
     if (e.idle == 1) ++e.shown;
