@@ -12,6 +12,7 @@
 #include "backends/headless/headless_device.h"
 #include "backends/sdl/canvas.h"
 #include "core/game_controller.h"
+#include "core/progress.h"
 #include "decorations/painter.h"
 #include "engine/scene_file.h"
 #include "engine/world.h"
@@ -99,18 +100,43 @@ void BoardLoad(benchmark::State& state) {
   state.SetLabel(std::string(back ? "back from an item" : warm ? "warm" : "cold") + ", category " +
                  std::to_string(category) + ", " + std::to_string(w) + "x" + std::to_string(h));
 }
+// Back to every category's board on the largest screen, where it costs most.
+void EveryBoardAtTheLargestSize(benchmark::internal::Benchmark* b) {
+  for (int category = 0; category < Progress::kCategories; ++category) b->Args({2, category, 3840, 2160});
+}
 BENCHMARK(BoardLoad)
     ->Args({1, 11, 800, 480})
     ->Args({2, 11, 800, 480})
     ->Args({2, 11, 1280, 720})
     ->Args({2, 11, 1920, 1080})
     ->Args({2, 11, 2340, 1080})
-    ->Args({2, 11, 3840, 2160})
     ->Args({0, 11, 800, 480})
     ->Args({1, 4, 800, 480})
     ->Args({2, 4, 800, 480})
     ->Args({2, 4, 1280, 720})
     ->Args({0, 4, 800, 480})
+    ->Apply(EveryBoardAtTheLargestSize)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The 90-word board painted whole, all its copies held: what coming back to
+// it costs at least, as the first frame of a scene paints all the screen.
+void BoardFrame(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  App app(w, h, Raster::Whole);
+  GameController::SetCategory(11);
+  app.world->LoadSceneNow(app.world->FindScene("MainScene"));
+  for (int i = 0; i < 120; ++i) app.world->Frame();
+  for (auto _ : state) app.world->Frame();
+  state.SetLabel(std::to_string(w) + "x" + std::to_string(h));
+}
+BENCHMARK(BoardFrame)
+    ->Args({800, 480})
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Args({2340, 1080})
+    ->Args({3840, 2160})
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);

@@ -142,6 +142,85 @@ TEST(CanvasRedraw, PartialRedrawEqualsFullRedrawByteForByte) {
   }
 }
 
+TEST(CanvasRedraw, UnderAnOpaqueCopyNothingNeedsPaintingAndThePixelsStayTheSame) {
+  // Things moving under a picture laid over them, and above it: where the
+  // picture writes every pixel (opaque, not faded, upright), what lies
+  // beneath is left unpainted; where it does not, beneath shows through as
+  // a canvas that cached nothing paints it.
+  constexpr int w = 200, h = 120;
+  auto opaque = [](int pw, int ph, unsigned seed) {
+    ImageData::Pixels rgba = *Pattern(pw, ph, seed)->data()->pixels();
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return std::make_shared<Texture>("test/opaque" + std::to_string(seed),
+                                     std::make_shared<const ImageData>(pw, ph, std::move(rgba)));
+  };
+  struct Case {
+    const char* what;
+    std::shared_ptr<Texture> picture;
+    Rect dst;
+    Color color{1, 1, 1, 1};
+    float rotation = 0;
+    bool flip = false, multiply = false;
+  };
+  const Rect whole{0, 0, w, h}, past{-20, -10, w + 40, h + 20};
+  const Case cases[] = {
+      {"at its own size", opaque(w, h, 11), whole},
+      {"stretched past the edges", opaque(50, 30, 12), past},
+      {"tinted", opaque(50, 30, 13), past, {0.5f, 0.8f, 1, 1}},
+      {"of one colour (a fill)", std::make_shared<Texture>(4, 4, Color{0.2f, 0.6f, 0.3f, 1}), past},
+      {"over the left half", opaque(50, 30, 14), {0, 0, w / 2.0f, h}},
+      {"faded", opaque(50, 30, 15), past, {1, 1, 1, 0.7f}},
+      {"of one colour, translucent", std::make_shared<Texture>(4, 4, Color{0.2f, 0.6f, 0.3f, 0.5f}), past},
+      {"turned a little", opaque(50, 30, 16), past, {1, 1, 1, 1}, 3},
+      {"flipped", opaque(50, 30, 17), whole, {1, 1, 1, 1}, 0, true},
+      {"multiplied", opaque(50, 30, 18), past, {1, 1, 1, 1}, 0, false, true},
+      {"with transparent corners", Pattern(50, 30, 19), past},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Scene s;
+    s.list.clearColor = {0.8f, 0.9f, 1.0f, 1};
+    DrawCommand under;
+    under.kind = DrawCommand::Kind::Image;
+    under.texture = s.pictures[0];
+    under.dst = {10, 10, 60, 45};
+    DrawCommand rect;
+    rect.kind = DrawCommand::Kind::Rect;
+    rect.dst = {120, 50, 40, 40};
+    rect.color = {0.9f, 0.1f, 0.1f, 1};
+    DrawCommand cover;
+    cover.kind = DrawCommand::Kind::Image;
+    cover.texture = k.picture;
+    cover.dst = k.dst;
+    cover.color = k.color;
+    cover.rotation = k.rotation;
+    cover.flipX = k.flip;
+    cover.multiply = k.multiply;
+    DrawCommand above;
+    above.kind = DrawCommand::Kind::Text;
+    above.text = "Huruf";
+    above.fontSize = 18;
+    above.dst = {30, 70, 80, 30};
+    s.list.commands = {under, rect, cover, above};
+    SoftwareCanvas partial(w, h), full(w, h);
+    for (int frame = 0; frame < 8; ++frame) {
+      partial.Draw(s.list);
+      full.Invalidate();
+      full.Draw(s.list);
+      SoftwareCanvas fresh(w, h);
+      fresh.Draw(s.list);
+      std::string where;
+      ASSERT_TRUE(SamePixels(partial.surface(), fresh.surface(), where)) << "frame " << frame << ": " << where;
+      ASSERT_TRUE(SamePixels(full.surface(), fresh.surface(), where)) << "frame " << frame << ", all painted: " << where;
+      auto& c = s.list.commands;
+      c[0].dst.x += 7;
+      c[1].dst.y -= 5;
+      c[1].color.g += 0.1f;
+      c[3].dst.x += 9;
+    }
+  }
+}
+
 TEST(CanvasRedraw, AnUnchangedListPaintsNothingAndAMoveOnlyItsRectangles) {
   SoftwareCanvas canvas(400, 300);
   DrawList list;

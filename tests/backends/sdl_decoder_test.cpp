@@ -66,6 +66,8 @@ struct Kind {
   // 0: no colour-space chunk; otherwise gAMA in libpng's fixed point, or -1 for sRGB.
   int gamma = 0;
   bool interlaced = false;
+  // A palette of this many colours (all the depth reaches when 0), its indices still reaching every value.
+  int colours = 0;
 };
 
 void PrintTo(const Kind& k, std::ostream* os) { *os << k.name; }
@@ -102,6 +104,11 @@ std::string WriteKind(const fs::path& file, const Kind& k, int w, int h) {
     for (int i = 0; i <= top; ++i) {
       palette.push_back({static_cast<png_byte>(i * 37), static_cast<png_byte>(255 - i * 11), static_cast<png_byte>(i * 5)});
       alphas.push_back(static_cast<png_byte>(i * 97));
+    }
+    if (k.colours > 0) {
+      palette.resize(static_cast<std::size_t>(k.colours));
+      alphas.resize(static_cast<std::size_t>(k.colours));
+      png_set_check_for_invalid_index(png, 0);
     }
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     if (k.trns) png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size() / 2 + 1), nullptr);
@@ -164,12 +171,14 @@ const Kind kKinds[] = {
     {"palette 4-bit", PNG_COLOR_TYPE_PALETTE, 4},
     {"palette 8-bit", PNG_COLOR_TYPE_PALETTE, 8},
     {"palette 8-bit with tRNS", PNG_COLOR_TYPE_PALETTE, 8, true},
+    {"palette 8-bit with tRNS, indices past its 200 colours", PNG_COLOR_TYPE_PALETTE, 8, true, 0, false, 200},
     // What a file says of its light changes what the simplified reader gives.
     {"RGBA 8-bit, sRGB chunk", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, kSRGB},
     {"RGBA 8-bit, gamma 1/2.2", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, kGamma22},
     {"RGBA 8-bit, gamma 1/1.8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, kGamma18},
     {"RGB 8-bit, linear gamma", PNG_COLOR_TYPE_RGB, 8, false, kLinear},
     {"palette 8-bit with tRNS, gamma 1/1.8", PNG_COLOR_TYPE_PALETTE, 8, true, kGamma18},
+    {"palette 4-bit with tRNS, sRGB chunk", PNG_COLOR_TYPE_PALETTE, 4, true, kSRGB},
     {"grey and alpha 8-bit, linear gamma", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, kLinear},
     {"RGBA 16-bit, sRGB chunk", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, kSRGB},
     {"RGBA 16-bit, gamma 1/2.2", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, kGamma22},

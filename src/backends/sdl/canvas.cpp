@@ -515,12 +515,43 @@ void SoftwareCanvas::Paint(const Painting& p, const SDL_Rect& area) {
   }
 }
 
+bool SoftwareCanvas::Covers(const Painting& p, const SDL_Rect& area) const {
+  if (!p.visible || p.kind != DrawCommand::Kind::Image || p.rotation != 0 || p.flip != 0 || p.multiply ||
+      p.rgba[3] != 255)
+    return false;
+  SDL_Rect inside = Intersection(p.bounds, area);
+  if (!SDL_RectEquals(&inside, &area)) return false;
+  // Decided as PaintImage decides how to paint it; nothing yet made is
+  // taken to cover.
+  if (p.src.w == p.dst.w && p.src.h == p.dst.h) {
+    auto it = pictures_.find(p.data.get());
+    return it != pictures_.end() && !it->second.data.expired() && it->second.texture && it->second.opaque;
+  }
+  // A part of one colour is a fill; either way an opaque one writes all.
+  if (auto it = colours_.find({p.data.get(), p.src.x, p.src.y, p.src.w, p.src.h});
+      it != colours_.end() && !it->second.data.expired() && it->second.argb)
+    return (*it->second.argb >> 24) == 255;
+  const SDL_Rect win = ScaledWindow(p);
+  auto it = scaled_.find({p.data.get(), p.src.x, p.src.y, p.src.w, p.src.h, p.dst.w, p.dst.h, win.x, win.y, win.w,
+                          win.h});
+  return it != scaled_.end() && !it->second.data.expired() && it->second.texture && it->second.opaque;
+}
+
 void SoftwareCanvas::PaintArea(const SDL_Rect& area, const Color& clear) {
   SDL_RenderSetClipRect(renderer_.get(), &area);
-  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_.get(), To8(clear.r), To8(clear.g), To8(clear.b), 255);
-  SDL_RenderFillRect(renderer_.get(), &area);
-  for (const auto& p : next_) Paint(p, area);
+  // A background copied over all of the area: clearing it first and
+  // painting what lies beneath would be overwritten (a whole frame on a
+  // large screen is mostly these writes).
+  std::size_t from = next_.size();
+  while (from > 0 && !Covers(next_[from - 1], area)) --from;
+  if (from == 0) {
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_.get(), To8(clear.r), To8(clear.g), To8(clear.b), 255);
+    SDL_RenderFillRect(renderer_.get(), &area);
+  } else {
+    --from;
+  }
+  for (std::size_t i = from; i < next_.size(); ++i) Paint(next_[i], area);
 }
 
 void SoftwareCanvas::Draw(const DrawList& list) {

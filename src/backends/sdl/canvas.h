@@ -158,6 +158,10 @@ class SoftwareCanvas {
   Painting Prepare(const DrawCommand& c);
   // Clears one area and paints every command that reaches into it.
   void PaintArea(const SDL_Rect& area, const Color& clear);
+  // Whether a painting writes every pixel of an area whatever lies beneath
+  // (an opaque copy, or a fill of an opaque colour, already made): what is
+  // under it need not be cleared or painted.
+  bool Covers(const Painting& p, const SDL_Rect& area) const;
   void Paint(const Painting& p, const SDL_Rect& area);
   void PaintImage(const Painting& p);
   // The colour of a part of a picture when all of it is one (its pixels

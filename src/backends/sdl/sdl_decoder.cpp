@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -118,7 +119,12 @@ class PngRowReader {
       failed_ = true;
       return false;
     }
-    png_read_row(png_, into, nullptr);
+    if (indices_.empty()) {
+      png_read_row(png_, into, nullptr);
+      return true;
+    }
+    png_read_row(png_, indices_.data(), nullptr);
+    for (std::size_t x = 0; x < indices_.size(); ++x) std::memcpy(into + x * 4, colours_[indices_[x]].data(), 4);
     return true;
   }
 
@@ -139,6 +145,11 @@ class PngRowReader {
     int numTrans = 0;
     png_color_16p transColour = nullptr;
     const bool hasTrans = png_get_tRNS(png_, info_, &trans, &numTrans, &transColour) != 0 && numTrans > 0;
+    // A palette with nothing said of its light (every picture of the store):
+    // the simplified reader gives its colours as they are, so the indices
+    // are looked up here, a third faster than libpng's expansion.
+    if (colour == PNG_COLOR_TYPE_PALETTE && png_get_valid(png_, info_, PNG_INFO_gAMA | PNG_INFO_cHRM | PNG_INFO_iCCP) == 0)
+      return BeginPalette(width, trans, hasTrans ? numTrans : 0);
     const bool alpha = (colour & PNG_COLOR_MASK_ALPHA) != 0 || hasTrans;
     png_set_expand(png_);
     if ((colour & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png_);
@@ -157,10 +168,31 @@ class PngRowReader {
            png_get_rowbytes(png_, info_) == static_cast<std::size_t>(width) * 4;
   }
 
+  // Rows of one index a byte, and what each index gives: libpng's palette
+  // holds 256 entries, black past the file's own, opaque past its tRNS.
+  bool BeginPalette(int width, png_const_bytep trans, int numTrans) {
+    png_colorp palette = nullptr;
+    int count = 0;
+    png_get_PLTE(png_, info_, &palette, &count);
+    for (int i = 0; i < 256; ++i) {
+      const png_color c = i < count ? palette[i] : png_color{0, 0, 0};
+      colours_[static_cast<std::size_t>(i)] = {c.red, c.green, c.blue, i < numTrans ? trans[i] : std::uint8_t{255}};
+    }
+    png_set_packing(png_);
+    if (png_set_interlace_handling(png_) != 1) return false;
+    png_read_update_info(png_, info_);
+    if (png_get_bit_depth(png_, info_) != 8 || png_get_rowbytes(png_, info_) != static_cast<std::size_t>(width))
+      return false;
+    indices_.resize(static_cast<std::size_t>(width));
+    return true;
+  }
+
   std::FILE* file_ = nullptr;
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
   bool failed_ = false;
+  std::vector<std::uint8_t> indices_;  // empty unless the rows are palette indices
+  std::array<std::array<std::uint8_t, 4>, 256> colours_{};
 };
 
 // Rows handed out as asked, decoded on the caller's thread.
@@ -192,9 +224,11 @@ class InlineRows : public PixelRows {
 #ifndef __EMSCRIPTEN__
 // Rows decoded on a thread of their own, at most kAhead rows before the one
 // the reader holds, so decoding and what is done with the rows overlap.
+// Each side sleeps until the other is kBatch rows further on, and is woken
+// only when it sleeps: a wake-up for every row costs as much as the decode.
 class ThreadedRows : public PixelRows {
  public:
-  static constexpr int kAhead = 16;
+  static constexpr int kAhead = 32, kBatch = 8;
   ThreadedRows(std::unique_ptr<PngRowReader> reader, int width, int height)
       : reader_(std::move(reader)), height_(height), rowBytes_(static_cast<std::size_t>(width) * 4),
         ring_(rowBytes_ * kAhead), blank_(rowBytes_) {
@@ -205,7 +239,7 @@ class ThreadedRows : public PixelRows {
       std::lock_guard lock(mutex_);
       stop_ = true;
     }
-    wake_.notify_all();
+    room_.notify_one();
     worker_.join();
   }
   ThreadedRows(const ThreadedRows&) = delete;
@@ -213,39 +247,56 @@ class ThreadedRows : public PixelRows {
 
   const std::uint8_t* Row(int y) override {
     std::unique_lock lock(mutex_);
-    held_ = y;  // rows before y may be written over now
-    wake_.notify_all();
-    wake_.wait(lock, [&] { return decoded_ > y || failed_ || decoded_ == height_; });
-    if (failed_ || y >= height_) return blank_.data();
+    Hold(y);  // rows before y may be written over now
+    if (y >= height_) return blank_.data();
+    if (decoded_ <= y) AwaitRows(std::min(y + kBatch, height_), lock);
+    if (failed_) return blank_.data();
     return &ring_[static_cast<std::size_t>(y % kAhead) * rowBytes_];
   }
   bool Finish() override {
     std::unique_lock lock(mutex_);
-    held_ = height_;
-    wake_.notify_all();
-    wake_.wait(lock, [&] { return decoded_ == height_ || failed_; });
+    Hold(height_);
+    AwaitRows(height_, lock);
     return !failed_;
   }
 
  private:
+  void Hold(int y) {
+    held_ = y;
+    if (decoderSleeps_ && decoded_ + kBatch <= held_ + kAhead) room_.notify_one();
+  }
+  // Until rows [0, upTo) are decoded, or a fault is found.
+  void AwaitRows(int upTo, std::unique_lock<std::mutex>& lock) {
+    if (decoded_ >= upTo || failed_) return;
+    wanted_ = upTo;
+    rows_.wait(lock, [&] { return decoded_ >= wanted_ || failed_; });
+    wanted_ = 0;
+  }
+
   void Decode() {
     std::vector<std::uint8_t> spare(rowBytes_);
     for (int y = 0; y < height_; ++y) {
       std::uint8_t* into;
       {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [&] { return stop_ || y < held_ + kAhead; });
+        if (y >= held_ + kAhead) {
+          decoderSleeps_ = true;
+          room_.wait(lock, [&] { return stop_ || y + kBatch <= held_ + kAhead; });
+          decoderSleeps_ = false;
+        }
         if (stop_) return;
         // Rows no one will ask for are only checked.
         into = y < held_ ? spare.data() : &ring_[static_cast<std::size_t>(y % kAhead) * rowBytes_];
       }
       const bool ok = reader_->Next(into);
+      bool wake;
       {
         std::lock_guard lock(mutex_);
         if (ok) decoded_ = y + 1;
         else failed_ = true;
+        wake = wanted_ > 0 && (decoded_ >= wanted_ || failed_);
       }
-      wake_.notify_all();
+      if (wake) rows_.notify_one();
       if (!ok) return;
     }
   }
@@ -255,10 +306,11 @@ class ThreadedRows : public PixelRows {
   const std::size_t rowBytes_;
   std::vector<std::uint8_t> ring_, blank_;
   std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable room_, rows_;  // the decoder waits for room, the reader for rows
   int held_ = 0;     // the row the reader holds; those before it are free
   int decoded_ = 0;  // rows [0, decoded_) are decoded
-  bool failed_ = false, stop_ = false;
+  int wanted_ = 0;   // while the reader sleeps: the rows it waits for
+  bool failed_ = false, stop_ = false, decoderSleeps_ = false;
   std::thread worker_;
 };
 #endif

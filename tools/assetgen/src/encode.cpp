@@ -263,7 +263,12 @@ bool WritePng(FILE* fp, int width, int height, const Palette* palette, const std
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(png, 9);
+  // A large picture (a background, a tracing page) is mostly long runs of
+  // one colour: zlib's fast levels write them as copies that read back two
+  // to three times faster than level 9's, for about a quarter more bytes.
+  // A small one reads as fast either way and stays as small as it can.
+  const bool large = static_cast<long>(width) * height >= 512L * 512;
+  png_set_compression_level(png, large ? 3 : 9);
   if (palette) {
     // Indexed rows compress best unfiltered.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
