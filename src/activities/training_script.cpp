@@ -1,26 +1,11 @@
 #include "activities/training_script.h"
+#include "core/names.h"
 #include "core/progress.h"
-
-#include <cctype>
 
 #include "platform/audio_source.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/registry.h"
-
-namespace {
-
-// Pictures are asked for under upper-case names; the store ignores case.
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string EntryAt(const std::vector<std::string>& list, int i) {
-  return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : std::string();
-}
-
-}  // namespace
 
 void TrainingScript::Describe(hj::Describer<TrainingScript>& d) {
   d.Field("textScore", &TrainingScript::textScore)
@@ -124,8 +109,8 @@ void TrainingScript::ResetGame() {
   for (int k = 0; k < 3; ++k) {
     const int drawn = hj::Random::Range(n);
     arrIdx[static_cast<std::size_t>(k)] = drawn;
-    arrPictures[static_cast<std::size_t>(2 - k)] = Upper(arrObjects[static_cast<std::size_t>(drawn)]);
-    if (texts[k]) texts[k]->SetText(EntryAt(arrTextObjects, drawn));
+    arrPictures[static_cast<std::size_t>(2 - k)] = hj::core::PictureName(arrObjects[static_cast<std::size_t>(drawn)]);
+    if (texts[k]) texts[k]->SetText(hj::core::EntryAt(arrTextObjects, drawn));
   }
 
   hj::SceneObject* places[3] = {imgPicture1.get(), imgPicture2.get(), imgPicture3.get()};
