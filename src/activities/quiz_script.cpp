@@ -111,8 +111,7 @@ void QuizScript::ResetGame() {
   GameController::SetIndex(a);
   strObject = hj::core::PictureName(arrObjects[static_cast<std::size_t>(a)]);
   if (textDescription) {
-    textDescription->SetText(a < static_cast<int>(arrTextObjects.size()) ? arrTextObjects[static_cast<std::size_t>(a)]
-                                                                        : std::string());
+    textDescription->SetText(hj::core::EntryAt(arrTextObjects, a));
     if (auto* audio = textDescription->Get<hj::AudioSource>()) audio->SetClip(gameController->LoadAudioClip());
   }
   gameController->PlaySoundFile(gameController->GetAudioLocation());
