@@ -1,7 +1,8 @@
 // Resampling home's background to the size it is drawn at on a 1280x720 and
 // a 3840x2160 screen (a slight shrink and a threefold growth, cut to the
-// screen), from rows handed out one at a time as a decoder would, and from
-// the whole picture in memory in bands of rows.
+// screen), from rows handed out one at a time as a decoder would (from
+// memory, and from the file through the decoder), and from the whole picture
+// in memory in bands of rows.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "backends/sdl/resample.h"
+#include "backends/sdl/sdl_decoder.h"
 
 namespace hj {
 namespace {
@@ -63,6 +65,47 @@ void ResampleBackground(benchmark::State& state) {
   }
 }
 BENCHMARK(ResampleBackground)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ArgName("screen");
+
+// The decoder's rows of the file, as the canvas reads a background it does
+// not hold (screen -1: the rows read and nothing made).
+class DecodedRows final : public RowReader {
+ public:
+  explicit DecodedRows(PixelRows& rows) : rows_(rows) {}
+  const std::uint8_t* Row(int y) override { return rows_.Row(y); }
+
+ private:
+  PixelRows& rows_;
+};
+
+void ResampleBackgroundFromFile(benchmark::State& state) {
+  const std::string file = std::string(HJ_BENCH_RESOURCES) + "/UI/bg_home.png";
+  SdlDecoder decoder;
+  if (!decoder.OpenImageRows(file, 1600, 960)) {
+    state.SkipWithError("no bg_home.png in the store");
+    return;
+  }
+  const int screen = static_cast<int>(state.range(0));
+  const Shape& s = kShapes[std::max(screen, 0)];
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(s.window.w) * s.window.h * 4);
+  for (auto _ : state) {
+    auto fileRows = decoder.OpenImageRows(file, 1600, 960);
+    if (screen < 0) {
+      for (int y = 0; y < 960; ++y) benchmark::DoNotOptimize(fileRows->Row(y));
+    } else {
+      DecodedRows rows(*fileRows);
+      Resample(rows, {0, 0, 1600, 960}, s.dw, s.dh, s.window, out.data(), s.window.w * 4);
+    }
+    fileRows->Finish();
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(ResampleBackgroundFromFile)
+    ->Arg(-1)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("screen")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The whole picture in memory made in 1 to 4 bands of rows at once (1: the
 // one pass; wall time, since the caller waits on the other threads).

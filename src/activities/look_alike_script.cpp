@@ -11,6 +11,12 @@ namespace {
 constexpr float kSpacing = 176;  // between the answers' centres, reference pixels
 constexpr int kAgainAfter = 2;   // rounds before a missed letter comes back
 
+// In a random order, drawn from the one process-wide generator.
+void Shuffle(std::vector<std::string>& v) {
+  for (std::size_t i = v.size(); i > 1; --i)
+    std::swap(v[i - 1], v[static_cast<std::size_t>(hj::Random::Range(static_cast<int>(i)))]);
+}
+
 }  // namespace
 
 const std::vector<std::vector<std::string>>& LookAlikeScript::Groups() {
@@ -92,48 +98,53 @@ void LookAlikeScript::NextRound() {
     Finish();
     return;
   }
-  const auto& groups = Groups();
-  // A letter missed earlier whose turn has come, else a group drawn by weight: each
-  // miss in this run makes its group twice as likely again.
+  // A letter missed earlier whose turn has come, else a new one.
   auto due = std::find_if(again_.begin(), again_.end(), [&](const Due& d) { return d.round <= intRound; });
   if (due != again_.end()) {
     strHeard = due->letter;
     again_.erase(due);
   } else {
-    int total = 0;
-    for (int m : arrGroupMisses) total += 1 + 2 * m;
-    int pick = hj::Random::Range(total), g = 0;
-    for (; g + 1 < static_cast<int>(groups.size()); ++g) {
-      pick -= 1 + 2 * arrGroupMisses[static_cast<std::size_t>(g)];
-      if (pick < 0) break;
-    }
-    const auto& group = groups[static_cast<std::size_t>(g)];
-    std::string letter = group[static_cast<std::size_t>(hj::Random::Range(static_cast<int>(group.size())))];
-    // Not the same letter twice running.
-    if (!arrAsked.empty() && letter == arrAsked.back())
-      letter = group[(std::find(group.begin(), group.end(), letter) - group.begin() + 1) % group.size()];
-    strHeard = letter;
+    strHeard = DrawLetter();
   }
   arrAsked.push_back(strHeard);
   ListAgain();
-
-  // The heard letter and up to three others of its group, in a random order.
-  const auto& group = groups[static_cast<std::size_t>(GroupOf(strHeard))];
-  std::vector<std::string> others;
-  for (const auto& l : group)
-    if (l != strHeard) others.push_back(l);
-  for (std::size_t i = others.size(); i > 1; --i)
-    std::swap(others[i - 1], others[static_cast<std::size_t>(hj::Random::Range(static_cast<int>(i)))]);
-  others.resize(std::min<std::size_t>(others.size(), kSlots - 1));
-  arrShown = others;
-  arrShown.push_back(strHeard);
-  for (std::size_t i = arrShown.size(); i > 1; --i)
-    std::swap(arrShown[i - 1], arrShown[static_cast<std::size_t>(hj::Random::Range(static_cast<int>(i)))]);
+  arrShown = ChoicesFor(strHeard);
 
   if (textRound) textRound->SetText("Soal " + std::to_string(intRound) + " dari " + std::to_string(kRounds));
   if (textPrompt) textPrompt->SetText("Dengarkan, lalu pilih hurufnya");
   ShowChoices(false);
   Button_Hear_Click();
+}
+
+// A group drawn by weight, each miss in this run making it twice as likely
+// again, and a letter of it: not the same letter twice running.
+std::string LookAlikeScript::DrawLetter() const {
+  const auto& groups = Groups();
+  int total = 0;
+  for (int m : arrGroupMisses) total += 1 + 2 * m;
+  int pick = hj::Random::Range(total), g = 0;
+  for (; g + 1 < static_cast<int>(groups.size()); ++g) {
+    pick -= 1 + 2 * arrGroupMisses[static_cast<std::size_t>(g)];
+    if (pick < 0) break;
+  }
+  const auto& group = groups[static_cast<std::size_t>(g)];
+  std::string letter = group[static_cast<std::size_t>(hj::Random::Range(static_cast<int>(group.size())))];
+  if (!arrAsked.empty() && letter == arrAsked.back())
+    letter = group[(std::find(group.begin(), group.end(), letter) - group.begin() + 1) % group.size()];
+  return letter;
+}
+
+// The heard letter and up to three others of its group, in a random order.
+std::vector<std::string> LookAlikeScript::ChoicesFor(const std::string& heard) const {
+  const auto& group = Groups()[static_cast<std::size_t>(GroupOf(heard))];
+  std::vector<std::string> shown;
+  for (const auto& l : group)
+    if (l != heard) shown.push_back(l);
+  Shuffle(shown);
+  shown.resize(std::min<std::size_t>(shown.size(), kSlots - 1));
+  shown.push_back(heard);
+  Shuffle(shown);
+  return shown;
 }
 
 void LookAlikeScript::ListAgain() {

@@ -70,6 +70,8 @@ class LookAlikeScript : public hj::Component {
   bool busy_ = false;
 
   void NextRound();
+  std::string DrawLetter() const;
+  std::vector<std::string> ChoicesFor(const std::string& heard) const;
   void ShowChoices(bool dotsLit);
   void ListAgain();
   hj::SceneObject* Slot(int i) const;

@@ -1,21 +1,12 @@
 #include "activities/practice_script.h"
+#include "core/names.h"
 #include "core/progress.h"
 
-#include <cctype>
 #include <limits>
 
 #include "platform/audio_source.h"
 #include "platform/input.h"
 #include "platform/registry.h"
-
-namespace {
-
-std::string UpperCase(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-}  // namespace
 
 void PracticeScript::Describe(hj::Describer<PracticeScript>& d) {
   d.Field("imagePicture", &PracticeScript::imagePicture)
@@ -79,7 +70,7 @@ void PracticeScript::ResetGame() {
   if (n == 0 || !gameController) return;
 
   arrIdx[0] = intScore % n;
-  arrPictures[0] = UpperCase(arrObjects[static_cast<std::size_t>(arrIdx[0])]);
+  arrPictures[0] = hj::core::PictureName(arrObjects[static_cast<std::size_t>(arrIdx[0])]);
   auto* picture = imagePicture.get();
   if (picture)
     if (auto* image = picture->Get<hj::Image>()) image->sprite = LoadSprite(0);
@@ -87,8 +78,7 @@ void PracticeScript::ResetGame() {
   if (picture)
     if (auto* audio = picture->Get<hj::AudioSource>()) audio->SetClip(gameController->LoadAudioClip());
   if (auto* text = textDescription.get()) {
-    const auto i = static_cast<std::size_t>(arrIdx[0]);
-    text->SetText(i < arrTextObjects.size() ? arrTextObjects[i] : std::string());
+    text->SetText(hj::core::EntryAt(arrTextObjects, arrIdx[0]));
     text->SetVisible(false);
   }
 }

@@ -1,7 +1,7 @@
 #include "activities/quiz_script.h"
+#include "core/names.h"
 #include "core/progress.h"
 
-#include <cctype>
 #include <utility>
 
 #include "platform/audio_source.h"
@@ -12,12 +12,6 @@
 namespace {
 
 constexpr int kSlots = 5;
-
-// Pictures are asked for under upper-case names; the store ignores case.
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 }  // namespace
 
@@ -115,10 +109,9 @@ void QuizScript::ResetGame() {
 
   const int a = hj::Random::Range(n);
   GameController::SetIndex(a);
-  strObject = Upper(arrObjects[static_cast<std::size_t>(a)]);
+  strObject = hj::core::PictureName(arrObjects[static_cast<std::size_t>(a)]);
   if (textDescription) {
-    textDescription->SetText(a < static_cast<int>(arrTextObjects.size()) ? arrTextObjects[static_cast<std::size_t>(a)]
-                                                                        : std::string());
+    textDescription->SetText(hj::core::EntryAt(arrTextObjects, a));
     if (auto* audio = textDescription->Get<hj::AudioSource>()) audio->SetClip(gameController->LoadAudioClip());
   }
   gameController->PlaySoundFile(gameController->GetAudioLocation());
@@ -129,7 +122,7 @@ void QuizScript::ResetGame() {
   int p = a;
   for (int k = 1; k < kSlots; ++k) {
     p = (p + k) % n;
-    arrPictures[static_cast<std::size_t>(k)] = Upper(arrObjects[static_cast<std::size_t>(p)]);
+    arrPictures[static_cast<std::size_t>(k)] = hj::core::PictureName(arrObjects[static_cast<std::size_t>(p)]);
   }
   for (int i = 0; i < kSlots; ++i) {
     const int b = hj::Random::Range(kSlots);

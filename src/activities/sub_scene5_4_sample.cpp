@@ -57,9 +57,6 @@ void SubScene5_4_Sample::OnStart() {
 }
 
 void SubScene5_4_Sample::EachFrame() {
-  if (!hj::Input::KeyWentDown(hj::Key::Escape)) return;
-  if (!GameController::ParentScene().empty())
-    gameController->LoadParentScene();
-  else
-    gameController->GoHome();
+  // Back to the scene that opened this one, or home.
+  if (hj::Input::KeyWentDown(hj::Key::Escape)) gameController->LoadParentScene();
 }

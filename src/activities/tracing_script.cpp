@@ -1,4 +1,5 @@
 #include "activities/tracing_script.h"
+#include "core/names.h"
 #include "core/progress.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ void TracingScript::OnStart() {
   // The letters are category 0 whatever was chosen before.
   const auto letters = gameController ? gameController->arrHijaiyah : GameController::StringList{};
   const int i = GameController::Index();
-  strLetter = i >= 0 && i < static_cast<int>(letters.size()) ? Lower(letters[static_cast<std::size_t>(i)]) : "";
+  strLetter = Lower(hj::core::EntryAt(letters, i));
   strokes_ = StrokeGuidesOf(strLetter);
   intStrokes = static_cast<int>(strokes_.size());
   if (gameController) {

@@ -1,26 +1,11 @@
 #include "activities/training_script.h"
+#include "core/names.h"
 #include "core/progress.h"
-
-#include <cctype>
 
 #include "platform/audio_source.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/registry.h"
-
-namespace {
-
-// Pictures are asked for under upper-case names; the store ignores case.
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string EntryAt(const std::vector<std::string>& list, int i) {
-  return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : std::string();
-}
-
-}  // namespace
 
 void TrainingScript::Describe(hj::Describer<TrainingScript>& d) {
   d.Field("textScore", &TrainingScript::textScore)
@@ -73,39 +58,52 @@ void TrainingScript::EachFrame() {
 
   if (GameController::IsAnswered()) {
     GameController::SetIsAnswered(false);
-    if (GameController::PictureIndex() != 0) {
-      intScore += 1;
-      Progress::Earn(Progress::Activity::Training, GameController::Category());
-      // The new turn's texts are hidden: a reveal run still going would read
-      // them out. The sound already playing is left to finish.
-      isPlaySpeaker = false;
-      playIndex = 0;
-      ResetGame();
-      ShowOnCards(effectRead);
-      if (auto* e = effectScore.get(); e && textScore) e->Play(textScore->owner());
-      ++intStreak;
-      if (auto* c = effectCelebrate.get(); c && celebrateEvery > 0 && intStreak % celebrateEvery == 0)
-        c->Play(c->owner());
-    } else {
-      ShowOnCards(effectReveal);
-      intStreak = 0;
-      ShowTexts(true);
-      isPlaySpeaker = true;
-      playIndex = 0;
-    }
+    if (GameController::PictureIndex() != 0)
+      CountAsRead();
+    else
+      Reveal();
   }
 
   if (textScore) textScore->SetText("Dibaca: " + std::to_string(intScore));
 
-  if (isPlaySpeaker && !(gameController && gameController->IsPlayingSound())) {
-    if (playIndex < pictureCount && playIndex < static_cast<int>(arrIdx.size())) {
-      GameController::SetIndex(arrIdx[static_cast<std::size_t>(playIndex)]);
-      if (gameController) gameController->PlaySoundFile(gameController->GetAudioLocation());
-      playIndex += 1;
-    } else {
-      isPlaySpeaker = false;
-      playIndex = 0;
-    }
+  if (isPlaySpeaker && !(gameController && gameController->IsPlayingSound())) SoundNextOfReveal();
+}
+
+// The turn was read: counted, rewarded, and the next one dealt.
+void TrainingScript::CountAsRead() {
+  intScore += 1;
+  Progress::Earn(Progress::Activity::Training, GameController::Category());
+  // The new turn's texts are hidden: a reveal run still going would read
+  // them out. The sound already playing is left to finish.
+  isPlaySpeaker = false;
+  playIndex = 0;
+  ResetGame();
+  ShowOnCards(effectRead);
+  if (auto* e = effectScore.get(); e && textScore) e->Play(textScore->owner());
+  ++intStreak;
+  if (auto* c = effectCelebrate.get(); c && celebrateEvery > 0 && intStreak % celebrateEvery == 0)
+    c->Play(c->owner());
+}
+
+// Choice 0: the texts shown and a run that sounds the three in turn.
+void TrainingScript::Reveal() {
+  ShowOnCards(effectReveal);
+  intStreak = 0;
+  ShowTexts(true);
+  isPlaySpeaker = true;
+  playIndex = 0;
+}
+
+// The reveal run's next item, once the last one has been heard; the run ends
+// after the turn's last card.
+void TrainingScript::SoundNextOfReveal() {
+  if (playIndex < pictureCount && playIndex < static_cast<int>(arrIdx.size())) {
+    GameController::SetIndex(arrIdx[static_cast<std::size_t>(playIndex)]);
+    if (gameController) gameController->PlaySoundFile(gameController->GetAudioLocation());
+    playIndex += 1;
+  } else {
+    isPlaySpeaker = false;
+    playIndex = 0;
   }
 }
 
@@ -124,8 +122,8 @@ void TrainingScript::ResetGame() {
   for (int k = 0; k < 3; ++k) {
     const int drawn = hj::Random::Range(n);
     arrIdx[static_cast<std::size_t>(k)] = drawn;
-    arrPictures[static_cast<std::size_t>(2 - k)] = Upper(arrObjects[static_cast<std::size_t>(drawn)]);
-    if (texts[k]) texts[k]->SetText(EntryAt(arrTextObjects, drawn));
+    arrPictures[static_cast<std::size_t>(2 - k)] = hj::core::PictureName(arrObjects[static_cast<std::size_t>(drawn)]);
+    if (texts[k]) texts[k]->SetText(hj::core::EntryAt(arrTextObjects, drawn));
   }
 
   hj::SceneObject* places[3] = {imgPicture1.get(), imgPicture2.get(), imgPicture3.get()};

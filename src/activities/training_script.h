@@ -59,6 +59,9 @@ class TrainingScript : public hj::Component {
   void Button_Picture_Click(int id);
 
  private:
+  void CountAsRead();
+  void Reveal();
+  void SoundNextOfReveal();
   void ResetGame();
   hj::SpritePtr LoadSprite(int idx) const;
   void ShowTexts(bool visible);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/catalogue.h"
+#include "core/names.h"
 #include "platform/process_state.h"
 #include "platform/application.h"
 #include "platform/scenes.h"
@@ -38,14 +39,12 @@ struct GameController::SharedState {
 
 std::shared_ptr<GameController> GameController::Singleton;
 
+using hj::core::EntryAt;
+
 namespace {
 
 const std::string kAlphabetFolder = "Sounds/Alphabets/";
 const std::string kConnectSoundFolder = "Sounds/connect/";
-
-std::string EntryAt(const GameController::StringList& list, int i) {
-  return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : std::string();
-}
 
 // Truncation toward zero; a product beyond the int range saturates instead
 // of being undefined.
@@ -194,23 +193,26 @@ const GameController::StringList& GameController::ListOf(int category, bool text
   }
 }
 
-GameController::StringList GameController::GetObjects() const {
-  if (Category() != 11) return ListOf(Category(), false);
+std::array<const GameController::StringList*, 3> GameController::SampleLists(bool texts) const {
+  if (texts) return {&arrHijaiyahSamplesText_1, &arrHijaiyahSamplesText_2, &arrHijaiyahSamplesText_3};
+  return {&arrHijaiyahSamples_1, &arrHijaiyahSamples_2, &arrHijaiyahSamples_3};
+}
+
+// The example words of category 11 come in three lists, shown as one.
+GameController::StringList GameController::JoinedSamples(bool texts) const {
+  const auto parts = SampleLists(texts);
   StringList joined;
-  joined.reserve(arrHijaiyahSamples_1.size() + arrHijaiyahSamples_2.size() + arrHijaiyahSamples_3.size());
-  for (const auto* part : {&arrHijaiyahSamples_1, &arrHijaiyahSamples_2, &arrHijaiyahSamples_3})
-    joined.insert(joined.end(), part->begin(), part->end());
+  joined.reserve(parts[0]->size() + parts[1]->size() + parts[2]->size());
+  for (const auto* part : parts) joined.insert(joined.end(), part->begin(), part->end());
   return joined;
 }
 
+GameController::StringList GameController::GetObjects() const {
+  return Category() != 11 ? ListOf(Category(), false) : JoinedSamples(false);
+}
+
 GameController::StringList GameController::getTextObjects() const {
-  if (Category() != 11) return ListOf(Category(), true);
-  StringList joined;
-  joined.reserve(arrHijaiyahSamplesText_1.size() + arrHijaiyahSamplesText_2.size() +
-                 arrHijaiyahSamplesText_3.size());
-  for (const auto* part : {&arrHijaiyahSamplesText_1, &arrHijaiyahSamplesText_2, &arrHijaiyahSamplesText_3})
-    joined.insert(joined.end(), part->begin(), part->end());
-  return joined;
+  return Category() != 11 ? ListOf(Category(), true) : JoinedSamples(true);
 }
 
 std::string GameController::CurrentEntry(bool texts) const {
@@ -218,11 +220,8 @@ std::string GameController::CurrentEntry(bool texts) const {
   if (Category() != 11) return EntryAt(ListOf(Category(), texts), i);
   // Walk the three sample lists as the joined list would hold them, without
   // building it.
-  const StringList* parts[] = {texts ? &arrHijaiyahSamplesText_1 : &arrHijaiyahSamples_1,
-                               texts ? &arrHijaiyahSamplesText_2 : &arrHijaiyahSamples_2,
-                               texts ? &arrHijaiyahSamplesText_3 : &arrHijaiyahSamples_3};
   if (i < 0) return {};
-  for (const auto* part : parts) {
+  for (const auto* part : SampleLists(texts)) {
     int n = static_cast<int>(part->size());
     if (i < n) return (*part)[static_cast<std::size_t>(i)];
     i -= n;

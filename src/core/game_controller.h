@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +141,9 @@ class GameController : public hj::Component {
   hj::AudioSource* audio() const;
   // The names or texts of a category other than the joined example words.
   const StringList& ListOf(int category, bool texts) const;
+  // The three lists of example words (category 11), names or texts, in order.
+  std::array<const StringList*, 3> SampleLists(bool texts) const;
+  StringList JoinedSamples(bool texts) const;
   // Entry i of the current category's names or texts; empty outside it.
   std::string CurrentEntry(bool texts) const;
 };

@@ -60,6 +60,74 @@ bool IsLine(const std::vector<std::uint8_t>& px, std::size_t i) {
   return px[i + 3] >= 128 && (px[i] * 299 + px[i + 1] * 587 + px[i + 2] * 114) < 128 * 1000;
 }
 
+// The outline's lines, read at their own size, as walls of a w x h layer.
+class OutlineWalls {
+ public:
+  OutlineWalls(const hj::WorldPicture* outline, int w, int h) : w_(w), h_(h) {
+    if (!outline || !outline->sprite || !outline->sprite->texture()->data()) return;
+    const auto& data = outline->sprite->texture()->data();
+    lines_ = data->pixels();
+    lw_ = data->width;
+    lh_ = data->height;
+  }
+
+  bool Any() const { return lines_ != nullptr; }
+
+  bool At(int tx, int ty) const {
+    if (!lines_) return false;
+    const int lx = std::min(lw_ - 1, tx * lw_ / w_), ly = std::min(lh_ - 1, ty * lh_ / h_);
+    return IsLine(*lines_, (static_cast<std::size_t>(ly) * lw_ + lx) * 4);
+  }
+
+ private:
+  std::shared_ptr<const std::vector<std::uint8_t>> lines_;
+  int w_, h_, lw_ = 0, lh_ = 0;
+};
+
+// The texels a fill reached, and the box around them.
+struct Filled {
+  int minX, minY, maxX, maxY, count = 0;
+};
+
+// Paints `colour` over the texel (x, y) of a w x h picture and over every
+// texel reached from it side by side through texels that `joins` lets in.
+template <class Joins>
+Filled FloodFill(std::vector<std::uint8_t>& px, int w, int h, int x, int y, const std::uint8_t (&colour)[4],
+                 Joins joins) {
+  Filled f{x, y, x, y};
+  std::vector<std::uint8_t> seen(static_cast<std::size_t>(w) * h, 0);
+  std::vector<int> todo{y * w + x};
+  seen[static_cast<std::size_t>(y * w + x)] = 1;
+  while (!todo.empty()) {
+    const int at = todo.back();
+    todo.pop_back();
+    const int tx = at % w, ty = at / w;
+    std::copy(colour, colour + 4, px.begin() + static_cast<long>(at) * 4);
+    ++f.count;
+    f.minX = std::min(f.minX, tx), f.maxX = std::max(f.maxX, tx);
+    f.minY = std::min(f.minY, ty), f.maxY = std::max(f.maxY, ty);
+    const int nx[4] = {tx - 1, tx + 1, tx, tx}, ny[4] = {ty, ty, ty - 1, ty + 1};
+    for (int k = 0; k < 4; ++k) {
+      if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+      const int n = ny[k] * w + nx[k];
+      if (seen[static_cast<std::size_t>(n)]) continue;
+      seen[static_cast<std::size_t>(n)] = 1;
+      if (joins(nx[k], ny[k], static_cast<std::size_t>(n) * 4)) todo.push_back(n);
+    }
+  }
+  return f;
+}
+
+// The paint layer under the pointer, and where the ray met it. Only a
+// textured quad holds a private copy of its texture: a world picture shows
+// the store's own picture, which other elements share.
+hj::TexturedQuad* PaintableUnderPointer(const hj::Camera& cam, hj::RayHit& hit) {
+  if (!hj::Physics::CastRay(cam.RayThroughScreen(hj::Input::PointerPosition()), hit) || !hit.collider ||
+      !hit.collider->owner())
+    return nullptr;
+  return hit.collider->owner()->Get<hj::TexturedQuad>();
+}
+
 }  // namespace
 
 void Painter::ResetSharedState() { TheBook() = Book{}; }
@@ -231,47 +299,17 @@ void Painter::Fill(hj::Texture& t, int x, int y, hj::Color c) {
   const int w = t.width(), h = t.height();
   // The region is bounded by the outline's lines, drawn at its own size over
   // the layer; without an outline, by other colours of the layer itself.
-  std::shared_ptr<const std::vector<std::uint8_t>> lines;
-  int lw = 0, lh = 0;
-  if (outline && outline->sprite && outline->sprite->texture()->data()) {
-    const auto& data = outline->sprite->texture()->data();
-    lines = data->pixels();
-    lw = data->width;
-    lh = data->height;
-  }
-  auto wall = [&](int tx, int ty) {
-    if (!lines) return false;
-    const int lx = std::min(lw - 1, tx * lw / w), ly = std::min(lh - 1, ty * lh / h);
-    return IsLine(*lines, (static_cast<std::size_t>(ly) * lw + lx) * 4);
-  };
+  const OutlineWalls walls(outline.get(), w, h);
+  if (walls.At(x, y)) return;  // the outline itself never fills
   const std::size_t start = (static_cast<std::size_t>(y) * w + x) * 4;
   const std::uint8_t seed[4] = {px[start], px[start + 1], px[start + 2], px[start + 3]};
-  auto same = [&](std::size_t i) { return lines || std::equal(seed, seed + 4, px.begin() + static_cast<long>(i)); };
-  if (wall(x, y)) return;  // the outline itself never fills
+  const auto joins = [&](int tx, int ty, std::size_t i) {
+    return !walls.At(tx, ty) && (walls.Any() || std::equal(seed, seed + 4, px.begin() + static_cast<long>(i)));
+  };
   const std::uint8_t fill[4] = {To8(c.r), To8(c.g), To8(c.b), To8(c.a)};
-  std::vector<std::uint8_t> seen(static_cast<std::size_t>(w) * h, 0);
-  std::vector<int> todo{y * w + x};
-  seen[static_cast<std::size_t>(y * w + x)] = 1;
-  int minX = x, minY = y, maxX = x, maxY = y, count = 0;
-  while (!todo.empty()) {
-    const int at = todo.back();
-    todo.pop_back();
-    const int tx = at % w, ty = at / w;
-    std::copy(fill, fill + 4, px.begin() + static_cast<long>(at) * 4);
-    ++count;
-    minX = std::min(minX, tx), maxX = std::max(maxX, tx), minY = std::min(minY, ty), maxY = std::max(maxY, ty);
-    const int nx[4] = {tx - 1, tx + 1, tx, tx}, ny[4] = {ty, ty, ty - 1, ty + 1};
-    for (int k = 0; k < 4; ++k) {
-      if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
-      const int n = ny[k] * w + nx[k];
-      if (seen[static_cast<std::size_t>(n)]) continue;
-      seen[static_cast<std::size_t>(n)] = 1;
-      if (wall(nx[k], ny[k]) || !same(static_cast<std::size_t>(n) * 4)) continue;
-      todo.push_back(n);
-    }
-  }
-  t.SetPixels(px, minX, minY, maxX - minX + 1, maxY - minY + 1);
-  texelsPainted_ += count;
+  const Filled f = FloodFill(px, w, h, x, y, fill, joins);
+  t.SetPixels(px, f.minX, f.minY, f.maxX - f.minX + 1, f.maxY - f.minY + 1);
+  texelsPainted_ += f.count;
   lastTexel_ = {static_cast<float>(x), static_cast<float>(y)};
 }
 
@@ -287,12 +325,7 @@ void Painter::EachFrame() {
   auto* cam = Get<hj::Camera>();
   if (!cam) return;
   hj::RayHit hit;
-  hj::TexturedQuad* quad = nullptr;
-  if (hj::Physics::CastRay(cam->RayThroughScreen(hj::Input::PointerPosition()), hit) && hit.collider &&
-      hit.collider->owner())
-    // Only a textured quad holds a private copy of its texture: a world
-    // picture shows the store's own picture, which other elements share.
-    quad = hit.collider->owner()->Get<hj::TexturedQuad>();
+  hj::TexturedQuad* quad = PaintableUnderPointer(*cam, hit);
   const hj::TexturePtr texture = quad ? quad->material().texture : nullptr;
   if (!texture || texture->width() <= 0 || texture->height() <= 0) {
     stroking_ = false;  // off the page: the line starts again where the finger comes back

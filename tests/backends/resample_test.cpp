@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,7 @@ TEST(Resample, GivesThePlainAlgorithmsBytes) {
       const SDL_Rect part = c.part.w > 0 ? c.part : SDL_Rect{0, 0, c.pw, c.ph};
       const SDL_Rect window = c.window.w > 0 ? c.window : SDL_Rect{0, 0, c.dw, c.dh};
       const auto want = Plain(rgba, c.pw, part, c.dw, c.dh, window);
+      const bool opaqueMade = std::all_of(want.begin(), want.end(), [](std::uint32_t v) { return v >> 24 == 255; });
       // Rows a few bytes longer than the window, as a texture's may be.
       const int pitch = window.w * 4 + 12;
       auto check = [&](const std::vector<std::uint8_t>& got) {
@@ -203,7 +205,7 @@ TEST(Resample, GivesThePlainAlgorithmsBytes) {
         SCOPED_TRACE("rows handed out one at a time");
         std::vector<std::uint8_t> got(static_cast<std::size_t>(pitch) * window.h, 0x5A);
         CheckedRows rows(rgba, c.pw, part);
-        Resample(rows, part, c.dw, c.dh, window, got.data(), pitch);
+        EXPECT_EQ(Resample(rows, part, c.dw, c.dh, window, got.data(), pitch), opaqueMade);
         EXPECT_GT(rows.asked, 0);
         check(got);
       }
@@ -211,7 +213,7 @@ TEST(Resample, GivesThePlainAlgorithmsBytes) {
         SCOPED_TRACE("the whole picture in memory");
         std::vector<std::uint8_t> got(static_cast<std::size_t>(pitch) * window.h, 0x5A);
         PictureRows rows(rgba, c.pw);
-        Resample(rows, part, c.dw, c.dh, window, got.data(), pitch);
+        EXPECT_EQ(Resample(rows, part, c.dw, c.dh, window, got.data(), pitch), opaqueMade);
         check(got);
       }
       // More bands than the pool has threads, and a band a row, as well.
@@ -219,7 +221,7 @@ TEST(Resample, GivesThePlainAlgorithmsBytes) {
         SCOPED_TRACE("in " + std::to_string(bands) + " bands");
         std::vector<std::uint8_t> got(static_cast<std::size_t>(pitch) * window.h, 0x5A);
         PictureRows rows(rgba, c.pw);
-        ResampleInBands(rows, part, c.dw, c.dh, window, got.data(), pitch, bands);
+        EXPECT_EQ(ResampleInBands(rows, part, c.dw, c.dh, window, got.data(), pitch, bands), opaqueMade);
         check(got);
       }
       {
@@ -230,6 +232,63 @@ TEST(Resample, GivesThePlainAlgorithmsBytes) {
         check(got);
       }
     }
+}
+
+// One pixel short of opaque anywhere, in a row's first four, its middle or
+// its last pixel, in one pass or in any band, and the copy is not opaque.
+TEST(Resample, TellsWhetherEveryPixelMadeIsOpaque) {
+  struct Shape {
+    int pw, ph, dw, dh, bands;
+  };
+  const Shape shapes[] = {{13, 9, 13, 9, 1}, {13, 9, 31, 20, 1}, {200, 120, 1250, 750, 3}};
+  for (const Shape& sh : shapes)
+    for (auto [fx, fy] : {std::pair{-1.0, -1.0}, {0.0, 0.0}, {0.3, 0.0}, {0.5, 0.5}, {1.0, 1.0}, {1.0, 0.4}}) {
+      Pixels rgba = Picture(sh.pw, sh.ph, 5, true);
+      const bool marked = fx >= 0;
+      if (marked) {
+        const int x = static_cast<int>(fx * (sh.pw - 1)), y = static_cast<int>(fy * (sh.ph - 1));
+        rgba[(static_cast<std::size_t>(y) * sh.pw + x) * 4 + 3] = 254;
+      }
+      SCOPED_TRACE(std::to_string(sh.pw) + "x" + std::to_string(sh.ph) + " to " + std::to_string(sh.dw) + "x" +
+                   std::to_string(sh.dh) + (marked ? ", one pixel at " + std::to_string(fx) + "," + std::to_string(fy)
+                                                   : ", all opaque"));
+      std::vector<std::uint8_t> out(static_cast<std::size_t>(sh.dw) * sh.dh * 4);
+      PictureRows rows(rgba, sh.pw);
+      EXPECT_EQ(ResampleInBands(rows, {0, 0, sh.pw, sh.ph}, sh.dw, sh.dh, {0, 0, sh.dw, sh.dh}, out.data(), sh.dw * 4,
+                                sh.bands),
+                !marked);
+    }
+}
+
+// A picture in memory whose row 50 cannot be had (as when memory runs
+// out): the band that meets it fails the call on the caller, after every
+// other band has finished, and the pool serves the next call.
+class FailingRows final : public RowReader {
+ public:
+  explicit FailingRows(const Pixels& rgba) : rgba_(rgba) {}
+  const std::uint8_t* Row(int y) override {
+    if (y == 50) throw std::runtime_error("row 50 lost");
+    return &rgba_[static_cast<std::size_t>(y) * 200 * 4];
+  }
+  bool AnyOrder() const override { return true; }
+
+ private:
+  const Pixels& rgba_;
+};
+
+TEST(Resample, AFailingBandFailsTheCallAndThePoolGoesOn) {
+  const Pixels rgba = Picture(200, 120, 3, false);
+  std::vector<std::uint8_t> out(1250u * 750 * 4);
+  for (int bands : {1, 3, 9}) {
+    SCOPED_TRACE(std::to_string(bands) + " bands");
+    FailingRows rows(rgba);
+    EXPECT_THROW(ResampleInBands(rows, {0, 0, 200, 120}, 1250, 750, {0, 0, 1250, 750}, out.data(), 1250 * 4, bands),
+                 std::runtime_error);
+  }
+  const auto want = Plain(rgba, 200, {0, 0, 200, 120}, 1250, 750, {0, 0, 1250, 750});
+  PictureRows rows(rgba, 200);
+  ResampleInBands(rows, {0, 0, 200, 120}, 1250, 750, {0, 0, 1250, 750}, out.data(), 1250 * 4, 3);
+  EXPECT_EQ(std::memcmp(out.data(), want.data(), out.size()), 0);
 }
 
 TEST(Resample, ReadsOnlyTheRowsTheWindowNeeds) {

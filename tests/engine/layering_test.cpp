@@ -46,6 +46,7 @@ bool AllowedForComponent(const std::string& folder, const Include& inc) {
   static const std::set<std::string> kAcross = {
       "core/game_controller.h",
       "core/progress.h",  // the stars the activities earn, for the progress page
+      "core/names.h",  // an entry of the catalogue's lists, a picture's name
       "core/text_fields.h",  // the readers of the app's tab-separated records
       "settings.h",
       "shell/device_type_checker.h",  // the ad manager sizes its banner by the device type

@@ -26,14 +26,14 @@ namespace hj::test::shell {
 namespace {
 using nlohmann::json;
 
-// A scene that carries the bundled gate template as its own, with a Menu
+// A scene that carries the bundled gate templates as its own, with a Menu
 // that answers the Back key with the quit question as home's does.
 std::string GateScene(bool withTemplate = true) {
   json doc = json::parse(Scene(R"({"name": "Menu", "components": [{"type": "MenuScript"}]})"));
   if (withTemplate) {
     std::ifstream in(std::string(HJ_SOURCE_DIR) + "/scenes/shared.json");
     json shared = json::parse(in);
-    doc["templates"]["ParentGate"] = shared["templates"]["ParentGate"];
+    for (const char* name : {"ParentGate", "GateAnswer"}) doc["templates"][name] = shared["templates"][name];
   }
   return doc.dump();
 }

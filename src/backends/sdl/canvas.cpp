@@ -49,16 +49,6 @@ SDL_Rect Snap(const Rect& r) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-// Whether every pixel of w x h ARGB8888 rows is opaque.
-bool AllOpaque(const Uint8* pixels, int pitch, int w, int h) {
-  for (int y = 0; y < h; ++y) {
-    const auto* line = reinterpret_cast<const Uint32*>(pixels + static_cast<std::size_t>(y) * pitch);
-    for (int x = 0; x < w; ++x)
-      if ((line[x] >> 24) != 255) return false;
-  }
-  return true;
-}
-
 // Resamples into a part of a streaming texture, in place; false if it
 // cannot be locked. `opaque` tells whether every pixel written is opaque.
 bool ResampleInto(SDL_Texture* t, const SDL_Rect& at, RowReader& rows, const SDL_Rect& part, int dw, int dh,
@@ -66,8 +56,7 @@ bool ResampleInto(SDL_Texture* t, const SDL_Rect& at, RowReader& rows, const SDL
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(t, &at, &pixels, &pitch) != 0) return false;
-  Resample(rows, part, dw, dh, window, static_cast<Uint8*>(pixels), pitch);
-  opaque = AllOpaque(static_cast<const Uint8*>(pixels), pitch, at.w, at.h);
+  opaque = Resample(rows, part, dw, dh, window, static_cast<Uint8*>(pixels), pitch);
   SDL_UnlockTexture(t);
   return true;
 }

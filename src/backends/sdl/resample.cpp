@@ -196,35 +196,46 @@ inline IntLanes Bytes(Lanes c) {
   return __builtin_convertvector(Clamped(c) * 255.0f + 0.5f, IntLanes);
 }
 
-// Writes w pixels, pixel(x) giving each one's premultiplied lanes.
+// Writes w pixels, pixel(x) giving each one's premultiplied lanes; gives
+// the AND of the pixels written (its top byte: every alpha at once).
 template <typename F>
-inline void WriteLine(std::uint32_t* line, int w, F&& pixel) {
+inline std::uint32_t WriteLine(std::uint32_t* line, int w, F&& pixel) {
   int x = 0;
+  std::uint32_t all = ~0u;
 #ifdef __SSE2__
+  __m128i every = _mm_set1_epi32(-1);
   for (; x + 4 <= w; x += 4) {
     const __m128i lo = _mm_packs_epi32(reinterpret_cast<__m128i>(Bytes(pixel(x))),
                                        reinterpret_cast<__m128i>(Bytes(pixel(x + 1))));
     const __m128i hi = _mm_packs_epi32(reinterpret_cast<__m128i>(Bytes(pixel(x + 2))),
                                        reinterpret_cast<__m128i>(Bytes(pixel(x + 3))));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), _mm_packus_epi16(lo, hi));
+    const __m128i four = _mm_packus_epi16(lo, hi);
+    every = _mm_and_si128(every, four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), four);
   }
+  every = _mm_and_si128(every, _mm_shuffle_epi32(every, _MM_SHUFFLE(1, 0, 3, 2)));
+  every = _mm_and_si128(every, _mm_shuffle_epi32(every, _MM_SHUFFLE(2, 3, 0, 1)));
+  all = static_cast<std::uint32_t>(_mm_cvtsi128_si32(every));
 #endif
   for (; x < w; ++x) {
     const IntLanes b = Bytes(pixel(x));
     line[x] = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
               static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+    all &= line[x];
   }
+  return all;
 }
 
-// One pass over the window, reading rows in rising order.
-void Pass(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
+// One pass over the window, reading rows in rising order; true when every
+// pixel made is opaque.
+bool Pass(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
           int pitch) {
   static const auto unit = [] {
     std::array<float, 256> t{};
     for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = static_cast<float>(v) / 255.0f;
     return t;
   }();
-  if (window.w <= 0 || window.h <= 0) return;
+  if (window.w <= 0 || window.h <= 0) return true;
   const Columns fx = Across(part.w, dw, window.x, window.w);
   auto fy = Filter(part.h, dh);
   fy.erase(fy.begin() + window.y + window.h, fy.end());
@@ -253,6 +264,7 @@ void Pass(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL_Rec
   auto row = [&](int y) { return &rows[(static_cast<std::size_t>(y) % ring) * w]; };
   // Down: the rows a pixel reads weighted and summed, then back to straight alpha.
   int ready = fy.front().first;  // rows before `ready` have been filtered (or are not needed)
+  std::uint32_t all = ~0u;
   for (int y = 0; y < window.h; ++y) {
     const Tap& t = fy[static_cast<std::size_t>(y)];
     const int n = static_cast<int>(t.weights.size());
@@ -261,19 +273,20 @@ void Pass(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL_Rec
     auto* line = reinterpret_cast<std::uint32_t*>(to + static_cast<std::size_t>(y) * pitch);
     const Pixel* r0 = row(t.first);
     if (n == 1 && k[0] == 1.0f) {  // a row of its own: times one changes nothing
-      WriteLine(line, w, [&](int x) { return r0[x].v; });
+      all &= WriteLine(line, w, [&](int x) { return r0[x].v; });
     } else if (n == 2) {
       const Pixel* r1 = row(t.first + 1);
       const float k0 = k[0], k1 = k[1];
-      WriteLine(line, w, [&](int x) { return r0[x].v * k0 + r1[x].v * k1; });
+      all &= WriteLine(line, w, [&](int x) { return r0[x].v * k0 + r1[x].v * k1; });
     } else {
-      WriteLine(line, w, [&](int x) {
+      all &= WriteLine(line, w, [&](int x) {
         Lanes acc = r0[x].v * k[0];
         for (int j = 1; j < n; ++j) acc += row(t.first + j)[x].v * k[j];
         return acc;
       });
     }
   }
+  return (all >> 24) == 255;
 }
 
 #ifdef HJ_RESAMPLE_THREADS
@@ -374,37 +387,34 @@ constexpr long kBandPixels = 1L << 17;
 
 }  // namespace
 
-void ResampleInBands(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window,
+bool ResampleInBands(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window,
                      std::uint8_t* to, int pitch, int bands) {
   bands = std::min(bands, window.h);
-  if (!source.AnyOrder() || bands <= 1) {
-    Pass(source, part, dw, dh, window, to, pitch);
-    return;
-  }
+  if (!source.AnyOrder() || bands <= 1) return Pass(source, part, dw, dh, window, to, pitch);
+  std::vector<char> opaque(static_cast<std::size_t>(bands), 0);  // one byte a band: no two threads share one
   auto band = [&](int i) {
     const int y0 = static_cast<int>(static_cast<long>(window.h) * i / bands);
     const int y1 = static_cast<int>(static_cast<long>(window.h) * (i + 1) / bands);
-    Pass(source, part, dw, dh, {window.x, window.y + y0, window.w, y1 - y0}, to + static_cast<std::size_t>(y0) * pitch,
-         pitch);
+    opaque[static_cast<std::size_t>(i)] = Pass(source, part, dw, dh, {window.x, window.y + y0, window.w, y1 - y0},
+                                               to + static_cast<std::size_t>(y0) * pitch, pitch);
   };
 #ifdef HJ_RESAMPLE_THREADS
   Pool().Run(bands, band);
 #else
   for (int i = 0; i < bands; ++i) band(i);
 #endif
+  return std::all_of(opaque.begin(), opaque.end(), [](char o) { return o != 0; });
 }
 
-void Resample(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
+bool Resample(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
               int pitch) {
 #ifdef HJ_RESAMPLE_THREADS
   const long pixels = static_cast<long>(std::max(window.w, 0)) * std::max(window.h, 0);
-  if (source.AnyOrder() && pixels >= 2 * kBandPixels) {
-    ResampleInBands(source, part, dw, dh, window, to, pitch,
-                    static_cast<int>(std::min<long>(pixels / kBandPixels, Pool().threads())));
-    return;
-  }
+  if (source.AnyOrder() && pixels >= 2 * kBandPixels)
+    return ResampleInBands(source, part, dw, dh, window, to, pitch,
+                           static_cast<int>(std::min<long>(pixels / kBandPixels, Pool().threads())));
 #endif
-  Pass(source, part, dw, dh, window, to, pitch);
+  return Pass(source, part, dw, dh, window, to, pitch);
 }
 
 }  // namespace hj

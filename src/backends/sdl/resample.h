@@ -50,7 +50,8 @@ class PictureRows final : public RowReader {
 // straight to `to` as ARGB8888, `pitch` bytes apart (a texture's own pixels):
 // no copy of the window's size is made on the way. Each band of a window made
 // in bands has its own ring of rows: the bytes are those of one pass.
-void Resample(RowReader& rows, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
+// True when every pixel made is opaque (alpha 255), seen as they are written.
+bool Resample(RowReader& rows, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
               int pitch);
 
 // The same made in `bands` bands of rows (at most one a row), at once on the
@@ -58,7 +59,7 @@ void Resample(RowReader& rows, const SDL_Rect& part, int dw, int dh, const SDL_R
 // has its own ring of rows, so the bytes are those of one pass. A reader
 // without AnyOrder() is read in one pass whatever the count. Resample picks
 // the count itself; this is for comparing counts.
-void ResampleInBands(RowReader& rows, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
+bool ResampleInBands(RowReader& rows, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
                      int pitch, int bands);
 
 // The output pixels [first, last) of a resampling from src to dst whose
