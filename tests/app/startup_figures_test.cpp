@@ -59,6 +59,7 @@ const Row kRows[] = {
     {"still screens without the floor", "--still LearnMenuScene", "--still goes with --floor"},
     {"still screens alone without the floor", "--still-only", "--still-only goes with --floor"},
     {"scenes with the floor", "--floor --scenes HomeScene", "--scenes does not go with --floor"},
+    {"a tap among the scenes", "--scenes 'HomeScene HomeScene/LearnTile'", "--scenes takes scene names, not HomeScene/LearnTile"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartupFigures, ::testing::ValuesIn(kRows), [](const auto& info) {
