@@ -335,21 +335,30 @@ void Painter::EachFrame() {
                        hit.texturePoint.y * static_cast<float>(texture->height())};
   const hj::Color colour = GameController::GameColor();
   lastColor_ = colour;
-  if (filling_) {
-    if (!wentDown) return;  // a tap fills once
-    Snapshot(*texture);
-    Fill(*texture, std::clamp(static_cast<int>(at.x), 0, texture->width() - 1),
-         std::clamp(static_cast<int>(at.y), 0, texture->height() - 1), colour);
-    texture->Apply();
-    return;
-  }
+  if (!filling_)
+    StrokeTo(quad, *texture, at, colour);
+  else if (wentDown)  // a tap fills once
+    FillAt(*texture, at, colour);
+}
+
+// The fill tool's tap: one fill where it lands, undone as one step.
+void Painter::FillAt(hj::Texture& t, hj::Vector2 at, hj::Color colour) {
+  Snapshot(t);
+  Fill(t, std::clamp(static_cast<int>(at.x), 0, t.width() - 1), std::clamp(static_cast<int>(at.y), 0, t.height() - 1),
+       colour);
+  t.Apply();
+}
+
+// The brush: a stroke starts (undone as one step) when the finger comes down
+// or moves onto another layer, and paints on from where the finger was.
+void Painter::StrokeTo(const hj::TexturedQuad* quad, hj::Texture& t, hj::Vector2 at, hj::Color colour) {
   if (!stroking_ || strokeLayer_ != quad) {
-    Snapshot(*texture);
+    Snapshot(t);
     stroking_ = true;
     strokeLayer_ = quad;
     last_ = at;
   }
-  Stamp(*texture, last_, at, colour);
+  Stamp(t, last_, at, colour);
   last_ = at;
-  texture->Apply();
+  t.Apply();
 }

@@ -53,6 +53,8 @@ class Painter : public hj::Component {
   void Snapshot(const hj::Texture& t);
   void Stamp(hj::Texture& t, hj::Vector2 from, hj::Vector2 to, hj::Color c);
   void Fill(hj::Texture& t, int x, int y, hj::Color c);
+  void FillAt(hj::Texture& t, hj::Vector2 at, hj::Color colour);
+  void StrokeTo(const hj::TexturedQuad* quad, hj::Texture& t, hj::Vector2 at, hj::Color colour);
   void ShowPage(int page);
   void KeepPage();
   void MarkTool();
