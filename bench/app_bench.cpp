@@ -60,11 +60,12 @@ class App {
 // From the load of the board to its first frame drawn (the board loads its
 // pictures when it starts, in that frame). Warm (1): the board was shown
 // just before; back (2): the way a child comes back to it, from two seconds
-// on one of its items; cold (0): a fresh run each time, every picture
-// decoded (the files in the system's cache).
+// on one of its items (3: from fifteen seconds); cold (0): a fresh run each
+// time, every picture decoded (the files in the system's cache).
 void BoardLoad(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
-  const bool warm = mode != 0, back = mode == 2;
+  const bool warm = mode != 0, back = mode >= 2;
+  const int stay = mode == 3 ? 900 : 120;
   const int category = static_cast<int>(state.range(1));
   const int w = static_cast<int>(state.range(2)), h = static_cast<int>(state.range(3));
   std::unique_ptr<App> app;
@@ -89,7 +90,7 @@ void BoardLoad(benchmark::State& state) {
       if (back) {
         GameController::SetIndex(5);
         app->world->LoadSceneNow(item);
-        for (int i = 0; i < 120; ++i) app->world->Frame();
+        for (int i = 0; i < stay; ++i) app->world->Frame();
       }
       state.ResumeTiming();
     }
@@ -97,7 +98,8 @@ void BoardLoad(benchmark::State& state) {
     app->world->Frame();
   }
   state.counters["buttons"] = static_cast<double>(app->world->lastGuiButtons().size());
-  state.SetLabel(std::string(back ? "back from an item" : warm ? "warm" : "cold") + ", category " +
+  const char* how = mode == 3 ? "back from an item after 15 s" : back ? "back from an item" : warm ? "warm" : "cold";
+  state.SetLabel(std::string(how) + ", category " +
                  std::to_string(category) + ", " + std::to_string(w) + "x" + std::to_string(h));
 }
 // Back to every category's board on the largest screen, where it costs most.
@@ -110,6 +112,11 @@ BENCHMARK(BoardLoad)
     ->Args({2, 11, 1280, 720})
     ->Args({2, 11, 1920, 1080})
     ->Args({2, 11, 2340, 1080})
+    ->Args({3, 11, 800, 480})
+    ->Args({3, 11, 1280, 720})
+    ->Args({3, 11, 1920, 1080})
+    ->Args({3, 11, 2340, 1080})
+    ->Args({3, 11, 3840, 2160})
     ->Args({0, 11, 800, 480})
     ->Args({1, 4, 800, 480})
     ->Args({2, 4, 800, 480})

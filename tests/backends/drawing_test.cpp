@@ -493,6 +493,38 @@ TEST(Canvas, TheBudgetForCopiesFollowsTheScreensPixels) {
   }
 }
 
+TEST(Canvas, CopiesNotDrawnForLongStayWhileTheyFitTheBudget) {
+  // A board (background, pictures, a label), then a minute on an item: the
+  // board's copies are all there to come back to, however long the stay.
+  SoftwareCanvas canvas(400, 240);
+  auto picture = [](float blue) { return NearlyOneColour(32, 32, Color{0.2f, 0.4f, blue, 1}); };
+  std::vector<std::shared_ptr<Texture>> held;
+  auto image = [&](Rect dst) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Image;
+    held.push_back(picture(static_cast<float>(held.size()) / 10));
+    c.texture = held.back();
+    c.dst = dst;
+    return c;
+  };
+  DrawCommand label;
+  label.kind = DrawCommand::Kind::Text;
+  label.text = "Huruf Hijaiyah";
+  label.fontSize = 20;
+  label.dst = {0, 0, 400, 40};
+  DrawList board, item;
+  board.commands = {image({0, 0, 400, 240}), image({20, 60, 50, 50}), image({90, 60, 50, 50}), label};
+  label.text = "Kembali";
+  item.commands = {image({0, 0, 400, 240}), image({100, 40, 200, 160}), label};
+  canvas.Draw(board);
+  for (int frame = 0; frame < 3600; ++frame) canvas.Draw(item);
+  EXPECT_EQ(canvas.cachedPictures(), 5u) << "the board's copies went for their age";
+  EXPECT_EQ(canvas.cachedTexts(), 2u);
+  canvas.Draw(board);
+  EXPECT_EQ(canvas.cachedPictures(), 5u) << "copies of the board were made again";
+  EXPECT_EQ(canvas.cachedTexts(), 2u);
+}
+
 TEST(Canvas, StepsOfAGrowingPictureOrTextGoAndItsLastSizeStays) {
   // A picture and a text popping in (a new size each frame), then still:
   // only the last size is kept; growing again, the steps come and go while

@@ -15,12 +15,15 @@
 namespace hj {
 
 namespace {
-constexpr int kPictureIdleFrames = 600;
-// Copies at a drawn size stay as long as whole pictures: the pictures
-// themselves may have let go of their pixels, and the way back to a board
-// of small pictures should not decode them all again.
-constexpr int kScaledIdleFrames = 600;
-constexpr int kTextIdleFrames = 120;
+// Copies of pictures and texts go when their picture goes or when the
+// budget below needs their room, never for age alone: a child may look at
+// one item for a minute, and the way back to the board it came from should
+// not decode and resample every picture of it again. Whether a part is of
+// one colour is a few bytes and goes after this many frames unused.
+constexpr int kColourIdleFrames = 600;
+// The longest idle count kept (a copy unused for a year of frames is as
+// old as one unused for this long).
+constexpr int kMostIdle = 1 << 30;
 // Copies of pictures and texts not drawn in this frame are kept up to one
 // and a half screens of pixels: a child hopping through scenes never has
 // every scene's art held, and what the last scene showed (a board's
@@ -624,18 +627,16 @@ void SoftwareCanvas::DropTextSteps(const TextKey& key) {
 void SoftwareCanvas::Prune() {
   auto sweep = [](auto& cache, int limit) {
     for (auto it = cache.begin(); it != cache.end();) {
-      bool gone;
-      if constexpr (requires { it->second.data; })
-        gone = it->second.data.expired() || ++it->second.idle > limit;
-      else
-        gone = ++it->second.idle > limit;
+      it->second.idle = std::min(it->second.idle + 1, kMostIdle);
+      bool gone = it->second.idle > limit;
+      if constexpr (requires { it->second.data; }) gone = gone || it->second.data.expired();
       it = gone ? cache.erase(it) : std::next(it);
     }
   };
-  sweep(pictures_, kPictureIdleFrames);
-  sweep(scaled_, kScaledIdleFrames);
-  sweep(colours_, kScaledIdleFrames);
-  sweep(texts_, kTextIdleFrames);
+  sweep(pictures_, kMostIdle);
+  sweep(scaled_, kMostIdle);
+  sweep(colours_, kColourIdleFrames);
+  sweep(texts_, kMostIdle);
   std::erase_if(letGo_, [](const auto& e) { return e.second.expired(); });
   // What this frame listed has idle 1 now.
   for (auto& [_, e] : scaled_)
