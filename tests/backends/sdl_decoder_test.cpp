@@ -13,6 +13,7 @@
 #include "backends/sdl/canvas.h"
 #include "backends/sdl/sdl_decoder.h"
 #include "engine/resource_store.h"
+#include "support/png_file.h"
 #include "support/run_binary.h"
 
 namespace hj {
@@ -31,11 +32,18 @@ std::vector<std::uint8_t> ReadByRows(PixelRows& rows, int w, int h, bool& finish
   return out;
 }
 
-// Both ways of reading rows: on a thread ahead of the reader, and inline.
+// The whole decode and both ways of reading rows (on a thread ahead of the
+// reader, and inline) give what libpng's simplified reader gives.
 void ExpectRowsAsWhole(SdlDecoder& decoder, const std::string& file, const std::string& what) {
+  auto reference = test::ReadPng(file);
+  ASSERT_NE(reference, nullptr) << what;
+  const int w = reference->w, h = reference->h;
+  ASSERT_EQ(reference->pitch, w * 4);
+  const auto* bytes = static_cast<const std::uint8_t*>(reference->pixels);
+  const std::vector<std::uint8_t> expected(bytes, bytes + static_cast<std::size_t>(w) * h * 4);
   auto whole = decoder.DecodeImage(file);
   ASSERT_NE(whole, nullptr) << what;
-  const int w = whole->width, h = whole->height;
+  ASSERT_TRUE(*whole->pixels() == expected) << what << " (whole)";
   for (bool ahead : {true, false}) {
     decoder.DecodeRowsAhead(ahead);
     auto rows = decoder.OpenImageRows(file, w, h);
@@ -43,7 +51,7 @@ void ExpectRowsAsWhole(SdlDecoder& decoder, const std::string& file, const std::
     bool finished = false;
     auto got = ReadByRows(*rows, w, h, finished);
     EXPECT_TRUE(finished) << what;
-    ASSERT_TRUE(got == *whole->pixels()) << what << (ahead ? " (decoded ahead)" : " (inline)");
+    ASSERT_TRUE(got == expected) << what << (ahead ? " (decoded ahead)" : " (inline)");
   }
 }
 
@@ -233,42 +241,47 @@ TEST(PictureRows, RowsPassedOverAreTheWholesToo) {
 
 TEST(PictureRows, AFileBrokenOnTheWayGivesItsFaultAndNoHang) {
   const fs::path file = fs::path(test::TempPath("_rows_cut")).replace_extension(".png");
-  ASSERT_EQ(WriteKind(file, {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8}, 300, 200), "");
-  std::string bytes;
-  {
-    std::ifstream in(file, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  const std::size_t idat = bytes.find("IDAT");
-  ASSERT_NE(idat, std::string::npos);
-  struct Damage {
-    const char* name;
+  // Through libpng's transforms, and through the palette table.
+  for (const Kind& kind : {Kind{"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8}, Kind{"palette", PNG_COLOR_TYPE_PALETTE, 8, true}}) {
+    SCOPED_TRACE(kind.name);
+    ASSERT_EQ(WriteKind(file, kind, 300, 200), "");
     std::string bytes;
-  };
-  std::vector<Damage> damages;
-  for (double at : {0.1, 0.5, 0.9, 0.999})
-    damages.push_back({"cut", bytes.substr(0, idat + static_cast<std::size_t>((bytes.size() - idat) * at))});
-  for (double at : {0.05, 0.5, 0.95}) {
-    std::string flipped = bytes;
-    flipped[idat + 8 + static_cast<std::size_t>((bytes.size() - idat - 20) * at)] ^= 0x5a;
-    damages.push_back({"a byte changed", flipped});
-  }
-  SdlDecoder decoder;
-  for (const auto& d : damages) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << d.bytes;
-    const bool wholeDecodes = decoder.DecodeImage(file.string()) != nullptr;
-    for (bool ahead : {true, false}) {
-      SCOPED_TRACE(std::string(d.name) + " at " + std::to_string(d.bytes.size()) + (ahead ? ", ahead" : ", inline"));
-      decoder.DecodeRowsAhead(ahead);
-      auto rows = decoder.OpenImageRows(file.string(), 300, 200);
-      ASSERT_NE(rows, nullptr);  // the header is whole
-      bool finished = true;
-      ReadByRows(*rows, 300, 200, finished);
-      EXPECT_EQ(finished, wholeDecodes);
-      // Let go halfway: the thread ahead ends too.
-      rows = decoder.OpenImageRows(file.string(), 300, 200);
-      rows->Row(100);
-      rows.reset();
+    {
+      std::ifstream in(file, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t idat = bytes.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    struct Damage {
+      const char* name;
+      std::string bytes;
+    };
+    std::vector<Damage> damages;
+    for (double at : {0.1, 0.5, 0.9, 0.999})
+      damages.push_back({"cut", bytes.substr(0, idat + static_cast<std::size_t>((bytes.size() - idat) * at))});
+    for (double at : {0.05, 0.5, 0.95}) {
+      std::string flipped = bytes;
+      flipped[idat + 8 + static_cast<std::size_t>((bytes.size() - idat - 20) * at)] ^= 0x5a;
+      damages.push_back({"a byte changed", flipped});
+    }
+    SdlDecoder decoder;
+    for (const auto& d : damages) {
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << d.bytes;
+      const bool wholeDecodes = test::ReadPng(file.string()) != nullptr;
+      EXPECT_EQ(decoder.DecodeImage(file.string()) != nullptr, wholeDecodes) << d.name << " at " << d.bytes.size();
+      for (bool ahead : {true, false}) {
+        SCOPED_TRACE(std::string(d.name) + " at " + std::to_string(d.bytes.size()) + (ahead ? ", ahead" : ", inline"));
+        decoder.DecodeRowsAhead(ahead);
+        auto rows = decoder.OpenImageRows(file.string(), 300, 200);
+        ASSERT_NE(rows, nullptr);  // the header is whole
+        bool finished = true;
+        ReadByRows(*rows, 300, 200, finished);
+        EXPECT_EQ(finished, wholeDecodes);
+        // Let go halfway: the thread ahead ends too.
+        rows = decoder.OpenImageRows(file.string(), 300, 200);
+        rows->Row(100);
+        rows.reset();
+      }
     }
   }
   fs::remove(file);
