@@ -70,19 +70,6 @@ bool SdlDecoder::ReadImageSize(const std::string& file, int& width, int& height)
   return true;
 }
 
-std::shared_ptr<ImageData> SdlDecoder::DecodeImage(const std::string& file) {
-  png_image image;
-  if (!BeginPng(image, file)) return nullptr;
-  const std::uint64_t w = image.width, h = image.height;
-  image.format = PNG_FORMAT_RGBA;
-  ImageData::Pixels rgba(static_cast<std::size_t>(w * h * 4));
-  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return nullptr;
-  }
-  return std::make_shared<ImageData>(static_cast<int>(w), static_cast<int>(h), std::move(rgba));
-}
-
 namespace {
 // libpng's row reader set up to give, row by row, the bytes the simplified
 // reader gives as PNG_FORMAT_RGBA: the same transforms in the same order
@@ -111,6 +98,8 @@ class PngRowReader {
   }
   PngRowReader(const PngRowReader&) = delete;
   PngRowReader& operator=(const PngRowReader&) = delete;
+  // Whether its colours come from the palette table, not libpng's transforms.
+  bool ByTable() const { return !indices_.empty(); }
 
   // The next row into `into` (width × 4 bytes); false from the first fault on.
   bool Next(std::uint8_t* into) {
@@ -315,6 +304,26 @@ class ThreadedRows : public PixelRows {
 };
 #endif
 }  // namespace
+
+std::shared_ptr<ImageData> SdlDecoder::DecodeImage(const std::string& file) {
+  png_image image;
+  if (!BeginPng(image, file)) return nullptr;
+  const std::uint64_t w = image.width, h = image.height;
+  ImageData::Pixels rgba(static_cast<std::size_t>(w * h * 4));
+  // A plain palette (every picture of the store) by rows through the table.
+  if (auto rows = PngRowReader::Open(file, static_cast<int>(w), static_cast<int>(h)); rows && rows->ByTable()) {
+    png_image_free(&image);
+    for (std::uint64_t y = 0; y < h; ++y)
+      if (!rows->Next(&rgba[static_cast<std::size_t>(y * w * 4)])) return nullptr;
+    return std::make_shared<ImageData>(static_cast<int>(w), static_cast<int>(h), std::move(rgba));
+  }
+  image.format = PNG_FORMAT_RGBA;
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return nullptr;
+  }
+  return std::make_shared<ImageData>(static_cast<int>(w), static_cast<int>(h), std::move(rgba));
+}
 
 std::unique_ptr<PixelRows> SdlDecoder::OpenImageRows(const std::string& file, int width, int height) {
   try {
