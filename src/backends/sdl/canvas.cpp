@@ -18,9 +18,9 @@ namespace {
 // Copies of pictures and texts go when their picture goes or when the
 // budget below needs their room, never for age alone: a child may look at
 // one item for a minute, and the way back to the board it came from should
-// not decode and resample every picture of it again. Whether a part is of
-// one colour is a few bytes and goes after this many frames unused.
-constexpr int kColourIdleFrames = 600;
+// not decode and resample every picture of it again. Nor does knowing
+// whether a part is of one colour (a few bytes, gone with its picture):
+// forgotten, every picture would be decoded again to check.
 // The longest idle count kept (a copy unused for a year of frames is as
 // old as one unused for this long).
 constexpr int kMostIdle = 1 << 30;
@@ -635,7 +635,7 @@ void SoftwareCanvas::Prune() {
   };
   sweep(pictures_, kMostIdle);
   sweep(scaled_, kMostIdle);
-  sweep(colours_, kColourIdleFrames);
+  sweep(colours_, kMostIdle);
   sweep(texts_, kMostIdle);
   std::erase_if(letGo_, [](const auto& e) { return e.second.expired(); });
   // What this frame listed has idle 1 now.
