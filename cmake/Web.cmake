@@ -39,17 +39,17 @@ hj_web_archive(hj_web_ogg libogg.a)
 hj_web_archive(hj_web_vorbis libvorbis.a)
 hj_web_archive(hj_web_vorbisfile libvorbisfile.a)
 hj_web_archive(hj_web_sdl2 libSDL2.a)
-hj_web_archive(hj_web_sdl2_mixer libSDL2_mixer.a)
 hj_web_archive(hj_web_sdl2_ttf libSDL2_ttf.a)
 
 # The same target names the native build gets from pkg-config. The archives
-# are named by path: -lSDL2_mixer would pull in emcc's port.
+# are named by path, so that no library of emcc's own (its ports, in its
+# cache) is linked in their place.
 add_library(PkgConfig::PNG INTERFACE IMPORTED GLOBAL)
 target_include_directories(PkgConfig::PNG INTERFACE "${HJ_WEB_DEPS}/include")
 target_link_libraries(PkgConfig::PNG INTERFACE hj_web_png hj_web_z)
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED GLOBAL)
 target_include_directories(PkgConfig::SDL2 INTERFACE "${HJ_WEB_DEPS}/include/SDL2" "${HJ_WEB_DEPS}/include")
-target_link_libraries(PkgConfig::SDL2 INTERFACE hj_web_sdl2_ttf hj_web_sdl2_mixer hj_web_freetype
+target_link_libraries(PkgConfig::SDL2 INTERFACE hj_web_sdl2_ttf hj_web_freetype
                       hj_web_sdl2 hj_web_vorbisfile hj_web_vorbis hj_web_ogg)
 
 # nlohmann/json is headers only: Debian's, seen through a folder of its own

@@ -119,6 +119,9 @@ EMSCRIPTEN_KEEPALIVE const char* hj_web_status() {
                       {"width", page->device->ScreenWidth()},
                       {"height", page->device->ScreenHeight()},
                       {"sound", page->device->soundOutput()},
+                      {"soundBuffers", page->device->soundBuffers()},
+                      {"audibleBuffers", page->device->audibleBuffers()},
+                      {"soundStreams", page->device->soundStreams()},
                       {"presented", page->device->presented()},
                       {"hidden", page->device->hidden()}};
   page->reply = j.dump();

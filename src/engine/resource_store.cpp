@@ -135,6 +135,14 @@ void ResourceStore::Keep(const std::string& key, std::shared_ptr<const void> ite
   }
 }
 
+void ResourceStore::Unkeep(const std::string& key) {
+  auto at = keptAt_.find(key);
+  if (at == keptAt_.end()) return;
+  keptBytes_ -= at->second->bytes;
+  kept_.erase(at->second);
+  keptAt_.erase(at);
+}
+
 namespace {
 // A picture's rows from its file; a fault found on the way is told once the
 // reading is finished, as a whole decode's is.
@@ -203,7 +211,13 @@ std::shared_ptr<const ImageData> ResourceStore::LoadImage(const std::string& pat
           if (reader->store) reader->store->Undecodable(file, false, overlay);
         });
       };
-    auto img = std::make_shared<const ImageData>(width, height, nullptr, std::move(decode), std::move(rows));
+    // Once a device has the picture at its drawn size, that copy is what is
+    // reused: the decoded pixels beside it would only double it.
+    auto letGo = [reader = reader_, key] {
+      if (reader->store) reader->store->Unkeep(key);
+    };
+    auto img = std::make_shared<const ImageData>(width, height, nullptr, std::move(decode), std::move(rows),
+                                                 std::move(letGo));
     images_[key] = img;
     return img;
   }

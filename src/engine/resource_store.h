@@ -91,6 +91,8 @@ class ResourceStore {
   // Puts an entry first among those kept, then lets go of the least
   // recently used beyond the budget (the newest always stays).
   void Keep(const std::string& key, std::shared_ptr<const void> item, std::size_t bytes);
+  // No longer keeps an entry (a picture whose drawn copy stands in for it).
+  void Unkeep(const std::string& key);
 
   std::filesystem::path root_;
   std::vector<std::filesystem::path> overlays_;

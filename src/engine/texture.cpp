@@ -11,8 +11,10 @@ ImageData::ImageData(int w, int h, Pixels rgba)
   held_->resize(byteSize());
 }
 
-ImageData::ImageData(int w, int h, std::shared_ptr<const Pixels> first, DecodeAgain again, OpenRows rows)
-    : width(std::max(0, w)), height(std::max(0, h)), shared_(first), again_(std::move(again)), rows_(std::move(rows)) {}
+ImageData::ImageData(int w, int h, std::shared_ptr<const Pixels> first, DecodeAgain again, OpenRows rows,
+                     std::function<void()> letGo)
+    : width(std::max(0, w)), height(std::max(0, h)), shared_(first), again_(std::move(again)), rows_(std::move(rows)),
+      letGo_(std::move(letGo)) {}
 
 std::unique_ptr<PixelRows> ImageData::rows() const {
   if (!rows_ || heldPixels()) return nullptr;

@@ -38,8 +38,10 @@ class ImageData {
   ImageData(int width, int height, Pixels rgba);
   // Pixels decoded from a file: these first ones, and `again` when they
   // have been let go (it gives nothing if the file no longer decodes to
-  // the same size). `rows`, where given, reads the file row by row.
-  ImageData(int width, int height, std::shared_ptr<const Pixels> first, DecodeAgain again, OpenRows rows = {});
+  // the same size). `rows`, where given, reads the file row by row;
+  // `letGo`, where given, stops keeping the decoded pixels for reuse.
+  ImageData(int width, int height, std::shared_ptr<const Pixels> first, DecodeAgain again, OpenRows rows = {},
+            std::function<void()> letGo = {});
 
   int width = 0;
   int height = 0;
@@ -56,6 +58,12 @@ class ImageData {
   // (a copy at another size): nothing when the pixels are held now (read
   // those), or the file cannot be read so (then pixels() decodes it whole).
   std::unique_ptr<PixelRows> rows() const;
+  // A device has made the copy it draws: pixels decoded from the file are
+  // no longer kept for reuse (they go once nobody reads them, and are
+  // decoded again when asked). Nothing for held pixels.
+  void LetGoOfPixels() const {
+    if (letGo_) letGo_();
+  }
   // Held pixels to write into; nothing for pixels decoded from a file.
   Pixels* writable() { return held_.get(); }
   std::size_t byteSize() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
@@ -65,6 +73,7 @@ class ImageData {
   mutable std::weak_ptr<const Pixels> shared_;
   DecodeAgain again_;
   OpenRows rows_;
+  std::function<void()> letGo_;
 };
 
 // A picture for drawing. Writable: SetPixel changes a private copy of the

@@ -513,16 +513,27 @@ TEST(Canvas, CopiesNotDrawnForLongStayWhileTheyFitTheBudget) {
   label.fontSize = 20;
   label.dst = {0, 0, 400, 40};
   DrawList board, item;
-  board.commands = {image({0, 0, 400, 240}), image({20, 60, 50, 50}), image({90, 60, 50, 50}), label};
+  // One picture as a file gives it: decoded when drawn, let go of after.
+  int decodes = 0;
+  auto file = std::make_shared<Texture>(
+      "test/file", std::make_shared<const ImageData>(32, 32, nullptr, [&decodes] {
+        ++decodes;
+        return NearlyOneColour(32, 32, Color{1, 0.5f, 0, 1})->data()->pixels();
+      }));
+  DrawCommand fromFile = image({90, 60, 50, 50});
+  fromFile.texture = file;
+  board.commands = {image({0, 0, 400, 240}), image({20, 60, 50, 50}), fromFile, label};
   label.text = "Kembali";
   item.commands = {image({0, 0, 400, 240}), image({100, 40, 200, 160}), label};
   canvas.Draw(board);
+  const int decoded = decodes;
   for (int frame = 0; frame < 3600; ++frame) canvas.Draw(item);
   EXPECT_EQ(canvas.cachedPictures(), 5u) << "the board's copies went for their age";
   EXPECT_EQ(canvas.cachedTexts(), 2u);
   canvas.Draw(board);
   EXPECT_EQ(canvas.cachedPictures(), 5u) << "copies of the board were made again";
   EXPECT_EQ(canvas.cachedTexts(), 2u);
+  EXPECT_EQ(decodes, decoded) << "a picture was decoded again to see whether it is of one colour";
 }
 
 TEST(Canvas, StepsOfAGrowingPictureOrTextGoAndItsLastSizeStays) {

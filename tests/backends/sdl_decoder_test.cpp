@@ -374,13 +374,113 @@ TEST_F(BigPicture, DrawnAtAnotherSizeItIsReadByRowsAndNeverDecodedWhole) {
   SoftwareCanvas canvas(400, 300);
   EXPECT_TRUE(Drawn(canvas, t, {0, 0, 333, 222}) == FromWhole("big", {0, 0, 333, 222}));
   EXPECT_EQ(decoder.readings, 2);
-  // A small picture is decoded whole and kept, as before.
+  // A small picture is decoded whole; its copy at the drawn size then
+  // stands in for its pixels.
   auto small = store->LoadTexture("Pictures/small");
   EXPECT_TRUE(Drawn(canvas, small, {10, 10, 100, 100}) == FromWhole("small", {10, 10, 100, 100}));
   EXPECT_EQ(decoder.readings, 2);
   EXPECT_EQ(decoder.wholes, 2);
+  EXPECT_EQ(store->keptBytes(), 0u);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(BigPicture, ASmallPictureLetsGoOfItsPixelsOnceCopiedAndIsDecodedAgainWhereNeeded) {
+  const Rect first{10, 10, 100, 100}, second{5, 5, 300, 280}, third{20, 20, 60, 60};
+  auto small = store->LoadTexture("Pictures/small");
+  SoftwareCanvas canvas(400, 300);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(Drawn(canvas, small, first) == FromWhole("small", first));
+  EXPECT_EQ(decoder.wholes, 1) << "drawn again from its copy";
+  EXPECT_EQ(small->data()->heldPixels(), nullptr);
+  EXPECT_EQ(store->keptBytes(), 0u);
+  // At another size it is decoded again, to the same bytes; decoded again,
+  // it keeps its pixels, so a picture drawn at many sizes is not decoded at each.
+  EXPECT_TRUE(Drawn(canvas, small, second) == FromWhole("small", second));
+  EXPECT_EQ(decoder.wholes, 2);
+  EXPECT_TRUE(Drawn(canvas, small, third) == FromWhole("small", third));
+  EXPECT_EQ(decoder.wholes, 2);
   EXPECT_EQ(store->keptBytes(), 256u * 256 * 4);
   EXPECT_TRUE(log.empty());
+
+  // Broken on the way: drawn at another size it draws nothing, said once,
+  // tried once; the size it has a copy at still shows.
+  const fs::path file = root / "Pictures" / "small.png";
+  auto fresh = std::make_unique<ResourceStore>(root, &decoder);
+  fresh->SetDebugLog([this](const std::string& line) { log.push_back(line); });
+  auto cut = fresh->LoadTexture("Pictures/small");
+  SoftwareCanvas other(400, 300);
+  const auto before = FromWhole("small", first);
+  EXPECT_TRUE(Drawn(other, cut, first) == before);
+  EXPECT_EQ(cut->data()->heldPixels(), nullptr);
+  fs::resize_file(file, fs::file_size(file) / 2);
+  const int wholes = decoder.wholes;
+  const std::vector<Uint32> black(400 * 300, 0xff000000u);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Drawn(other, cut, second) == black);
+  EXPECT_EQ(decoder.wholes, wholes + 1);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("small.png does not decode"), std::string::npos) << log[0];
+  EXPECT_TRUE(Drawn(other, cut, first) == before);
+}
+
+// Every interface picture of the store, whole and its middle (a framed
+// panel's), stretched at two sizes: drawn from the store, which lets go of
+// the pixels once copied and decodes them again for the second size, it gives
+// the bytes of the same picture held decoded, and is painted as a fill (no
+// copy kept) exactly where the part is one colour, as held.
+TEST(StorePictures, LetGoAndDecodedAgainTheyDrawTheSameAndAreFillsWhereOneColour) {
+  CountingDecoder decoder;
+  ResourceStore store(HJ_RESOURCES_DIR, &decoder);
+  SdlDecoder sdl;
+  int pictures = 0, oneColour = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(HJ_RESOURCES_DIR) / "UI")) {
+    if (entry.path().extension() != ".png") continue;
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    auto fromStore = store.LoadTexture("UI/" + name);
+    ASSERT_NE(fromStore, nullptr);
+    auto decoded = sdl.DecodeImage(entry.path().string());
+    ASSERT_NE(decoded, nullptr);
+    auto held = std::make_shared<Texture>("held", decoded);
+    const int w = held->width(), h = held->height();
+    const auto& px = *decoded->pixels();
+    ++pictures;
+    for (const SDL_Rect part : {SDL_Rect{0, 0, w, h}, SDL_Rect{w / 2 - 2, h / 2 - 2, 4, 4}}) {
+      bool one = true;
+      for (int y = part.y; y < part.y + part.h; ++y)
+        for (int x = part.x; x < part.x + part.w; ++x)
+          one = one && std::equal(&px[(std::size_t(y) * w + x) * 4], &px[(std::size_t(y) * w + x) * 4] + 4,
+                                  &px[(std::size_t(part.y) * w + part.x) * 4]);
+      oneColour += one;
+      SoftwareCanvas storeCanvas(400, 300);
+      for (const Rect dst : {Rect{-30, 20, 333, 211}, Rect{40, -10, 180, 290}}) {
+        SCOPED_TRACE("part " + std::to_string(part.w) + "x" + std::to_string(part.h) + " to " +
+                     std::to_string(int(dst.width)));
+        auto draw = [&](SoftwareCanvas& canvas, const TexturePtr& t) {
+          DrawList l;
+          l.clearColor = {0.1f, 0.3f, 0.2f, 1};
+          DrawCommand c;
+          c.texture = t;
+          c.src = {float(part.x), float(part.y), float(part.w), float(part.h)};
+          c.dst = dst;
+          c.color = {1, 0.9f, 0.8f, 0.7f};  // tinted and faded: a fill matches wherever it is one colour
+          l.commands.push_back(c);
+          canvas.Invalidate();
+          canvas.Draw(l);
+          const SDL_Surface* s = canvas.surface();
+          const auto* at = static_cast<const std::uint8_t*>(s->pixels);
+          return std::vector<std::uint8_t>(at, at + std::size_t(s->pitch) * s->h);
+        };
+        SoftwareCanvas heldCanvas(400, 300);
+        EXPECT_TRUE(draw(storeCanvas, fromStore) == draw(heldCanvas, held));
+        EXPECT_EQ(heldCanvas.cachedPictureBytes() == 0, one);
+        // A background, read by rows, is not decoded whole to ask.
+        if (decoded->byteSize() <= ResourceStore::kRowsFromBytes) {
+          EXPECT_EQ(storeCanvas.cachedPictureBytes() == 0, one);
+        }
+      }
+    }
+  }
+  EXPECT_GT(pictures, 20);
+  EXPECT_GT(oneColour, 0) << "no part of one colour: the fills are not tested";
 }
 
 TEST_F(BigPicture, BrokenInItsPixelsItDrawsNothingWithOneDebugLine) {

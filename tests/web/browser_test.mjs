@@ -5,8 +5,9 @@
 // the typical visit with synthetic taps (home, the fathah letter board, its
 // sixth item, the browser's back, the Escape key) with the network off,
 // compares each screen with the native headless build's screen of the same
-// moment, and checks that a still board hands nothing to the canvas, that a
-// hidden tab runs no frames and is silent, that the browser's back on home
+// moment, and checks that the music and the item's sound are mixed on the
+// sound device (the item's to its end), that a still board hands nothing to
+// the canvas, that a hidden tab runs no frames and is silent, that the browser's back on home
 // asks the quit question and its yes leads back to the cover, that a reload
 // and a fresh launch with the network off draw home, that a DPR 3 phone's
 // screen is as sharp as the desktop's at that size, that upright the page
@@ -338,6 +339,9 @@ async function main() {
     check((await tab.scene()) === "HomeScene", "the cover's tap does not reach the app");
     await tab.frames(Math.max(0, 250 - (await tab.status()).frames));
     figures.home = await tab.status();
+    // The music, converted as it plays, is mixed into the device's buffers.
+    check(figures.home.soundStreams === 1 && figures.home.audibleBuffers > 0,
+      `the music sounds on home (${figures.home.soundStreams} stream, ${figures.home.audibleBuffers} of ${figures.home.soundBuffers} buffers carry sound)`);
     // The page's game time, read a frame or two after the capture, as desktop frames.
     await screen(tab, "home", async () => desktopShot("home", Math.round((await tab.dump()).time * 60)));
 
@@ -361,7 +365,12 @@ async function main() {
     check(await tab.waitScene("PlayScene"), "the sixth picture opens the item view");
     const item = await tab.dump();
     check(item.shared && item.shared.Index === 5 && item.shared.Category === 1, "the item view shows category 1, index 5");
-    check(item.objects.some((o) => o.audio && o.audio.playing), "the item's sound plays");
+    const voice = item.objects.find((o) => o.audio && o.audio.playing && /^sounds\//i.test(o.audio.clip || ""));
+    check(!!voice, "the item's sound plays");
+    // It plays until the mix has taken its last sample, and no longer.
+    const voiceEnded = voice && await tab.waitFor(`!JSON.parse(UTF8ToString(Module._hj_web_dump())).objects
+      .some((o) => o.name === ${JSON.stringify(voice.name)} && o.audio && o.audio.playing)`, 20000);
+    check(!!voiceEnded, `the item's sound is mixed to its end (${voice ? voice.audio.clip : "none"})`);
     await screen(tab, "item");
 
     // A hidden tab: no frames, the sound suspended; both go on when it is back.
@@ -371,15 +380,20 @@ async function main() {
       document.dispatchEvent(new Event("visibilitychange")); return true; })()`);
     await emulateHidden(true);
     const hiddenAt = (await tab.status()).frames;
+    // The sound device takes no buffers once the suspension has settled.
+    await tab.waitFor("Module.SDL2.audioContext.state === 'suspended'", 5000);
+    const buffersHidden = (await tab.status()).soundBuffers;
     await sleep(700);
     const whileHidden = await tab.status();
     const hiddenSound = await tab.evaluate("Module.SDL2.audioContext.state");
     check(whileHidden.hidden && whileHidden.frames === hiddenAt, `a hidden tab runs no frames (${whileHidden.frames - hiddenAt} ran)`);
-    check(hiddenSound === "suspended", `a hidden tab is silent (audio context ${hiddenSound})`);
+    check(hiddenSound === "suspended" && whileHidden.soundBuffers === buffersHidden,
+      `a hidden tab is silent (audio context ${hiddenSound}, ${whileHidden.soundBuffers - buffersHidden} buffers mixed)`);
     await emulateHidden(false);
     await tab.frames(5);
     const shown = await tab.status();
-    check(!shown.hidden && shown.frames > hiddenAt && (await tab.evaluate("Module.SDL2.audioContext.state")) === "running",
+    const soundAgain = await tab.waitFor(`JSON.parse(UTF8ToString(Module._hj_web_status())).audibleBuffers > ${whileHidden.audibleBuffers}`, 5000);
+    check(!shown.hidden && shown.frames > hiddenAt && (await tab.evaluate("Module.SDL2.audioContext.state")) === "running" && soundAgain,
       "shown again, frames and sound go on");
 
     // The browser's back button is the Back key.

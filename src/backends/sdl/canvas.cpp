@@ -18,9 +18,9 @@ namespace {
 // Copies of pictures and texts go when their picture goes or when the
 // budget below needs their room, never for age alone: a child may look at
 // one item for a minute, and the way back to the board it came from should
-// not decode and resample every picture of it again. Whether a part is of
-// one colour is a few bytes and goes after this many frames unused.
-constexpr int kColourIdleFrames = 600;
+// not decode and resample every picture of it again. Nor does knowing
+// whether a part is of one colour (a few bytes, gone with its picture):
+// forgotten, every picture would be decoded again to check.
 // The longest idle count kept (a copy unused for a year of frames is as
 // old as one unused for this long).
 constexpr int kMostIdle = 1 << 30;
@@ -206,6 +206,12 @@ std::pair<SDL_Texture*, bool> SoftwareCanvas::PictureFor(const std::shared_ptr<c
   return {t, p.opaque};
 }
 
+bool SoftwareCanvas::HasCopy(const std::shared_ptr<const ImageData>& data, const SDL_Rect& src, int w, int h,
+                             const SDL_Rect& window) const {
+  auto it = scaled_.find({data.get(), src.x, src.y, src.w, src.h, w, h, window.x, window.y, window.w, window.h});
+  return it != scaled_.end() && !it->second.data.expired() && it->second.texture;
+}
+
 std::pair<SDL_Texture*, bool> SoftwareCanvas::ScaledFor(const std::shared_ptr<const ImageData>& data,
                                                          const SDL_Rect& src, int w, int h,
                                                          const SDL_Rect& window) {
@@ -242,6 +248,15 @@ std::pair<SDL_Texture*, bool> SoftwareCanvas::ScaledFor(const std::shared_ptr<co
   e.texture = std::move(t);
   e.opaque = opaque;
   e.idle = 0;
+  // The copy of the whole picture stands in for its decoded pixels (a part
+  // leaves them for the other parts drawn beside it).
+  if (rgba && src.x == 0 && src.y == 0 && src.w == data->width && src.h == data->height) {
+    auto [at, first] = letGo_.try_emplace(data.get(), data);
+    if (first || at->second.expired()) {  // expired: the address is another picture's now
+      at->second = data;
+      data->LetGoOfPixels();
+    }
+  }
   return {e.texture.get(), opaque};
 }
 
@@ -461,7 +476,9 @@ void SoftwareCanvas::PaintImage(const Painting& p) {
   const SDL_Rect target{p.dst.x + win.x, p.dst.y + win.y, win.w, win.h};
   // A stretched part of one colour (a dimming layer, a panel's middle) is a
   // fill: its copy would be as large as the screen and all one colour.
-  if (!exact && p.rotation == 0 && p.flip == 0 && !p.multiply)
+  // A copy made already answers it (a part of one colour has none, or no
+  // fill matched), and its pixels need not be decoded again to ask.
+  if (!exact && p.rotation == 0 && p.flip == 0 && !p.multiply && !HasCopy(p.data, p.src, p.dst.w, p.dst.h, win))
     if (auto argb = OneColour(p.data, p.src)) {
       if (*argb == 0) return;  // transparent: blending it changes nothing
       if (FillAsCopy(p, *argb, target)) return;
@@ -618,8 +635,9 @@ void SoftwareCanvas::Prune() {
   };
   sweep(pictures_, kMostIdle);
   sweep(scaled_, kMostIdle);
-  sweep(colours_, kColourIdleFrames);
+  sweep(colours_, kMostIdle);
   sweep(texts_, kMostIdle);
+  std::erase_if(letGo_, [](const auto& e) { return e.second.expired(); });
   // What this frame listed has idle 1 now.
   for (auto& [_, e] : scaled_)
     if (e.idle == 1) ++e.shown;

@@ -143,6 +143,9 @@ class SoftwareCanvas {
   std::pair<SDL_Texture*, bool> PictureFor(const std::shared_ptr<const ImageData>& data);
   std::pair<SDL_Texture*, bool> ScaledFor(const std::shared_ptr<const ImageData>& data, const SDL_Rect& src, int w,
                                           int h, const SDL_Rect& window);
+  // Whether the copy of a part at that size and window is made.
+  bool HasCopy(const std::shared_ptr<const ImageData>& data, const SDL_Rect& src, int w, int h,
+               const SDL_Rect& window) const;
   // The copy for a texture's written copy made by updating the copy of the
   // one before it, when there is one at the same size.
   std::optional<std::pair<SDL_Texture*, bool>> UpdatedFrom(const std::shared_ptr<const ImageData>& data,
@@ -187,6 +190,10 @@ class SoftwareCanvas {
   std::map<const ImageData*, Picture> pictures_;
   std::map<ScaledKey, Scaled> scaled_;
   std::map<PartKey, Colour> colours_;
+  // Pictures whose decoded pixels were let go once their copy was made.
+  // One decoded again (drawn at another size, or after its copy went) keeps
+  // them: a picture that grows is not decoded again at every step.
+  std::map<const ImageData*, std::weak_ptr<const ImageData>> letGo_;
   std::map<TextKey, TextEntry> texts_;
   TextRenderer text_;
   bool drawn_ = false;

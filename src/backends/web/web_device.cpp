@@ -74,8 +74,19 @@ std::unique_ptr<WebDevice> WebDevice::Open(std::string& error) {
   d->UpdateSizes();
   hj_install_back_button();
   std::string why;
-  if (!d->sound_.mixer().Open(why)) std::fprintf(stderr, "hijaiyah: no sound (%s); sounds keep time but are silent\n", why.c_str());
+  if (d->sound_.mixer().Open(why))
+    d->sound_.mixer().SetListener(&WebDevice::Heard, d.get());
+  else
+    std::fprintf(stderr, "hijaiyah: no sound (%s); sounds keep time but are silent\n", why.c_str());
   return d;
+}
+
+void WebDevice::Heard(void* self, const Uint8* mixed, int len) {
+  auto* d = static_cast<WebDevice*>(self);
+  d->soundBuffers_.fetch_add(1, std::memory_order_relaxed);
+  // The mix is signed samples: silence is all zero.
+  if (std::any_of(mixed, mixed + std::max(len, 0), [](Uint8 b) { return b != 0; }))
+    d->audibleBuffers_.fetch_add(1, std::memory_order_relaxed);
 }
 
 WebDevice::~WebDevice() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,12 @@ class WebDevice : public Device {
   ResourceDecoder& Decoder() override { return decoder_; }
 
   bool soundOutput() const { return sound_.mixer().isOpen(); }
+  // Buffers the sound device has taken since it opened, those of them that
+  // carried sound, and the channels whose clip is converted as it plays (the
+  // music): what the page's tests hear through.
+  long long soundBuffers() const { return soundBuffers_.load(); }
+  long long audibleBuffers() const { return audibleBuffers_.load(); }
+  int soundStreams() const { return sound_.mixer().streamingChannels(); }
   // Milliseconds the last frame took to draw on the canvas and to hand it to
   // the page.
   double drawMs() const { return drawMs_; }
@@ -79,6 +86,8 @@ class WebDevice : public Device {
   WebDevice();
   void UpdateSizes();
   double Now() const;
+  // Counts each buffer the device mixed (the mixer's listener).
+  static void Heard(void* self, const Uint8* mixed, int len);
 
   bool videoInit_ = false;
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
@@ -87,6 +96,8 @@ class WebDevice : public Device {
   SoftwareCanvas canvas_;
   std::vector<Uint32> rgba_;  // a changed rectangle in the canvas's byte order
   InputMapper input_;
+  // Before the sound: the device's listener counts into them until it closes.
+  std::atomic<long long> soundBuffers_{0}, audibleBuffers_{0};
   SoundChannels sound_;  // the sound device, or channels that only keep time without one
   SdlDecoder decoder_;
   double lastFrame_ = -1;
