@@ -68,15 +68,6 @@ BENCHMARK(ResampleBackground)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Ar
 
 // The decoder's rows of the file, as the canvas reads a background it does
 // not hold (screen -1: the rows read and nothing made).
-class DecodedRows final : public RowReader {
- public:
-  explicit DecodedRows(PixelRows& rows) : rows_(rows) {}
-  const std::uint8_t* Row(int y) override { return rows_.Row(y); }
-
- private:
-  PixelRows& rows_;
-};
-
 void ResampleBackgroundFromFile(benchmark::State& state) {
   const std::string file = std::string(HJ_BENCH_RESOURCES) + "/UI/bg_home.png";
   SdlDecoder decoder;
@@ -92,7 +83,7 @@ void ResampleBackgroundFromFile(benchmark::State& state) {
     if (screen < 0) {
       for (int y = 0; y < 960; ++y) benchmark::DoNotOptimize(fileRows->Row(y));
     } else {
-      DecodedRows rows(*fileRows);
+      FileRows rows(*fileRows);
       Resample(rows, {0, 0, 1600, 960}, s.dw, s.dh, s.window, out.data(), s.window.w * 4);
     }
     fileRows->Finish();

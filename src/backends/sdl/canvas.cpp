@@ -64,16 +64,6 @@ bool ResampleInto(SDL_Texture* t, const SDL_Rect& at, RowReader& rows, const SDL
   return true;
 }
 
-// A picture's rows as its file gives them, one at a time.
-class FileRows final : public RowReader {
- public:
-  explicit FileRows(PixelRows& rows) : rows_(rows) {}
-  const std::uint8_t* Row(int y) override { return rows_.Row(y); }
-
- private:
-  PixelRows& rows_;
-};
-
 long Area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
 
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/resources.h"
+
 namespace hj {
 
 // Where Resample reads a picture's rows: straight-alpha RGBA, 4 bytes a pixel,
@@ -38,6 +40,16 @@ class PictureRows final : public RowReader {
  private:
   const std::vector<std::uint8_t>& rgba_;
   int width_;
+};
+
+// A picture's rows as its file gives them, one at a time, in rising order.
+class FileRows final : public RowReader {
+ public:
+  explicit FileRows(PixelRows& rows) : rows_(rows) {}
+  const std::uint8_t* Row(int y) override { return rows_.Row(y); }
+
+ private:
+  PixelRows& rows_;
 };
 
 // Resamples `part` (within the picture) to dw x dh, box filter shrinking and
