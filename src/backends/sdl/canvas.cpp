@@ -1,5 +1,6 @@
 #include "backends/sdl/canvas.h"
 
+#include "backends/sdl/large_blocks.h"
 #include "backends/sdl/resample.h"
 
 #include <png.h>
@@ -116,7 +117,13 @@ void MergeRects(std::vector<SDL_Rect>& rects) {
   }
 }
 
-SoftwareCanvas::SoftwareCanvas(int width, int height) { MakeTarget(width, height); }
+SoftwareCanvas::SoftwareCanvas(int width, int height) {
+  // The copies made and dropped at every change of scene are SDL's largest
+  // blocks: kept for the next, they are not mapped, faulted in and unmapped
+  // each time.
+  ReuseSdlLargeBlocks();
+  MakeTarget(width, height);
+}
 
 SoftwareCanvas::~SoftwareCanvas() {
   // Textures belong to the renderer: release them first.
