@@ -140,12 +140,12 @@ bool Install() {
   SDL_free_func of = nullptr, cf = nullptr;
   SDL_GetOriginalMemoryFunctions(&om, &oc, &orr, &of);
   SDL_GetMemoryFunctions(&cm, &cc, &cr, &cf);
-  // What SDL allocated already came from the C library and may be freed
-  // through us; a block of any other allocator could not.
+  // SDL built for a C library of its own allocates through that library's
+  // malloc (its own allocator is for systems without one), so what it has
+  // allocated already may be freed through us. Not where someone else's
+  // functions were set.
   auto same = [](auto a, auto b) { return reinterpret_cast<void*>(a) == reinterpret_cast<void*>(b); };
   if (!same(om, cm) || !same(oc, cc) || !same(orr, cr) || !same(of, cf)) return false;
-  if (!same(om, &std::malloc) || !same(oc, &std::calloc) || !same(orr, &std::realloc) || !same(of, &std::free))
-    return false;
   installed = new LargeBlocks();
   if (SDL_SetMemoryFunctions(BlockMalloc, BlockCalloc, BlockRealloc, BlockFree) != 0) {
     delete installed;
