@@ -118,10 +118,9 @@ void MergeRects(std::vector<SDL_Rect>& rects) {
 }
 
 SoftwareCanvas::SoftwareCanvas(int width, int height) {
-  // The copies made and dropped at every change of scene are SDL's largest
-  // blocks: kept for the next, they are not mapped, faulted in and unmapped
-  // each time.
-  ReuseSdlLargeBlocks();
+  // The copies made at every change of scene are SDL's largest blocks:
+  // in large pages they are not faulted in page by page.
+  AdviseSdlLargeBlocks();
   MakeTarget(width, height);
 }
 
