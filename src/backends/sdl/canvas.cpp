@@ -208,52 +208,119 @@ bool SoftwareCanvas::HasCopy(const std::shared_ptr<const ImageData>& data, const
   return it != scaled_.end() && !it->second.data.expired() && it->second.texture;
 }
 
+// A copy at drawn size on its way: its texture locked for the resample to
+// write, and what the resample reads.
+struct SoftwareCanvas::Making {
+  ScaledKey key;
+  std::shared_ptr<const ImageData> data;
+  std::shared_ptr<const ImageData::Pixels> rgba;
+  std::unique_ptr<PixelRows> fileRows;
+  std::optional<PictureRows> held;
+  std::optional<FileRows> read;
+  TexturePtrSdl texture;
+  ResampleJob job;
+};
+
 std::pair<SDL_Texture*, bool> SoftwareCanvas::ScaledFor(const std::shared_ptr<const ImageData>& data,
                                                          const SDL_Rect& src, int w, int h,
                                                          const SDL_Rect& window) {
+  std::pair<SDL_Texture*, bool> done{nullptr, false};
+  auto m = StartCopy(data, src, w, h, window, done);
+  if (!m) return done;
+  m->job.opaque = Resample(*m->job.rows, m->job.part, m->job.dw, m->job.dh, m->job.window, m->job.to, m->job.pitch);
+  return FinishCopy(*m);
+}
+
+std::unique_ptr<SoftwareCanvas::Making> SoftwareCanvas::StartCopy(const std::shared_ptr<const ImageData>& data,
+                                                                  const SDL_Rect& src, int w, int h,
+                                                                  const SDL_Rect& window,
+                                                                  std::pair<SDL_Texture*, bool>& done) {
+  done = {nullptr, false};
   ScaledKey key{data.get(), src.x, src.y, src.w, src.h, w, h, window.x, window.y, window.w, window.h};
   auto it = scaled_.find(key);
   if (it != scaled_.end() && !it->second.data.expired()) {
     it->second.idle = 0;
-    return {it->second.texture.get(), it->second.opaque};
+    done = {it->second.texture.get(), it->second.opaque};
+    return nullptr;
   }
+  auto m = std::make_unique<Making>();
   // Pixels not held now are read row by row from the file where it allows
   // (a background): the copy is made without the whole picture decoded.
-  auto rgba = data->heldPixels();
-  auto fileRows = rgba ? nullptr : data->rows();
-  if (!fileRows && !rgba) rgba = data->pixels();
-  if (!fileRows && !rgba) return {nullptr, false};
-  if (rgba)
-    if (auto t = UpdatedFrom(data, *rgba, key)) return *t;
+  m->rgba = data->heldPixels();
+  m->fileRows = m->rgba ? nullptr : data->rows();
+  if (!m->fileRows && !m->rgba) m->rgba = data->pixels();
+  if (!m->fileRows && !m->rgba) return nullptr;
+  if (m->rgba)
+    if (auto t = UpdatedFrom(data, *m->rgba, key)) {
+      done = *t;
+      return nullptr;
+    }
   DropSteps(data.get(), src);
   // Streaming: the software renderer hands out the texture's own pixels to
   // resample into.
-  TexturePtrSdl t(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, window.w,
-                                    window.h));
-  bool opaque = false;
-  std::optional<PictureRows> held;
-  std::optional<FileRows> read;
-  RowReader& rows = rgba ? static_cast<RowReader&>(held.emplace(*rgba, data->width)) : read.emplace(*fileRows);
-  if (!t || !ResampleInto(t.get(), {0, 0, window.w, window.h}, rows, src, w, h, window, opaque))
-    return {nullptr, false};
+  m->texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, window.w,
+                                     window.h));
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!m->texture || SDL_LockTexture(m->texture.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
+  m->key = key;
+  m->data = data;
+  RowReader& rows = m->rgba ? static_cast<RowReader&>(m->held.emplace(*m->rgba, data->width))
+                            : m->read.emplace(*m->fileRows);
+  m->job = {&rows, src, window, w, h, static_cast<std::uint8_t*>(pixels), pitch, false};
+  return m;
+}
+
+std::pair<SDL_Texture*, bool> SoftwareCanvas::FinishCopy(Making& m) {
+  SDL_UnlockTexture(m.texture.get());
   // A file broken past its header draws nothing, as when decoded whole.
-  if (fileRows && !fileRows->Finish()) return {nullptr, false};
-  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-  auto& e = scaled_[key];
+  if (m.fileRows && !m.fileRows->Finish()) return {nullptr, false};
+  SDL_SetTextureBlendMode(m.texture.get(), SDL_BLENDMODE_BLEND);
+  const std::shared_ptr<const ImageData>& data = m.data;
+  auto& e = scaled_[m.key];
   e.data = data;
-  e.texture = std::move(t);
-  e.opaque = opaque;
+  e.texture = std::move(m.texture);
+  e.opaque = m.job.opaque;
   e.idle = 0;
   // The copy of the whole picture stands in for its decoded pixels (a part
   // leaves them for the other parts drawn beside it).
-  if (rgba && src.x == 0 && src.y == 0 && src.w == data->width && src.h == data->height) {
+  const SDL_Rect& src = m.job.part;
+  if (m.rgba && src.x == 0 && src.y == 0 && src.w == data->width && src.h == data->height) {
     auto [at, first] = letGo_.try_emplace(data.get(), data);
     if (first || at->second.expired()) {  // expired: the address is another picture's now
       at->second = data;
       data->LetGoOfPixels();
     }
   }
-  return {e.texture.get(), opaque};
+  return {e.texture.get(), e.opaque};
+}
+
+void SoftwareCanvas::MakeCopiesFor(const SDL_Rect& area) {
+  // The copies PaintArea would make one by one as it comes to them, decided
+  // as it decides, in its order; their resamples made together.
+  std::vector<std::unique_ptr<Making>> making;
+  for (std::size_t i = TopCover(area).value_or(0); i < next_.size(); ++i) {
+    const Painting& p = next_[i];
+    if (!p.visible || p.kind != DrawCommand::Kind::Image || !SDL_HasIntersection(&p.bounds, &area)) continue;
+    if (p.src.w == p.dst.w && p.src.h == p.dst.h) continue;  // copied as it is
+    const SDL_Rect win = ScaledWindow(p);
+    if (HasCopy(p.data, p.src, p.dst.w, p.dst.h, win)) continue;
+    if (p.rotation == 0 && p.flip == 0 && !p.multiply)
+      if (auto argb = OneColour(p.data, p.src); argb && (*argb == 0 || FillMatches(p, *argb))) continue;
+    const ScaledKey key{p.data.get(), p.src.x, p.src.y, p.src.w, p.src.h, p.dst.w, p.dst.h, win.x, win.y, win.w, win.h};
+    if (std::any_of(making.begin(), making.end(), [&](const auto& m) { return m->key == key; })) continue;
+    std::pair<SDL_Texture*, bool> done;
+    if (auto m = StartCopy(p.data, p.src, p.dst.w, p.dst.h, win, done)) making.push_back(std::move(m));
+  }
+  if (making.empty()) return;
+  std::vector<ResampleJob> jobs;
+  jobs.reserve(making.size());
+  for (const auto& m : making) jobs.push_back(m->job);
+  ResampleAll(jobs);
+  for (std::size_t i = 0; i < making.size(); ++i) {
+    making[i]->job.opaque = jobs[i].opaque;
+    FinishCopy(*making[i]);
+  }
 }
 
 std::optional<std::pair<SDL_Texture*, bool>> SoftwareCanvas::UpdatedFrom(const std::shared_ptr<const ImageData>& data,
@@ -442,17 +509,25 @@ std::optional<Uint32> SoftwareCanvas::OneColour(const std::shared_ptr<const Imag
   return c.argb;
 }
 
+bool SoftwareCanvas::FillMatches(const Painting& p, Uint32 argb) {
+  // An opaque copy is copied; a tinted or faded one is scaled and blended as
+  // a fill is. With no scaling at all SDL blends a translucent copy by
+  // another rule, which no fill matches.
+  const bool tinted = p.rgba[0] != 255 || p.rgba[1] != 255 || p.rgba[2] != 255;
+  const bool faded = p.rgba[3] != 255;
+  return (static_cast<Uint8>(argb >> 24) == 255 && !faded) || tinted || faded;
+}
+
 bool SoftwareCanvas::FillAsCopy(const Painting& p, Uint32 argb, const SDL_Rect& target) {
   // What SDL does to each pixel of the copy, as a fill: the copy's colour
   // and alpha scaled by the command's (x * m / 255), then copied, or blended
-  // as a fill of that colour blends. With no scaling at all SDL blends a
-  // translucent copy by another rule, which no fill matches.
+  // as a fill of that colour blends.
+  if (!FillMatches(p, argb)) return false;
   const Uint8 a = static_cast<Uint8>(argb >> 24);
   const Uint8 c[3] = {static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb)};
   const bool tinted = p.rgba[0] != 255 || p.rgba[1] != 255 || p.rgba[2] != 255;
   const bool faded = p.rgba[3] != 255;
   const bool copy = a == 255 && !faded;
-  if (!copy && !tinted && !faded) return false;
   auto scale = [](Uint8 v, Uint8 m) { return static_cast<Uint8>(static_cast<unsigned>(v) * m / 255); };
   Uint8 fill[4] = {c[0], c[1], c[2], a};
   if (tinted)
@@ -542,21 +617,24 @@ bool SoftwareCanvas::Covers(const Painting& p, const SDL_Rect& area) const {
   return it != scaled_.end() && !it->second.data.expired() && it->second.texture && it->second.opaque;
 }
 
+std::optional<std::size_t> SoftwareCanvas::TopCover(const SDL_Rect& area) const {
+  for (std::size_t i = next_.size(); i > 0; --i)
+    if (Covers(next_[i - 1], area)) return i - 1;
+  return std::nullopt;
+}
+
 void SoftwareCanvas::PaintArea(const SDL_Rect& area, const Color& clear) {
   SDL_RenderSetClipRect(renderer_.get(), &area);
   // A background copied over all of the area: clearing it first and
   // painting what lies beneath would be overwritten (a whole frame on a
   // large screen is mostly these writes).
-  std::size_t from = next_.size();
-  while (from > 0 && !Covers(next_[from - 1], area)) --from;
-  if (from == 0) {
+  const std::optional<std::size_t> cover = TopCover(area);
+  if (!cover) {
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_.get(), To8(clear.r), To8(clear.g), To8(clear.b), 255);
     SDL_RenderFillRect(renderer_.get(), &area);
-  } else {
-    --from;
   }
-  for (std::size_t i = from; i < next_.size(); ++i) Paint(next_[i], area);
+  for (std::size_t i = cover.value_or(0); i < next_.size(); ++i) Paint(next_[i], area);
 }
 
 void SoftwareCanvas::Draw(const DrawList& list) {
@@ -591,7 +669,10 @@ void SoftwareCanvas::Draw(const DrawList& list) {
     all = area * 2 > Area(full);  // most of the screen: one pass is as cheap
   }
   if (all) changed_.assign(1, full);
-  for (const auto& r : changed_) PaintArea(r, list.clearColor);
+  for (const auto& r : changed_) {
+    MakeCopiesFor(r);
+    PaintArea(r, list.clearColor);
+  }
   SDL_RenderSetClipRect(renderer_.get(), nullptr);
   SDL_RenderFlush(renderer_.get());
   std::copy(clear, clear + 3, lastClear_);
