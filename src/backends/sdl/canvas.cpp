@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -208,18 +209,26 @@ bool SoftwareCanvas::HasCopy(const std::shared_ptr<const ImageData>& data, const
   return it != scaled_.end() && !it->second.data.expired() && it->second.texture;
 }
 
-// A copy at drawn size on its way: its texture locked for the resample to
-// write, and what the resample reads.
+// A copy at drawn size on its way: its texture locked for the resamples to
+// write, and what each reads. A large copy from a file is made in bands of
+// columns, each band reading the file on its own: its rows come in one order
+// only, and decoding them costs a fraction of resampling them.
 struct SoftwareCanvas::Making {
   ScaledKey key;
   std::shared_ptr<const ImageData> data;
   std::shared_ptr<const ImageData::Pixels> rgba;
-  std::unique_ptr<PixelRows> fileRows;
   std::optional<PictureRows> held;
-  std::optional<FileRows> read;
+  std::vector<std::unique_ptr<PixelRows>> fileRows;
+  std::deque<FileRows> read;
   TexturePtrSdl texture;
-  ResampleJob job;
+  std::vector<ResampleJob> jobs;
 };
+
+namespace {
+// Output pixels a band of columns of a copy from a file is worth.
+constexpr long kColumnBandPixels = 1L << 21;
+constexpr int kMostColumnBands = 4;
+}  // namespace
 
 std::pair<SDL_Texture*, bool> SoftwareCanvas::ScaledFor(const std::shared_ptr<const ImageData>& data,
                                                          const SDL_Rect& src, int w, int h,
@@ -227,7 +236,7 @@ std::pair<SDL_Texture*, bool> SoftwareCanvas::ScaledFor(const std::shared_ptr<co
   std::pair<SDL_Texture*, bool> done{nullptr, false};
   auto m = StartCopy(data, src, w, h, window, done);
   if (!m) return done;
-  m->job.opaque = Resample(*m->job.rows, m->job.part, m->job.dw, m->job.dh, m->job.window, m->job.to, m->job.pitch);
+  ResampleAll(m->jobs);
   return FinishCopy(*m);
 }
 
@@ -247,9 +256,10 @@ std::unique_ptr<SoftwareCanvas::Making> SoftwareCanvas::StartCopy(const std::sha
   // Pixels not held now are read row by row from the file where it allows
   // (a background): the copy is made without the whole picture decoded.
   m->rgba = data->heldPixels();
-  m->fileRows = m->rgba ? nullptr : data->rows();
-  if (!m->fileRows && !m->rgba) m->rgba = data->pixels();
-  if (!m->fileRows && !m->rgba) return nullptr;
+  if (!m->rgba)
+    if (auto rows = data->rows()) m->fileRows.push_back(std::move(rows));
+  if (m->fileRows.empty() && !m->rgba) m->rgba = data->pixels();
+  if (m->fileRows.empty() && !m->rgba) return nullptr;
   if (m->rgba)
     if (auto t = UpdatedFrom(data, *m->rgba, key)) {
       done = *t;
@@ -260,31 +270,50 @@ std::unique_ptr<SoftwareCanvas::Making> SoftwareCanvas::StartCopy(const std::sha
   // resample into.
   m->texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, window.w,
                                      window.h));
-  void* pixels = nullptr;
+  void* locked = nullptr;
   int pitch = 0;
-  if (!m->texture || SDL_LockTexture(m->texture.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
+  if (!m->texture || SDL_LockTexture(m->texture.get(), nullptr, &locked, &pitch) != 0) return nullptr;
+  auto* pixels = static_cast<std::uint8_t*>(locked);
   m->key = key;
   m->data = data;
-  RowReader& rows = m->rgba ? static_cast<RowReader&>(m->held.emplace(*m->rgba, data->width))
-                            : m->read.emplace(*m->fileRows);
-  m->job = {&rows, src, window, w, h, static_cast<std::uint8_t*>(pixels), pitch, false};
+  if (m->rgba) {
+    m->jobs.push_back({&m->held.emplace(*m->rgba, data->width), src, window, w, h, pixels, pitch, false});
+    return m;
+  }
+  const long area = static_cast<long>(window.w) * window.h;
+  int bands = static_cast<int>(std::clamp((area + kColumnBandPixels / 2) / kColumnBandPixels, 1L,
+                                          static_cast<long>(std::min(kMostColumnBands, window.w))));
+  for (int i = 1; i < bands; ++i) {
+    auto more = data->rows();
+    if (!more) break;
+    m->fileRows.push_back(std::move(more));
+  }
+  bands = static_cast<int>(m->fileRows.size());
+  for (int i = 0; i < bands; ++i) {
+    const int x0 = static_cast<int>(static_cast<long>(window.w) * i / bands);
+    const int x1 = static_cast<int>(static_cast<long>(window.w) * (i + 1) / bands);
+    m->jobs.push_back({&m->read.emplace_back(*m->fileRows[static_cast<std::size_t>(i)]), src,
+                       {window.x + x0, window.y, x1 - x0, window.h}, w, h, pixels + static_cast<std::size_t>(x0) * 4,
+                       pitch, false});
+  }
   return m;
 }
 
 std::pair<SDL_Texture*, bool> SoftwareCanvas::FinishCopy(Making& m) {
   SDL_UnlockTexture(m.texture.get());
   // A file broken past its header draws nothing, as when decoded whole.
-  if (m.fileRows && !m.fileRows->Finish()) return {nullptr, false};
+  for (const auto& rows : m.fileRows)
+    if (!rows->Finish()) return {nullptr, false};
   SDL_SetTextureBlendMode(m.texture.get(), SDL_BLENDMODE_BLEND);
   const std::shared_ptr<const ImageData>& data = m.data;
   auto& e = scaled_[m.key];
   e.data = data;
   e.texture = std::move(m.texture);
-  e.opaque = m.job.opaque;
+  e.opaque = std::all_of(m.jobs.begin(), m.jobs.end(), [](const ResampleJob& j) { return j.opaque; });
   e.idle = 0;
   // The copy of the whole picture stands in for its decoded pixels (a part
   // leaves them for the other parts drawn beside it).
-  const SDL_Rect& src = m.job.part;
+  const SDL_Rect& src = m.jobs.front().part;
   if (m.rgba && src.x == 0 && src.y == 0 && src.w == data->width && src.h == data->height) {
     auto [at, first] = letGo_.try_emplace(data.get(), data);
     if (first || at->second.expired()) {  // expired: the address is another picture's now
@@ -314,12 +343,12 @@ void SoftwareCanvas::MakeCopiesFor(const SDL_Rect& area) {
   }
   if (making.empty()) return;
   std::vector<ResampleJob> jobs;
-  jobs.reserve(making.size());
-  for (const auto& m : making) jobs.push_back(m->job);
+  for (const auto& m : making) jobs.insert(jobs.end(), m->jobs.begin(), m->jobs.end());
   ResampleAll(jobs);
-  for (std::size_t i = 0; i < making.size(); ++i) {
-    making[i]->job.opaque = jobs[i].opaque;
-    FinishCopy(*making[i]);
+  std::size_t next = 0;
+  for (const auto& m : making) {
+    for (auto& j : m->jobs) j.opaque = jobs[next++].opaque;
+    FinishCopy(*m);
   }
 }
 
