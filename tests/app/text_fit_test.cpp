@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backends/sdl/text_renderer.h"
+#include "core/game_controller.h"
 #include "core/progress.h"
 #include "engine/layout.h"
 #include "support/dump_reading.h"
@@ -190,6 +191,40 @@ TEST_P(TextFit, TextsShownAfterTouchesFitToo) {
     ExpectFits(inks, s);
     ExpectLabelsOnFaces(tw, inks, s);
   }
+}
+
+// Every item of the scenes that step through items, at the smallest screen: the
+// longest names and example words are shown somewhere among them.
+TEST(TextFitItems, EveryItemsTextsFit) {
+  const Size s{800, 480};
+  TextRenderer renderer;
+  if (!renderer.available()) GTEST_SKIP() << "no Andika font";
+  struct Case {
+    std::string scene, next;
+    std::vector<int> categories;
+    int steps;  // presses of `next`: at least once round each category's items
+  } cases[] = {
+      {"PlayScene", "NextButton", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 31},
+      {"ConnectScene", "NextButton", {0}, 31},
+      {"IdghomScene", "NextButton", {0, 1, 2}, 12},
+      {"GhunnahScene", "SwitchButton", {0}, 3},
+      {"TracingScene", "NextButton", {0}, 31},
+  };
+  for (const auto& c : cases)
+    for (int category : c.categories) {
+      GameController::SetCategory(category);
+      GameController::SetIndex(0);
+      TestWorld tw(s.w, s.h);
+      ASSERT_TRUE(tw.LoadBundled(c.scene));
+      tw.Frames(5);
+      for (int step = 0; step <= c.steps; ++step) {
+        SCOPED_TRACE(c.scene + " category " + std::to_string(category) + " index " +
+                     std::to_string(GameController::Index()));
+        ExpectFits(TextInk(tw, renderer), s);
+        tw.TapObject(c.next);
+        tw.Frames(3);
+      }
+    }
 }
 
 // The report at its fullest: stars in every category of every activity, and
