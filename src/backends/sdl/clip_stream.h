@@ -19,9 +19,9 @@ struct SoundFormat {
   int frameBytes() const { return SDL_AUDIO_BITSIZE(format) / 8 * channels; }
 };
 
-// Converting goes a fixed number of the clip's frames at a time, whole or
-// as it plays: SDL's resampler gives the same samples only for the same
-// pieces.
+// Where SDL converts (rates our own filter does not take), it goes a fixed
+// number of the clip's frames at a time, whole or as it plays: SDL's
+// resampler gives the same samples only for the same pieces.
 constexpr std::size_t kConvertPieceFrames = 4096;
 
 // The whole clip in the device's format; false when SDL cannot convert it.

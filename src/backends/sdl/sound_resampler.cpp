@@ -1,6 +1,7 @@
 #include "backends/sdl/sound_resampler.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -15,14 +16,23 @@ constexpr std::size_t kBlockFrames = 4096;
 // The band kept, as a share of the lower rate's half: the filter's slope
 // starts below the half and is done a little above it, so what mirrors about
 // it is no longer heard and the top of speech is kept.
-constexpr double kCutoff = 0.9;
+constexpr double kCutoff = 0.95;
 // The window's shape: about 80 dB between what is kept and what is stopped.
 constexpr double kKaiserBeta = 8.0;
 
+// 1 / k², so that the series below multiplies only: the table is made as a
+// clip starts, before its first sound.
+constexpr auto kInverseSquares = [] {
+  std::array<double, 40> a{};
+  for (std::size_t k = 1; k < a.size(); ++k) a[k] = 1.0 / static_cast<double>(k * k);
+  return a;
+}();
+
 double BesselI0(double x) {
+  const double q = x * x / 4.0;
   double sum = 1.0, term = 1.0;
-  for (int k = 1; k < 50 && term > sum * 1e-12; ++k) {
-    term *= (x / (2.0 * k)) * (x / (2.0 * k));
+  for (std::size_t k = 1; k < kInverseSquares.size() && term > sum * 1e-12; ++k) {
+    term *= q * kInverseSquares[k];
     sum += term;
   }
   return sum;
@@ -35,7 +45,8 @@ double Weight(double x, double cutoff, double half) {
   const double arg = 2.0 * M_PI * cutoff * x;
   const double sinc = x == 0.0 ? 1.0 : std::sin(arg) / arg;
   const double r = x / half;
-  return 2.0 * cutoff * sinc * BesselI0(kKaiserBeta * std::sqrt(1.0 - r * r)) / BesselI0(kKaiserBeta);
+  // Each row is scaled to add up to one afterwards: the window's own scale, 1 / I0(beta), is left out.
+  return 2.0 * cutoff * sinc * BesselI0(kKaiserBeta * std::sqrt(1.0 - r * r));
 }
 
 // Eight taps at a time, whole numbers: the compiler makes vector
@@ -87,6 +98,13 @@ SoundResampler::SoundResampler(int fromRate, int fromChannels, int toRate, int t
       std::int64_t most = 0;
       for (int p = 0; p < up_; ++p) {
         row.assign(static_cast<std::size_t>(taps_), 0.0);
+        if (p > up_ / 2) {
+          // The filter is even: row up - p is row p backwards.
+          const std::int16_t* mirror = &table_[static_cast<std::size_t>(up_ - p) * static_cast<std::size_t>(taps_)];
+          std::int16_t* to = &table_[static_cast<std::size_t>(p) * static_cast<std::size_t>(taps_)];
+          std::reverse_copy(mirror, mirror + taps_, to);
+          continue;
+        }
         for (int k = 0; k < taps_; ++k)
           row[static_cast<std::size_t>(k)] = Weight(k - taps_ / 2 + 1 - static_cast<double>(p) / up_, cutoff, halfSpan);
         const double sum = std::accumulate(row.begin(), row.end(), 0.0);

@@ -26,7 +26,7 @@ class SoundResampler {
 
   static constexpr int kMaxSteps = 1024;
   // Input frames on each side of an output frame, when the rate goes up.
-  static constexpr int kHalfTaps = 16;
+  static constexpr int kHalfTaps = 24;
 
   static bool Handles(int fromRate, int fromChannels, int toRate, int toChannels);
 
