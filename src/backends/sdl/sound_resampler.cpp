@@ -6,6 +6,10 @@
 #include <cstring>
 #include <numeric>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace hj {
 
 namespace {
@@ -49,17 +53,24 @@ double Weight(double x, double cutoff, double half) {
   return 2.0 * cutoff * sinc * BesselI0(kKaiserBeta * std::sqrt(1.0 - r * r));
 }
 
-// Eight taps at a time, whole numbers: the compiler makes vector
-// multiply-adds of it.
+// Eight taps at a time, whole numbers, summed across only at the end.
+#if defined(__SSE2__)
+inline std::int32_t Dot(const std::int16_t* a, const std::int16_t* b, int n) {
+  __m128i sum = _mm_setzero_si128();
+  for (int k = 0; k < n; k += 8)
+    sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)),
+                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k))));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4e));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xb1));
+  return _mm_cvtsi128_si32(sum);
+}
+#else
 inline std::int32_t Dot(const std::int16_t* a, const std::int16_t* b, int n) {
   std::int32_t sum = 0;
-  for (int k = 0; k < n; k += 8) {
-    std::int32_t part = 0;
-    for (int j = 0; j < 8; ++j) part += static_cast<std::int32_t>(a[k + j]) * b[k + j];
-    sum += part;
-  }
+  for (int k = 0; k < n; ++k) sum += static_cast<std::int32_t>(a[k]) * b[k];
   return sum;
 }
+#endif
 }  // namespace
 
 bool SoundResampler::Handles(int fromRate, int fromChannels, int toRate, int toChannels) {
