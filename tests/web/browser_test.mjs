@@ -516,10 +516,20 @@ async function main() {
     await tab.cdp("Page.reload");
     check(await tab.waitScene("HomeScene", 30000), "a reload with the network off draws home");
     await tab.close();
-    const launch = await openTab();
+    // From the home screen of a phone (915 x 412 CSS px at DPR 2.625, on its side).
+    const launch = await openTab({ width: 915, height: 412, deviceScaleFactor: 2.625, mobile: true,
+      screenOrientation: { type: "landscapePrimary", angle: 90 } });
     await launch.offline(true);
     await launch.cdp("Page.navigate", { url: `${origin}/${parsed.start_url || "hijaiyah.html"}` });
     check(await launch.waitScene("HomeScene", 30000), "a launch from the home screen with the network off draws home");
+    const launched = await launch.status();
+    figures.launch = { readyMs: await launch.evaluate("__hj.scenes[0].at"),
+      firstFrameMs: launched.worstFrameMs, width: launched.width, height: launched.height };
+    await launch.tap(457, 206);
+    await launch.frames(60);
+    figures.launch.heard = await launch.status();
+    check((await launch.evaluate("Module.SDL2.audioContext.state")) === "running" && figures.launch.heard.audibleBuffers > 0,
+      `on the phone the first tap starts the music (${figures.launch.heard.audibleBuffers} of ${figures.launch.heard.soundBuffers} buffers carry sound)`);
     await launch.close();
 
     // --- a DPR 3 phone, on its side: every device pixel, as sharp as the desktop --
@@ -659,6 +669,7 @@ async function main() {
     console.log(`first visit: ${mb(figures.firstVisit.bytes)} sent (${Object.entries(by).map(([p, n]) => `${p} ${mb(n)}`).join(", ")})`);
   }
   console.log(`load to home drawn at 9 Mbit/s, 60 ms: ${figures.loadToHomeMs?.toFixed(0)} ms (load event ${figures.loadedEventMs?.toFixed(0)} ms)`);
+  if (figures.launch) console.log(`launch offline at ${figures.launch.width}x${figures.launch.height}: home ready at ${figures.launch.readyMs.toFixed(0)} ms, its first frame ${figures.launch.firstFrameMs.toFixed(1)} ms`);
   for (const k of ["home", "board", "phone"])
     if (figures[k]) console.log(`frame on ${k} (last ${figures[k].windowFrames}): mean ${figures[k].meanFrameMs.toFixed(2)} ms, median ${figures[k].medianFrameMs.toFixed(2)} ms, worst ${figures[k].worstFrameMs.toFixed(2)} ms (drawing ${figures[k].drawMs.toFixed(2)} ms, hand-over ${figures[k].presentMs.toFixed(2)} ms in the last)`);
   if (figures.final) console.log(`memory at DPR 1: wasm ${mb(figures.final.heapBytes)} (in use ${mb(figures.final.heapUsedBytes)}), JS heap ${mb(figures.jsHeapUsedBytes)}`);
