@@ -131,80 +131,6 @@ void RenderCardWithDots(TextRenderer& text, const Output& output, const std::str
   WritePng(canvas.surface.get(), file);
 }
 
-Rgba Mix(const Rgba& a, const Rgba& b, double t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
-}
-
-// The home tiles' frame, as the other tiles have it: a coloured rim round a pale face.
-void TileBase(cairo_t* cr, const Rgba& colour) {
-  RoundedRect(cr, 14, 12, 292, 290, 52);
-  SoftShadow(cr, 0, 7, 6, palette::kShadow);
-  SetColour(cr, colour);
-  cairo_fill(cr);
-  RoundedRect(cr, 34, 32, 252, 250, 36);
-  SetColour(cr, Mix(colour, palette::kWhite, 0.82));
-  cairo_fill(cr);
-}
-
-TextStyle TileText(const Rgba& colour, double px) {
-  TextStyle s;
-  s.family = kArabicFamily;
-  s.bold = true;
-  s.px = px;
-  s.colour = Mix(colour, Hex(0x000000), 0.5);
-  return s;
-}
-
-// Writing: a letter half traced, its dotted rest still to go, and a pencil.
-void TileWriting(TextRenderer& text, cairo_t* cr) {
-  const Rgba colour = palette::kOrange;
-  TileBase(cr, colour);
-  TextStyle ghost = TileText(colour, 170);
-  ghost.colour = Mix(colour, palette::kWhite, 0.35);
-  text.DrawFitted(cr, "ب", ghost, {58, 70, 200, 150});
-  cairo_new_path(cr);
-  SetColour(cr, Mix(colour, Hex(0x000000), 0.45));
-  for (int k = 0; k < 9; ++k) {
-    cairo_arc(cr, 86 + k * 17, 176 + 10 * std::sin(k * 0.45), 5, 0, 2 * M_PI);
-    cairo_fill(cr);
-  }
-  cairo_save(cr);
-  cairo_translate(cr, 226, 118);
-  cairo_rotate(cr, M_PI / 4);
-  RoundedRect(cr, -14, -70, 28, 110, 6);
-  SetColour(cr, palette::kSun);
-  cairo_fill(cr);
-  cairo_move_to(cr, -14, 40);
-  cairo_line_to(cr, 14, 40);
-  cairo_line_to(cr, 0, 68);
-  cairo_close_path(cr);
-  SetColour(cr, Hex(0xF5D6A8));
-  cairo_fill(cr);
-  cairo_arc(cr, 0, 62, 5, 0, 2 * M_PI);
-  SetColour(cr, palette::kOutline);
-  cairo_fill(cr);
-  cairo_restore(cr);
-}
-
-// Look-alike letters: ب and ت side by side under a magnifying glass on the dots.
-void TileLookAlike(TextRenderer& text, cairo_t* cr) {
-  const Rgba colour = palette::kPurple;
-  TileBase(cr, colour);
-  text.DrawFitted(cr, "ت   ب", TileText(colour, 120), {50, 70, 220, 150});
-  cairo_new_path(cr);
-  cairo_set_line_width(cr, 10);
-  cairo_arc(cr, 112, 178, 40, 0, 2 * M_PI);
-  SetColour(cr, Hex(0xFFFFFF, 0.35));
-  cairo_fill_preserve(cr);
-  SetColour(cr, palette::kOutline);
-  cairo_stroke(cr);
-  cairo_set_line_width(cr, 16);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_move_to(cr, 141, 207);
-  cairo_line_to(cr, 180, 246);
-  cairo_stroke(cr);
-}
-
 }  // namespace
 
 void AddLookAlikeOutputs(std::vector<Output>& plan, const std::vector<SpellingRow>& spelling) {
@@ -223,35 +149,13 @@ void AddLookAlikeOutputs(std::vector<Output>& plan, const std::vector<SpellingRo
       plan.push_back(o);
     }
   }
-  for (const auto& [path, recipe, what] :
-       {std::tuple{"UI/tile_writing", "lookalike:tile_writing", "drawn: menu tile, a letter being traced"},
-        std::tuple{"UI/tile_lookalike", "lookalike:tile_lookalike", "drawn: menu tile, look-alike letters"}}) {
-    Output o;
-    o.path = path;
-    o.recipe = recipe;
-    o.text = what;
-    o.width = o.height = 320;
-    o.sheet = "interface";
-    o.section = "UI/";
-    plan.push_back(o);
-  }
 }
 
 bool RenderLookAlike(TextRenderer& text, const Output& output, const std::string& file) {
   if (output.recipe.rfind("lookalike:", 0) != 0) return false;
-  if (output.recipe == "lookalike:letter" || output.recipe == "lookalike:dots") {
-    RenderCardWithDots(text, output, file);
-    return true;
-  }
-  Canvas canvas(output.width, output.height);
-  if (output.recipe == "lookalike:tile_writing") {
-    TileWriting(text, *canvas);
-  } else if (output.recipe == "lookalike:tile_lookalike") {
-    TileLookAlike(text, *canvas);
-  } else {
+  if (output.recipe != "lookalike:letter" && output.recipe != "lookalike:dots")
     throw std::runtime_error("unknown look-alike recipe " + output.recipe);
-  }
-  WritePng(canvas.surface.get(), file);
+  RenderCardWithDots(text, output, file);
   return true;
 }
 
