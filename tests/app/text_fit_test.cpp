@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "backends/sdl/text_renderer.h"
+#include "activities/practice_script.h"
+#include "activities/quiz_script.h"
+#include "activities/training_script.h"
+#include "core/game_controller.h"
 #include "core/progress.h"
 #include "engine/layout.h"
 #include "support/dump_reading.h"
@@ -139,6 +143,39 @@ void ExpectLabelsOnFaces(TestWorld& tw, const std::vector<Ink>& inks, const Size
   }
 }
 
+// No text runs over a control it is not the label of: the buttons that take a
+// touch now (a backdrop over the whole screen aside) and the picture buttons of
+// the last GUI pass. A label lies in its button's rectangle.
+void ExpectClearOfControls(TestWorld& tw, const std::vector<Ink>& inks, const Size& s) {
+  const Rect area = SceneArea(s.w, s.h);
+  struct Control {
+    std::string name;
+    Rect rect;
+  };
+  std::vector<Control> controls;
+  for (const auto& o : tw.world().objects()) {
+    auto* button = o->Get<Button>();
+    if (!o->activeInTree() || !button || !button->touchable || !o->Get<InterfaceRect>()) continue;
+    const Rect r = UiRect(*o, s.w, s.h);
+    if (r.x <= area.x && r.y <= area.y && r.x + r.width >= area.x + area.width && r.y + r.height >= area.y + area.height)
+      continue;
+    controls.push_back({o->name(), r});
+  }
+  for (const auto& b : tw.world().lastGuiButtons()) controls.push_back({"a GUI button", b.rect});
+  for (const auto& t : inks)
+    for (const auto& c : controls) {
+      const Rect& a = t.ink;
+      const Rect& r = c.rect;
+      const bool label = t.box.x >= r.x - 1 && t.box.y >= r.y - 1 && t.box.x + t.box.width <= r.x + r.width + 1 &&
+                         t.box.y + t.box.height <= r.y + r.height + 1;
+      if (label) continue;
+      const float across = std::min(a.x + a.width, r.x + r.width) - std::max(a.x, r.x);
+      const float down = std::min(a.y + a.height, r.y + r.height) - std::max(a.y, r.y);
+      EXPECT_FALSE(across > 0 && down > 0) << "\"" << t.text << "\" " << Show(a) << " runs over " << c.name << " "
+                                           << Show(r);
+    }
+}
+
 class TextFit : public ::testing::TestWithParam<Size> {
  protected:
   void SetUp() override {
@@ -157,6 +194,34 @@ TEST_P(TextFit, EveryScenesTextsStayInTheirBoxesAndClearOfTheEdges) {
     const auto inks = TextInk(tw, renderer);
     ExpectFits(inks, s);
     ExpectLabelsOnFaces(tw, inks, s);
+    ExpectClearOfControls(tw, inks, s);
+  }
+}
+
+// Scores as they grow, or in the quiz fall below zero, through several digits.
+TEST_P(TextFit, ScoresOfManyDigitsFit) {
+  const Size s = GetParam();
+  struct Case {
+    std::string scene, object;
+    int score;
+  } cases[] = {
+      {"QuizScene", "Quiz", -100}, {"QuizScene", "Quiz", 1000},         {"PracticeScene", "Practice", 1000},
+      {"TrainingScene", "Training", 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene + " " + std::to_string(c.score));
+    TestWorld tw(s.w, s.h);
+    ASSERT_TRUE(tw.LoadBundled(c.scene));
+    tw.Frames(3);
+    if (c.scene == "QuizScene") tw.Component<QuizScript>(c.object).intScore = c.score;
+    if (c.scene == "PracticeScene") tw.Component<PracticeScript>(c.object).intScore = c.score;
+    if (c.scene == "TrainingScene") tw.Component<TrainingScript>(c.object).intScore = c.score;
+    tw.Frames(2);
+    const auto inks = TextInk(tw, renderer);
+    EXPECT_TRUE(std::any_of(inks.begin(), inks.end(),
+                            [&](const Ink& t) { return t.text.find(std::to_string(c.score)) != std::string::npos; }));
+    ExpectFits(inks, s);
+    ExpectClearOfControls(tw, inks, s);
   }
 }
 
@@ -190,6 +255,40 @@ TEST_P(TextFit, TextsShownAfterTouchesFitToo) {
     ExpectFits(inks, s);
     ExpectLabelsOnFaces(tw, inks, s);
   }
+}
+
+// Every item of the scenes that step through items, at the smallest screen: the
+// longest names and example words are shown somewhere among them.
+TEST(TextFitItems, EveryItemsTextsFit) {
+  const Size s{800, 480};
+  TextRenderer renderer;
+  if (!renderer.available()) GTEST_SKIP() << "no Andika font";
+  struct Case {
+    std::string scene, next;
+    std::vector<int> categories;
+    int steps;  // presses of `next`: at least once round each category's items
+  } cases[] = {
+      {"PlayScene", "NextButton", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 31},
+      {"ConnectScene", "NextButton", {0}, 31},
+      {"IdghomScene", "NextButton", {0, 1, 2}, 12},
+      {"GhunnahScene", "SwitchButton", {0}, 3},
+      {"TracingScene", "NextButton", {0}, 31},
+  };
+  for (const auto& c : cases)
+    for (int category : c.categories) {
+      GameController::SetCategory(category);
+      GameController::SetIndex(0);
+      TestWorld tw(s.w, s.h);
+      ASSERT_TRUE(tw.LoadBundled(c.scene));
+      tw.Frames(5);
+      for (int step = 0; step <= c.steps; ++step) {
+        SCOPED_TRACE(c.scene + " category " + std::to_string(category) + " index " +
+                     std::to_string(GameController::Index()));
+        ExpectFits(TextInk(tw, renderer), s);
+        tw.TapObject(c.next);
+        tw.Frames(3);
+      }
+    }
 }
 
 // The report at its fullest: stars in every category of every activity, and
