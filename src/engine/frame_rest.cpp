@@ -21,7 +21,9 @@ double World::ComputeRest() {
   // Input of this frame may start something the next one shows; held keys
   // and pointers are read every frame (painting, dragging).
   if (!frameEvents_.empty() || !queuedInput_.empty() || pointerHeld_ || !keysHeld_.empty()) return 0;
-  if (pendingLoad_ || !pendingStart_.empty() || !destroyQueue_.empty() || MainThread::Pending() > 0) return 0;
+  // A start waiting for its component to be enabled (a hidden text) needs
+  // no frame: whatever enables it runs in a frame of its own.
+  if (pendingLoad_ || StartsReady() || !destroyQueue_.empty() || MainThread::Pending() > 0) return 0;
 
   double rest = kMaxRest;
   const double scale = timeScale_;

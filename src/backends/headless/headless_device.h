@@ -53,6 +53,12 @@ class HeadlessDevice : public Device {
   double clock() const { return clock_; }
   double WallSeconds() const override { return clock_; }
   static constexpr double kFrame = 1.0 / 60.0;
+
+ protected:
+  // For devices built on this one that pace frames otherwise.
+  void AdvanceClock(double seconds) { clock_ += seconds; }
+
+ public:
   // The offscreen picture of the last frame (backends/sdl/canvas.h).
   SoftwareCanvas& canvas() { return *canvas_; }
   // The colour drawn at a window pixel in the last frame; clear outside it.
