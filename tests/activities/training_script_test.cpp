@@ -247,7 +247,9 @@ TEST_F(TrainingTest, BundledSceneRestsWhenLeftAloneAndWakesForATouch) {
   const std::size_t before = tw.device().plays.size();
   tw.TapObject("RevealTarget");
   EXPECT_TRUE(TextOf(0)->visible());
-  tw.RunResting(10.0);
+  // The cards' nudge moves for 0.4 s; the three sounds cost a frame at each
+  // end, not 60 a second while they play.
+  EXPECT_LE(tw.RunResting(10.0), 60);
   EXPECT_FALSE(training->isPlaySpeaker);
   const std::vector<std::string> heard(tw.device().plays.begin() + static_cast<std::ptrdiff_t>(before),
                                        tw.device().plays.end());

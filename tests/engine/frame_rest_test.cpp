@@ -66,8 +66,12 @@ TEST(FrameRestTest, RestsOnlyWhenNothingNeedsTheNextFrame) {
       {"a body with a velocity (fixed steps move it, not every frame)",
        [](TestWorld&, Probe&) { SceneObject::Find("Cloud")->Add(std::make_shared<Body2D>())->velocity = {0.01f, 0}; },
        0, 0},
-      {"a clip that will end plays",
-       [](TestWorld&, Probe&) { SceneObject::Find("Sound")->Get<AudioSource>()->Play(); }, 0, 0},
+      {"a clip that will end plays, on a device that cannot tell when",
+       [](TestWorld& tw, Probe&) {
+         tw.device().tellsSoundEnds = false;
+         SceneObject::Find("Sound")->Get<AudioSource>()->Play();
+       },
+       0, 0},
       {"a looping clip plays",
        [](TestWorld&, Probe&) {
          auto* a = SceneObject::Find("Sound")->Get<AudioSource>();
@@ -106,6 +110,47 @@ TEST(FrameRestTest, TheFrameAfterMovementStopsRests) {
   EXPECT_EQ(tw.world().restSeconds(), 0);
   tw.Frames(1);
   EXPECT_DOUBLE_EQ(tw.world().restSeconds(), World::kMaxRest);
+}
+
+// Notes the first frame that sees the clip over, as a read-out waiting for
+// its end does.
+class EndWatch : public Component {
+ public:
+  const AudioSource* source = nullptr;
+  double endSeenAt = -1;
+  void EachFrame() override {
+    if (source && endSeenAt < 0 && !source->isPlaying()) endSeenAt = Time::RealSeconds();
+  }
+};
+
+TEST(FrameRestTest, AClipThatWillEndIsWaitedForNotLookedForEveryFrame) {
+  RegisterProbe(Registry());
+  for (const bool tells : {true, false}) {
+    SCOPED_TRACE(tells ? "the device tells what is left" : "it cannot");
+    TestWorld tw;
+    tw.LoadScenes({{"A", kScene}});
+    tw.Frames(5);
+    tw.device().tellsSoundEnds = tells;
+    auto* sound = SceneObject::Find("Sound")->Get<AudioSource>();
+    auto* watch = sound->owner()->Add(std::make_shared<EndWatch>());
+    tw.Frames(1);
+    const double startedAt = Time::RealSeconds();
+    sound->Play();
+    watch->source = sound;
+    const double length = sound->clip->length();
+    ASSERT_GT(length, 0.1);
+    tw.Frames(1);  // the frame that started it, as a touch's would
+    const int frames = 1 + tw.RunResting(length + 1.0);
+    if (tells) {
+      // A frame at its end and the heartbeat's, not 60 a second.
+      EXPECT_LE(frames, static_cast<int>(length + 1.0) + 3);
+      EXPECT_NEAR(watch->endSeenAt, startedAt + length, 1e-3);
+    } else {
+      EXPECT_GE(frames, static_cast<int>(length * 60));
+      EXPECT_GE(watch->endSeenAt, startedAt + length - 1e-3);
+      EXPECT_LE(watch->endSeenAt, startedAt + length + HeadlessDevice::kFrame + 1e-3);
+    }
+  }
 }
 
 // A hidden caption, shown by a routine when its time comes, as a reading

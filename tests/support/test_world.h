@@ -47,6 +47,9 @@ class TestDevice : public HeadlessDevice {
   bool followRests = false;
   double BeginFrame() override;
   void RestFor(double seconds) override { rest_ = seconds; }
+  // Off: a device that cannot tell how long a clip has left.
+  bool tellsSoundEnds = true;
+  double SecondsLeft(int channel) const override { return tellsSoundEnds ? HeadlessDevice::SecondsLeft(channel) : 0; }
 
  private:
   double rest_ = 0;

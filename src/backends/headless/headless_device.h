@@ -40,6 +40,7 @@ class HeadlessDevice : public Device {
   }
   void Stop(int channel) override { audio_.Stop(channel); }
   bool IsPlaying(int channel) const override { return audio_.IsPlaying(channel, clock_); }
+  double SecondsLeft(int channel) const override { return audio_.SecondsLeft(channel, clock_); }
   void SetVolume(int channel, float volume) override { audio_.SetVolume(channel, volume); }
   // The loudness the channel would sound at now; 0 for a closed channel.
   float Volume(int channel) const { return audio_.Volume(channel); }
