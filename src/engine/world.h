@@ -176,6 +176,9 @@ class World {
   void DestroyNow(SceneObject& obj);
   void MarkDestroyRequested(SceneObject& obj);
   void ProcessInput();
+  // One event of the frame: to the overlay that takes it, else to the scene.
+  void TakeInput(const InputEvent& e, Overlay* covering);
+  void TakeSceneInput(const InputEvent& e);
   void DispatchPress(float x, float y);
   void DispatchRelease(float x, float y);
   // The event's overlay, if one takes it; covering is decided per frame.
