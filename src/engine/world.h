@@ -186,6 +186,9 @@ class World {
   std::vector<std::shared_ptr<Overlay>> LiveOverlays();
   void TakeInsets();
   void RunStarts();
+  // Some component waiting for its "on start" is live now; those of
+  // disabled components or inactive objects wait for what enables them.
+  bool StartsReady() const;
   void ResumeRoutines();
   void ClearRoutines();
   void AfterStep(RoutineEntry& r, const Component& owner);
