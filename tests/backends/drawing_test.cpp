@@ -451,6 +451,50 @@ TEST(Canvas, CopiesOfPicturesNotDrawnStayWithinABudget) {
   EXPECT_GE(canvas.cachedTexts(), 2u);  // the one shown and the last ones before it
 }
 
+TEST(Canvas, APictureListedButNotOnTheScreenKeepsItsCopyOnlyAsAnIdleOne) {
+  // A panel shown, then kept listed where nothing of it shows (slid below
+  // the screen's edge, or clipped away) while two scenes' backgrounds come
+  // and go: its copy is as idle as any not listed, and the older of the
+  // idle ones, it goes when the budget needs room. On the screen it is
+  // drawn, and stays.
+  const std::size_t screen = 64 * 64 * 4, panelBytes = 48 * 48 * 4;
+  struct Case {
+    const char* what;
+    Rect dst, clip;
+    std::size_t pictures, bytes;
+  };
+  const Rect all{0, 0, 1e9f, 1e9f};
+  for (const Case k : {Case{"below the edge", {0, 70, 48, 48}, all, 2, 2 * screen},
+                       Case{"clipped away", {0, 0, 48, 48}, {0, 0, 0, 0}, 2, 2 * screen},
+                       Case{"on the screen", {0, 0, 48, 48}, all, 3, 2 * screen + panelBytes}}) {
+    SCOPED_TRACE(k.what);
+    SoftwareCanvas canvas(64, 64);
+    auto panel = NearlyOneColour(16, 16, Color{1, 0, 0, 1});
+    std::vector<std::shared_ptr<Texture>> backgrounds;
+    DrawList l;
+    l.commands.resize(2);
+    for (auto& c : l.commands) c.kind = DrawCommand::Kind::Image;
+    l.commands[1].texture = panel;
+    l.commands[1].dst = {0, 0, 48, 48};
+    DrawList first;
+    first.commands = {l.commands[1]};
+    canvas.Draw(first);
+    for (int i = 0; i < 2; ++i) {
+      backgrounds.push_back(NearlyOneColour(16, 16, Color{0, 0, 1, 1}));
+      l.commands[0].texture = backgrounds.back();
+      l.commands[0].dst = {0, 0, 64, 64};
+      l.commands[1].dst = k.dst;
+      l.commands[1].clip = k.clip;
+      canvas.Draw(l);
+    }
+    // Shown: the last background (and the panel where it shows). Idle: the
+    // first background, one screen, within the budget of one and a half,
+    // and the panel beside it only while it is shown.
+    EXPECT_EQ(canvas.cachedPictures(), k.pictures);
+    EXPECT_EQ(canvas.cachedPictureBytes(), k.bytes);
+  }
+}
+
 TEST(Canvas, TheBudgetForCopiesFollowsTheScreensPixels) {
   // Scenes with a full-screen background and a half-screen panel each: at
   // every size the copies not drawn are held up to one and a half screens,

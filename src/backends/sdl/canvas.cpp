@@ -349,15 +349,6 @@ SoftwareCanvas::Painting SoftwareCanvas::Prepare(const DrawCommand& c) {
       p.multiply = c.multiply;
       p.flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
       if (p.rotation != 0) reach = TurnedBox(p.dst, p.rotation);
-      // Pictures on screen stay cached while they are listed, drawn again or not.
-      if (auto it = pictures_.find(data.get()); it != pictures_.end()) it->second.idle = 0;
-      const SDL_Rect win = ScaledWindow(p);
-      if (auto it = scaled_.find({data.get(), p.src.x, p.src.y, p.src.w, p.src.h, p.dst.w, p.dst.h, win.x, win.y,
-                                  win.w, win.h});
-          it != scaled_.end())
-        it->second.idle = 0;
-      if (auto it = colours_.find({data.get(), p.src.x, p.src.y, p.src.w, p.src.h}); it != colours_.end())
-        it->second.idle = 0;
       break;
     }
     case DrawCommand::Kind::Text: {
@@ -395,6 +386,19 @@ SoftwareCanvas::Painting SoftwareCanvas::Prepare(const DrawCommand& c) {
   }
   p.bounds = Intersection(reach, p.clip);
   p.visible = p.bounds.w > 0 && p.bounds.h > 0;
+  // Pictures on screen stay cached while they are listed, drawn again or
+  // not. One listed wholly off the screen or clipped away (a panel waiting
+  // below the screen's edge) is not drawn: its copies are idle like those of
+  // a picture no longer listed, and give way to the budget first.
+  if (p.visible && p.kind == DrawCommand::Kind::Image) {
+    const ImageData* data = p.data.get();
+    if (auto it = pictures_.find(data); it != pictures_.end()) it->second.idle = 0;
+    const SDL_Rect win = ScaledWindow(p);
+    if (auto it = scaled_.find({data, p.src.x, p.src.y, p.src.w, p.src.h, p.dst.w, p.dst.h, win.x, win.y, win.w, win.h});
+        it != scaled_.end())
+      it->second.idle = 0;
+    if (auto it = colours_.find({data, p.src.x, p.src.y, p.src.w, p.src.h}); it != colours_.end()) it->second.idle = 0;
+  }
   return p;
 }
 
