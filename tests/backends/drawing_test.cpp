@@ -480,7 +480,8 @@ TEST(Canvas, APictureListedButNotOnTheScreenKeepsItsCopyOnlyAsAnIdleOne) {
     first.commands = {l.commands[1]};
     canvas.Draw(first);
     for (int i = 0; i < 2; ++i) {
-      backgrounds.push_back(NearlyOneColour(16, 16, Color{0, 0, 1, 1}));
+      // Of nearly the screen's pixels: drawn through copies at drawn size.
+      backgrounds.push_back(NearlyOneColour(48, 48, Color{0, 0, 1, 1}));
       l.commands[0].texture = backgrounds.back();
       l.commands[0].dst = {0, 0, 64, 64};
       l.commands[1].dst = k.dst;
@@ -500,7 +501,8 @@ TEST(Canvas, TheBudgetForCopiesFollowsTheScreensPixels) {
   // every size the copies not drawn are held up to one and a half screens,
   // so the last scene's background (one screen) stays and its panel (half a
   // screen) beside it, and nothing older; no fixed number of bytes does
-  // that from a small phone to a 4K screen.
+  // that from a small phone to a 4K screen. A background held as its
+  // pixels (far fewer than the screen's here) counts as the screen it covers.
   struct Case {
     int w, h;
   };
@@ -522,9 +524,11 @@ TEST(Canvas, TheBudgetForCopiesFollowsTheScreensPixels) {
       }
       canvas.Draw(l);
     }
-    // What the last scene drew and the scene before it, all at drawn size.
+    // What the last scene drew and the scene before it: the panels at drawn
+    // size, the backgrounds as their pixels.
+    const std::size_t background = 40 * 30 * 4;
     EXPECT_EQ(canvas.cachedPictures(), 4u);
-    EXPECT_EQ(canvas.cachedPictureBytes(), 2 * (screen + screen / 2));
+    EXPECT_EQ(canvas.cachedPictureBytes(), 2 * (background + screen / 2));
     // Then a scene of a panel alone: the copies of the scene before the last
     // go, the last scene's stay.
     l.commands.resize(1);
@@ -533,7 +537,7 @@ TEST(Canvas, TheBudgetForCopiesFollowsTheScreensPixels) {
     l.commands[0].texture = held.back();
     canvas.Draw(l);
     EXPECT_EQ(canvas.cachedPictures(), 3u);
-    EXPECT_EQ(canvas.cachedPictureBytes(), screen / 2 + screen * 3 / 2);
+    EXPECT_EQ(canvas.cachedPictureBytes(), screen / 2 + background + screen / 2);
   }
 }
 
@@ -615,11 +619,11 @@ TEST(Canvas, StepsOfAGrowingPictureOrTextGoAndItsLastSizeStays) {
   }
 }
 
-TEST(Canvas, OnALargeScreenTheLastBackgroundAtItsDrawnSizeStays) {
+TEST(Canvas, OnALargeScreenTheLastBackgroundStays) {
   // Two scenes' backgrounds stretched over a 1440p screen (14 MiB each at
-  // that size): coming back to the first must not resample it again.
+  // that size): coming back to the first must find it held, as its pixels
+  // (a copy at drawn size would be 256 times as many bytes).
   const int w = 2560, h = 1440;
-  const std::size_t screen = static_cast<std::size_t>(w) * h * 4;
   SoftwareCanvas canvas(w, h);
   auto first = NearlyOneColour(160, 90, Color{1, 0, 0, 1});
   auto second = NearlyOneColour(160, 90, Color{0, 0, 1, 1});
@@ -631,8 +635,8 @@ TEST(Canvas, OnALargeScreenTheLastBackgroundAtItsDrawnSizeStays) {
     l.commands[0].texture = t;
     canvas.Draw(l);
   }
-  EXPECT_GE(canvas.cachedPictureBytes(), 2 * screen) << "the first background's copy was let go";
-  EXPECT_LE(canvas.cachedPictureBytes(), 2 * screen + 2 * 160 * 90 * 4);
+  EXPECT_EQ(canvas.cachedPictures(), 2u) << "the first background was let go";
+  EXPECT_EQ(canvas.cachedPictureBytes(), 2u * 160 * 90 * 4);
 }
 
 }  // namespace
