@@ -14,7 +14,8 @@ class ReportScript : public hj::Component {
 
   // One child a row, in the order of the activities (board, practice, quiz, training,
   // tracing, look-alike); in each row the first text element below it shows the
-  // count, the second the categories.
+  // count, the second the categories, the third is the row's label: in the middle of
+  // the row, or above the categories when there are some.
   hj::Ref<hj::SceneObject> pnlRows;
   hj::Ref<hj::Text> textTotal;
 

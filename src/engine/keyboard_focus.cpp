@@ -183,6 +183,47 @@ float KeyboardFocus::CornerRadius(const std::shared_ptr<Texture>& texture) {
   return radius;
 }
 
+// Where a tap reaches: only the scene's area, not a banner's strip, and the
+// topmost touchable button under it.
+class KeyboardFocus::TapReach {
+ public:
+  struct Live {
+    std::shared_ptr<Button> button;
+    Rect rect;
+  };
+
+  TapReach(const World& world, std::vector<std::shared_ptr<Overlay>> overlays, int w, int h)
+      : area(SceneArea(w, h)), width(w), height(h), overlays_(std::move(overlays)) {
+    // In the order a press looks for the topmost one.
+    for (const auto& o : world.objects()) {
+      if (o->destroyed() || !o->activeInTree()) continue;
+      auto b = o->GetShared<Button>();
+      if (b && b->isLive() && b->touchable) buttons.push_back({b, UiRect(*o, w, h)});
+    }
+  }
+
+  bool Untappable(Vector2 p) const {
+    if (p.x < area.x || p.y < area.y || p.x >= area.x + area.width || p.y >= area.y + area.height) return true;
+    for (const auto& o : overlays_)
+      if (o->Claims(p.x, p.y, width, height)) return true;
+    return false;
+  }
+  const Button* TopButtonAt(Vector2 p) const {
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+      if (it->rect.Contains(p.x, p.y)) return it->button.get();
+    return nullptr;
+  }
+  // Neither under a button nor off the tappable area.
+  bool Free(Vector2 p) const { return !TopButtonAt(p) && !Untappable(p); }
+
+  const Rect area;  // the scene's screen: a portrait window's band
+  const int width, height;
+  std::vector<Live> buttons;
+
+ private:
+  std::vector<std::shared_ptr<Overlay>> overlays_;
+};
+
 std::vector<FocusTarget> KeyboardFocus::Targets() {
   const int w = world_.device_.ScreenWidth(), h = world_.device_.ScreenHeight();
   std::vector<FocusTarget> out;
@@ -202,32 +243,17 @@ std::vector<FocusTarget> KeyboardFocus::Targets() {
     }
     return out;  // a covering overlay takes every press
   }
-  // A tap can only be made on the scene's area, and not on a banner's strip.
-  const Rect area = SceneArea(w, h);
-  auto untappable = [&](Vector2 p) {
-    if (p.x < area.x || p.y < area.y || p.x >= area.x + area.width || p.y >= area.y + area.height) return true;
-    for (const auto& o : overlays)
-      if (o->Claims(p.x, p.y, w, h)) return true;
-    return false;
-  };
+  const TapReach reach(world_, std::move(overlays), w, h);
+  AddButtons(reach, out);
+  AddGuiButtons(reach, out);
+  AddColliders(reach, out);
+  ReadingOrder(out);
+  return out;
+}
 
-  // Touchable buttons in the order a press looks for the topmost one.
-  struct Live {
-    std::shared_ptr<Button> button;
-    Rect rect;
-  };
-  std::vector<Live> buttons;
-  for (const auto& o : world_.objects_) {
-    if (o->destroyed() || !o->activeInTree()) continue;
-    auto b = o->GetShared<Button>();
-    if (b && b->isLive() && b->touchable) buttons.push_back({b, UiRect(*o, w, h)});
-  }
-  auto topButtonAt = [&](Vector2 p) -> const Button* {
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
-      if (it->rect.Contains(p.x, p.y)) return it->button.get();
-    return nullptr;
-  };
-  for (const auto& live : buttons) {
+void KeyboardFocus::AddButtons(const TapReach& reach, std::vector<FocusTarget>& out) {
+  const Rect& area = reach.area;
+  for (const auto& live : reach.buttons) {
     const ButtonBinding* binding = ButtonBinding::Get(*live.button);
     if (!binding || binding->calls.empty()) continue;  // a backdrop that only stops presses
     // Nor one that covers the whole screen: a tap beside a panel, not a thing to go to.
@@ -246,90 +272,89 @@ std::vector<FocusTarget> KeyboardFocus::Targets() {
       if (img->keepAspect && img->slice <= 0 && tw > 0 && th > 0) t.rect = FitInside(live.rect, tw, th);
       const float r = CornerRadius(tex);
       if (r >= 0 && tw > 0)
-        t.radius = img->slice > 0 ? std::min(r, img->slice) * UiElementScale(*live.button->owner(), w, h)
+        t.radius = img->slice > 0 ? std::min(r, img->slice) * UiElementScale(*live.button->owner(), reach.width, reach.height)
                                   : r * t.rect.width / tw;
     }
     t.shown = t.rect;
     t.first = live.button->focusFirst;
-    if (topButtonAt(t.centre()) != live.button.get() || untappable(t.centre())) continue;
+    if (reach.TopButtonAt(t.centre()) != live.button.get() || reach.Untappable(t.centre())) continue;
     out.push_back(std::move(t));
   }
+}
 
-  const Rect& screen = area;  // the scene's screen: a portrait window's band
-  const auto& gui = world_.lastGuiButtons();
+void KeyboardFocus::AddGuiButtons(const TapReach& reach, std::vector<FocusTarget>& out) {
+  for (const auto& b : world_.lastGuiButtons()) AddGuiButton(reach, b, true, out);
+  for (const auto& b : world_.gui().lastOutOfView()) AddGuiButton(reach, b, false, out);
+}
+
+void KeyboardFocus::AddGuiButton(const TapReach& reach, const GuiButtonRecord& b, bool inView,
+                                 std::vector<FocusTarget>& out) {
+  FocusTarget t;
+  t.kind = FocusTarget::Kind::GuiButton;
+  t.index = b.id;
+  t.texturePath = b.texturePath;
+  t.name = b.label;
+  t.rect = b.scrolls ? b.whole : b.rect;
+  // The ring goes round the frame as drawn (its centre, where Enter taps, is the button's).
+  t.shown = inView ? b.rect : Rect{};
+  if (b.keepsShape && b.shape && b.shape->width() > 0 && b.shape->height() > 0) {
+    const float sw = static_cast<float>(b.shape->width()), sh = static_cast<float>(b.shape->height());
+    t.rect = FitInside(t.rect, sw, sh);
+    if (inView) t.shown = FitInside(t.shown, sw, sh);
+  }
+  t.guiGroup = b.group;
+  t.radius = std::min(t.rect.width, t.rect.height) * 0.18f;
+  if (float r = CornerRadius(b.shape); r >= 0 && b.shape->width() > 0)
+    t.radius = r * std::min(t.rect.width / static_cast<float>(b.shape->width()),
+                            t.rect.height / static_cast<float>(b.shape->height()));
+  if (!b.scrolls) {
+    if (reach.Free(t.centre())) out.push_back(std::move(t));
+    return;
+  }
+  // On a scrolling board every item can be gone to while the board itself
+  // can be reached where the item would come into view.
+  t.scrollGroup = b.group;
+  t.groupView = Intersect(b.groupView, reach.area);
+  if (t.groupView.width <= 0 || t.groupView.height <= 0) return;
+  const Vector2 c = t.centre();
+  const Vector2 entry{std::clamp(c.x, t.groupView.x, t.groupView.x + t.groupView.width - 1),
+                      std::clamp(c.y, t.groupView.y, t.groupView.y + t.groupView.height - 1)};
+  if (!reach.Free(entry)) return;
   // A later button drawn over a point takes a press there.
-  auto coveredByLaterGui = [&](Vector2 p, int id) {
-    for (const auto& b : gui)
-      if (b.id > id && b.rect.Contains(p.x, p.y)) return true;
-    return false;
-  };
-  auto addGui = [&](const GuiButtonRecord& b, bool inView) {
-    FocusTarget t;
-    t.kind = FocusTarget::Kind::GuiButton;
-    t.index = b.id;
-    t.texturePath = b.texturePath;
-    t.name = b.label;
-    t.rect = b.scrolls ? b.whole : b.rect;
-    // The ring goes round the frame as drawn (its centre, where Enter taps, is the button's).
-    t.shown = inView ? b.rect : Rect{};
-    if (b.keepsShape && b.shape && b.shape->width() > 0 && b.shape->height() > 0) {
-      const float sw = static_cast<float>(b.shape->width()), sh = static_cast<float>(b.shape->height());
-      t.rect = FitInside(t.rect, sw, sh);
-      if (inView) t.shown = FitInside(t.shown, sw, sh);
-    }
-    t.guiGroup = b.group;
-    t.radius = std::min(t.rect.width, t.rect.height) * 0.18f;
-    if (float r = CornerRadius(b.shape); r >= 0 && b.shape->width() > 0)
-      t.radius = r * std::min(t.rect.width / static_cast<float>(b.shape->width()),
-                              t.rect.height / static_cast<float>(b.shape->height()));
-    if (!b.scrolls) {
-      if (topButtonAt(t.centre()) || untappable(t.centre())) return;
-      out.push_back(std::move(t));
-      return;
-    }
-    // On a scrolling board every item can be gone to while the board itself
-    // can be reached where the item would come into view.
-    t.scrollGroup = b.group;
-    t.groupView = Intersect(b.groupView, screen);
-    if (t.groupView.width <= 0 || t.groupView.height <= 0) return;
-    const Vector2 c = t.centre();
-    const Vector2 entry{std::clamp(c.x, t.groupView.x, t.groupView.x + t.groupView.width - 1),
-                        std::clamp(c.y, t.groupView.y, t.groupView.y + t.groupView.height - 1)};
-    if (topButtonAt(entry) || untappable(entry)) return;
-    const Vector2 tap = t.tapPoint();
-    t.tappable = inView && !topButtonAt(tap) && !untappable(tap) && !coveredByLaterGui(tap, b.id);
-    out.push_back(std::move(t));
-  };
-  for (const auto& b : gui) addGui(b, true);
-  for (const auto& b : world_.gui().lastOutOfView()) addGui(b, false);
+  const Vector2 tap = t.tapPoint();
+  bool coveredByLater = false;
+  for (const auto& later : world_.lastGuiButtons())
+    if (later.id > b.id && later.rect.Contains(tap.x, tap.y)) coveredByLater = true;
+  t.tappable = inView && reach.Free(tap) && !coveredByLater;
+  out.push_back(std::move(t));
+}
 
-  if (Camera* cam = Camera::Main()) {
-    for (const auto& o : world_.objects_) {
-      if (o->destroyed() || !o->activeInTree()) continue;
-      auto c = o->GetShared<Collider>();
-      if (!c || !c->isLive() || !c->focusable) continue;
-      auto rect = ScreenBounds(*c, *cam);
-      if (!rect) continue;
-      FocusTarget t;
-      t.kind = FocusTarget::Kind::Collider;
-      t.component = c;
-      t.name = o->name();
-      t.rect = t.shown = *rect;
-      t.radius = std::min(t.rect.width, t.rect.height) * 0.18f;
-      if (const auto* pic = o->Get<WorldPicture>(); pic && pic->sprite) {
-        const auto& tex = pic->sprite->texture();
-        if (float r = CornerRadius(tex); r >= 0 && tex->width() > 0) t.radius = r * t.rect.width / static_cast<float>(tex->width());
-      }
-      const Vector2 p = t.centre();
-      if (topButtonAt(p) || untappable(p)) continue;
-      RayHit hit;
-      if (!Physics::CastRay(cam->RayThroughScreen({p.x, p.y, 0}), hit) || !hit.collider || hit.collider->owner() != o.get())
-        continue;
-      out.push_back(std::move(t));
+void KeyboardFocus::AddColliders(const TapReach& reach, std::vector<FocusTarget>& out) {
+  Camera* cam = Camera::Main();
+  if (!cam) return;
+  for (const auto& o : world_.objects_) {
+    if (o->destroyed() || !o->activeInTree()) continue;
+    auto c = o->GetShared<Collider>();
+    if (!c || !c->isLive() || !c->focusable) continue;
+    auto rect = ScreenBounds(*c, *cam);
+    if (!rect) continue;
+    FocusTarget t;
+    t.kind = FocusTarget::Kind::Collider;
+    t.component = c;
+    t.name = o->name();
+    t.rect = t.shown = *rect;
+    t.radius = std::min(t.rect.width, t.rect.height) * 0.18f;
+    if (const auto* pic = o->Get<WorldPicture>(); pic && pic->sprite) {
+      const auto& tex = pic->sprite->texture();
+      if (float r = CornerRadius(tex); r >= 0 && tex->width() > 0) t.radius = r * t.rect.width / static_cast<float>(tex->width());
     }
+    const Vector2 p = t.centre();
+    if (!reach.Free(p)) continue;
+    RayHit hit;
+    if (!Physics::CastRay(cam->RayThroughScreen({p.x, p.y, 0}), hit) || !hit.collider || hit.collider->owner() != o.get())
+      continue;
+    out.push_back(std::move(t));
   }
-  ReadingOrder(out);
-  return out;
 }
 
 int KeyboardFocus::Find(const std::vector<FocusTarget>& targets, const FocusTarget& t) const {

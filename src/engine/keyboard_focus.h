@@ -13,6 +13,7 @@ namespace hj {
 class World;
 class Component;
 class Overlay;
+struct GuiButtonRecord;
 
 // One thing the keyboard can press: what it is, so that it is found again in
 // a later frame, where it is on the screen and how round its corners are.
@@ -82,6 +83,12 @@ class KeyboardFocus {
   void Resolve(const std::vector<FocusTarget>& targets);
   void NoteArrival(const std::optional<FocusTarget>& before);
   float CornerRadius(const std::shared_ptr<class Texture>& texture);
+  // The parts of Targets: where a tap lands, then each kind of thing.
+  class TapReach;
+  void AddButtons(const TapReach& reach, std::vector<FocusTarget>& out);
+  void AddGuiButtons(const TapReach& reach, std::vector<FocusTarget>& out);
+  void AddGuiButton(const TapReach& reach, const GuiButtonRecord& b, bool inView, std::vector<FocusTarget>& out);
+  void AddColliders(const TapReach& reach, std::vector<FocusTarget>& out);
 
   World& world_;
   bool shown_ = false;

@@ -121,7 +121,7 @@ TEST_F(ActivityTest, PracticeWithoutAnyControllerShowsOnlyTheCounter) {
   practice->Button_Next_Click();
   practice->Button_Picture_Click();
   practice->Button_Prev_Click();
-  tw.world().QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(Key::Escape)});
+  tw.KeyDown(Key::Escape);
   tw.Frames(2);
   EXPECT_EQ(tw.world().FindObject("Score")->Get<Text>()->text, "Dibaca: 0");
   EXPECT_EQ(tw.world().FindObject("Picture")->Get<Image>()->sprite, nullptr);

@@ -103,12 +103,7 @@ class KeyboardReach : public ::testing::TestWithParam<Case> {
     ProcessState::ResetAll();
   }
   // A key as a child presses it, and a frame for what follows the ring.
-  void Press(Key k) {
-    tw->world().QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(k)});
-    tw->Frames(1);
-    tw->world().QueueInput({InputEvent::Kind::KeyUp, 0, 0, static_cast<int>(k)});
-    tw->Frames(1);
-  }
+  void Press(Key k) { tw->PressKey(k); }
   const FocusTarget* Focused() { return tw->world().focus().focused(); }
   // One arrow towards the nearest thing `wanted` picks, checked against the
   // graph; false when no arrow leads to one.

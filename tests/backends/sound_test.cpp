@@ -229,7 +229,9 @@ TEST(ClipStream, GivesWhatTheWholeConversionGives) {
   };
   for (const Case& c : {Case{22050, 1, {44100, AUDIO_S16SYS, 2}}, Case{22050, 1, {48000, AUDIO_S16SYS, 2}},
                         Case{44100, 2, {48000, AUDIO_S16SYS, 2}}, Case{22050, 1, {22050, AUDIO_S16SYS, 1}},
-                        Case{11025, 1, {44100, AUDIO_S16SYS, 1}}}) {
+                        Case{11025, 1, {44100, AUDIO_S16SYS, 1}},
+                        // A rate our own filter does not take: SDL's converter.
+                        Case{22050, 1, {44056, AUDIO_S16SYS, 2}}}) {
     SCOPED_TRACE(std::to_string(c.clipRate) + "x" + std::to_string(c.clipChannels) + " to " + std::to_string(c.to.rate) +
                  "x" + std::to_string(c.to.channels));
     auto clip = Wave(1.3f, c.clipRate, c.clipChannels);

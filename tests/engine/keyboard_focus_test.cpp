@@ -21,6 +21,12 @@ std::string ButtonJson(const std::string& name, float x, float y, int n, const s
          std::to_string(n) + "}]}]}";
 }
 
+// The name of what the ring is on; empty when nothing.
+std::string FocusedName(const TestWorld& tw) {
+  const FocusTarget* f = tw.world().focus().focused();
+  return f ? f->name : "";
+}
+
 // Two rows of two, a backdrop that only stops presses, and a question with
 // yes and no over it (inactive until opened).
 const std::string kScene = R"({"objects": [{"name": "P", "components": [{"type": "Probe"}]},)" +
@@ -41,16 +47,8 @@ class KeyboardFocusTest : public ::testing::Test {
     for (const auto& o : tw.world().objects())
       if (o->name() == "Question") question = o.get();
   }
-  void Key(hj::Key k) {
-    tw.world().QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(k)});
-    tw.Frames(1);
-    tw.world().QueueInput({InputEvent::Kind::KeyUp, 0, 0, static_cast<int>(k)});
-    tw.Frames(1);
-  }
-  std::string Focused() {
-    const FocusTarget* f = tw.world().focus().focused();
-    return f ? f->name : "";
-  }
+  void Key(hj::Key k) { tw.PressKey(k); }
+  std::string Focused() const { return FocusedName(tw); }
   // The probe counts frames, and the buttons add their own numbers.
   int Counter() { return probe->counter; }
   TestWorld tw;
@@ -70,12 +68,12 @@ TEST_F(KeyboardFocusTest, NoRingUntilAKeyThenTabGoesInReadingOrderBothWays) {
     order.push_back(Focused());
   }
   EXPECT_EQ(order, (std::vector<std::string>{"B", "C", "D", "A"}));
-  tw.world().QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(Key::Shift)});
+  tw.KeyDown(Key::Shift);
   Key(Key::Tab);
   EXPECT_EQ(Focused(), "D");
   Key(Key::Tab);
   EXPECT_EQ(Focused(), "C");
-  tw.world().QueueInput({InputEvent::Kind::KeyUp, 0, 0, static_cast<int>(Key::Shift)});
+  tw.KeyUp(Key::Shift);
   Key(Key::Tab);
   EXPECT_EQ(Focused(), "D");
 }
@@ -102,18 +100,8 @@ TEST(KeyboardFocusArrows, UpFromARowOffToTheSideReachesTheCornerButLeftFromTheFo
                            "," + ButtonJson("R1", 300, 150, 1) + "," + ButtonJson("R2", 450, 148, 1) + "," +
                            ButtonJson("R3", 600, 150, 1) + "," + ButtonJson("Foot", 120, 400, 1) + "]}"}});
   tw.Frames(1);
-  auto key = [&](hj::Key k) {
-    tw.world().QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(k)});
-    tw.Frames(1);
-    tw.world().QueueInput({InputEvent::Kind::KeyUp, 0, 0, static_cast<int>(k)});
-    tw.Frames(1);
-  };
-  auto focused = [&] {
-    const FocusTarget* f = tw.world().focus().focused();
-    return f ? f->name : "";
-  };
-  key(Key::Tab);
-  ASSERT_EQ(focused(), "Corner");
+  tw.PressKey(Key::Tab);
+  ASSERT_EQ(FocusedName(tw), "Corner");
   struct Step {
     int tabs;  // Tabs first, in reading order Corner, R1, R2, R3, Foot
     hj::Key arrow;
@@ -125,10 +113,10 @@ TEST(KeyboardFocusArrows, UpFromARowOffToTheSideReachesTheCornerButLeftFromTheFo
                         Step{1, Key::Right, "R2"}, Step{0, Key::Right, "R3"}, Step{0, Key::Right, "R3"},
                         Step{1, Key::Left, "Foot"},  // Foot: the corner is above, not to the left
                         Step{0, Key::Up, "Corner"}, Step{0, Key::Down, "Foot"}}) {
-    for (int i = 0; i < s.tabs; ++i) key(Key::Tab);
-    const std::string from = focused();
-    key(s.arrow);
-    EXPECT_EQ(focused(), s.to) << KeyName(s.arrow) << " from " << from;
+    for (int i = 0; i < s.tabs; ++i) tw.PressKey(Key::Tab);
+    const std::string from = FocusedName(tw);
+    tw.PressKey(s.arrow);
+    EXPECT_EQ(FocusedName(tw), s.to) << KeyName(s.arrow) << " from " << from;
   }
 }
 
@@ -254,29 +242,23 @@ TEST(KeyboardFocusGui, ARightToLeftGridReadsRightToLeftAndEnterPressesTheGuiButt
     {"name": "Drifter", "position": [3, -3, 0], "components": [{"type": "CollisionQuad", "size": [1, 1]}]},
     {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "isMain": true}]}]})"}});
   tw.Frames(1);
-  auto key = [&](hj::Key k) {
-    tw.world().QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(k)});
-    tw.Frames(1);
-    tw.world().QueueInput({InputEvent::Kind::KeyUp, 0, 0, static_cast<int>(k)});
-    tw.Frames(1);
-  };
   std::vector<std::string> seen;
-  key(Key::Tab);
+  tw.PressKey(Key::Tab);
   for (int i = 0; i < 5; ++i) {
     const FocusTarget* f = tw.world().focus().focused();
     ASSERT_TRUE(f);
     seen.push_back(f->kind == FocusTarget::Kind::GuiButton ? "gui" + std::to_string(f->index) : f->name);
-    if (i < 4) key(Key::Tab);
+    if (i < 4) tw.PressKey(Key::Tab);
   }
   // The first row right to left (0 is drawn on the right), then the second,
   // then the focusable collider below; the drifting one is never a stop.
   EXPECT_EQ(seen, (std::vector<std::string>{"gui0", "gui1", "gui2", "gui3", "Collider"}));
   Events().clear();
-  key(Key::Return);
+  tw.PressKey(Key::Return);
   EXPECT_EQ(Events(), (std::vector<std::string>{"toy.touched"}));
-  key(Key::Tab);
-  key(Key::Tab);
-  key(Key::Return);
+  tw.PressKey(Key::Tab);
+  tw.PressKey(Key::Tab);
+  tw.PressKey(Key::Return);
   auto* grid = SceneObject::Find("Grid")->Get<GuiButtonGrid>();
   EXPECT_EQ(grid->lastPressed, 1);
   EXPECT_EQ(grid->pressCount, 1);
@@ -314,22 +296,17 @@ class KeyboardFocusScrolling : public ::testing::Test {
     tw.Frames(1);
     list = SceneObject::Find("L")->Get<ScrollList>();
   }
+  // A key's down or up, and the frame that takes it.
   void KeyDown(hj::Key k) {
-    tw.world().QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(k)});
+    tw.KeyDown(k);
     tw.Frames(1);
   }
   void KeyUp(hj::Key k) {
-    tw.world().QueueInput({InputEvent::Kind::KeyUp, 0, 0, static_cast<int>(k)});
+    tw.KeyUp(k);
     tw.Frames(1);
   }
-  void Key(hj::Key k) {
-    KeyDown(k);
-    KeyUp(k);
-  }
-  std::string Focused() {
-    const FocusTarget* f = tw.world().focus().focused();
-    return f ? f->name : "";
-  }
+  void Key(hj::Key k) { tw.PressKey(k); }
+  std::string Focused() const { return FocusedName(tw); }
   TestWorld tw;
   ScrollList* list = nullptr;
 };

@@ -110,9 +110,9 @@ TEST_F(ParentGateTest, OnlyTheRightAnswerRunsTheActionAndEveryWayOutClosesThePan
       {"Batal", [](ParentGateTest& t) { t.ClickObject("GateCancel"); }, 0},
       {"Back key",
        [](ParentGateTest& t) {
-         t.tw.world().QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(Key::Escape)});
+         t.tw.KeyDown(Key::Escape);
          t.tw.Frames(1);
-         t.tw.world().QueueInput({InputEvent::Kind::KeyUp, 0, 0, static_cast<int>(Key::Escape)});
+         t.tw.KeyUp(Key::Escape);
        },
        0},
       {"the backdrop", [](ParentGateTest& t) { t.tw.Tap(10, 10); }, 0},

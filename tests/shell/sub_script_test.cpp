@@ -19,10 +19,10 @@ class SubScriptTest : public NavTest {};
 
 TEST_F(SubScriptTest, OnlyTheBackKeyLeaves) {
   StartInMenu(HomeButton(""));
-  tw.world().QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(Key::P)});
+  tw.KeyDown(Key::P);
   tw.Frames(3);
   EXPECT_EQ(tw.SceneName(), "MenuScene");
-  tw.world().QueueInput({InputEvent::Kind::KeyDown, 0, 0, static_cast<int>(Key::Escape)});
+  tw.KeyDown(Key::Escape);
   tw.Frames(1);
   ASSERT_EQ(tw.SceneName(), "HomeScene");
 }

@@ -1,5 +1,6 @@
 #include "backends/sdl/canvas.h"
 
+#include "backends/sdl/large_blocks.h"
 #include "backends/sdl/resample.h"
 
 #include <png.h>
@@ -116,7 +117,12 @@ void MergeRects(std::vector<SDL_Rect>& rects) {
   }
 }
 
-SoftwareCanvas::SoftwareCanvas(int width, int height) { MakeTarget(width, height); }
+SoftwareCanvas::SoftwareCanvas(int width, int height) {
+  // The copies made at every change of scene are SDL's largest blocks:
+  // in large pages they are not faulted in page by page.
+  AdviseSdlLargeBlocks();
+  MakeTarget(width, height);
+}
 
 SoftwareCanvas::~SoftwareCanvas() {
   // Textures belong to the renderer: release them first.

@@ -1,5 +1,7 @@
 #include "backends/sdl/clip_stream.h"
 
+#include "backends/sdl/sound_resampler.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -12,6 +14,12 @@ bool Unconverted(const AudioClip& clip, SoundFormat to) {
 
 bool Valid(const AudioClip& clip) {
   return clip.sampleCount() > 0 && clip.channels() > 0 && clip.channels() <= 255 && clip.sampleRate() > 0;
+}
+
+// Our own filter where it takes the rates and channels (it does for every
+// clip of the store, at the rates devices run at); SDL's converter otherwise.
+bool OwnFilter(const AudioClip& clip, SoundFormat to) {
+  return to.format == AUDIO_S16SYS && SoundResampler::Handles(clip.sampleRate(), clip.channels(), to.rate, to.channels);
 }
 
 SDL_AudioStream* NewStream(const AudioClip& clip, SoundFormat to) {
@@ -41,6 +49,22 @@ bool ConvertClip(const AudioClip& clip, SoundFormat to, std::vector<Uint8>& out)
   if (Unconverted(clip, to)) {
     out.assign(in, in + s.size() * sizeof(std::int16_t));
     return true;
+  }
+  if (OwnFilter(clip, to)) {
+    SoundResampler resampler(clip.sampleRate(), clip.channels(), to.rate, to.channels);
+    if (!resampler.ok()) return false;
+    const std::size_t frameBytes = static_cast<std::size_t>(to.frameBytes());
+    const std::size_t frames = ConvertedSize(clip, to) / frameBytes;
+    const std::size_t channels = static_cast<std::size_t>(clip.channels());
+    out.resize(frames * frameBytes);
+    std::size_t at = 0;
+    resampler.Produce(reinterpret_cast<std::int16_t*>(out.data()), frames, [&](std::int16_t* to, std::size_t want) {
+      const std::size_t n = std::min(want, (s.size() - at) / channels);
+      std::copy_n(s.data() + at, n * channels, to);
+      at += n * channels;
+      return n;
+    });
+    return !out.empty();
   }
   // Piece by piece into a buffer of the converted size: converting in place
   // needs room for many times the clip (SDL asks up to 16 times).
@@ -78,7 +102,11 @@ ClipStream::ClipStream(std::shared_ptr<const AudioClip> clip, SoundFormat to, bo
   if (!clip_ || !Valid(*clip_)) return;
   reader_ = clip_->OpenReader();
   if (!reader_) return;
-  if (!Unconverted(*clip_, to_)) {
+  if (OwnFilter(*clip_, to_) && !Unconverted(*clip_, to_)) {
+    resampler_ = std::make_unique<SoundResampler>(clip_->sampleRate(), clip_->channels(), to_.rate, to_.channels);
+    if (!resampler_->ok()) return;
+    length_ = ConvertedSize(*clip_, to_);
+  } else if (!Unconverted(*clip_, to_)) {
     stream_.reset(NewStream(*clip_, to_));
     if (!stream_) return;
     length_ = ConvertedSize(*clip_, to_);
@@ -86,6 +114,8 @@ ClipStream::ClipStream(std::shared_ptr<const AudioClip> clip, SoundFormat to, bo
   }
   ok_ = true;
 }
+
+ClipStream::~ClipStream() = default;
 
 std::size_t ClipStream::ReadClip(std::int16_t* out, std::size_t frames) {
   if (clipEnded_) return 0;
@@ -114,6 +144,14 @@ void ClipStream::Read(Uint8* out, std::size_t len) {
   const std::size_t frame = static_cast<std::size_t>(to_.frameBytes());
   if (!ok_) {
     ended_ = true;
+  } else if (resampler_) {
+    std::size_t frames = len / frame;
+    if (!loop_) frames = std::min(frames, (length_ - given_) / frame);
+    resampler_->Produce(reinterpret_cast<std::int16_t*>(out), frames,
+                        [this](std::int16_t* to, std::size_t n) { return ReadClip(to, n); });
+    done = frames * frame;
+    given_ += done;
+    if (!loop_ && given_ >= length_) ended_ = true;
   } else if (!stream_) {
     // The clip is in the device's format already: read straight into the mix.
     while (len - done >= frame) {

@@ -9,6 +9,8 @@
 
 namespace hj {
 
+class SoundResampler;
+
 // The sound device's sample format: what clips are converted to.
 struct SoundFormat {
   int rate = 44100;
@@ -17,9 +19,9 @@ struct SoundFormat {
   int frameBytes() const { return SDL_AUDIO_BITSIZE(format) / 8 * channels; }
 };
 
-// Converting goes a fixed number of the clip's frames at a time, whole or
-// as it plays: SDL's resampler gives the same samples only for the same
-// pieces.
+// Where SDL converts (rates our own filter does not take), it goes a fixed
+// number of the clip's frames at a time, whole or as it plays: SDL's
+// resampler gives the same samples only for the same pieces.
 constexpr std::size_t kConvertPieceFrames = 4096;
 
 // The whole clip in the device's format; false when SDL cannot convert it.
@@ -38,6 +40,9 @@ std::size_t ConvertedSize(const AudioClip& clip, SoundFormat to);
 class ClipStream {
  public:
   ClipStream(std::shared_ptr<const AudioClip> clip, SoundFormat to, bool loop);
+  ~ClipStream();
+  ClipStream(const ClipStream&) = delete;
+  ClipStream& operator=(const ClipStream&) = delete;
   bool ok() const { return ok_; }
   // The next len bytes; silence once a clip that does not loop has ended.
   void Read(Uint8* out, std::size_t len);
@@ -59,6 +64,7 @@ class ClipStream {
   std::size_t length_ = 0, given_ = 0;  // converted bytes of the clip, and given so far
   std::unique_ptr<SampleReader> reader_;
   std::vector<std::int16_t> piece_;  // the clip's frames on their way into the converter
+  std::unique_ptr<SoundResampler> resampler_;  // or SDL's converter, for what it does not take
   std::unique_ptr<SDL_AudioStream, void (*)(SDL_AudioStream*)> stream_{nullptr, SDL_FreeAudioStream};
 };
 

@@ -291,12 +291,18 @@ void TileBase(cairo_t* cr, const Rgba& colour) {
   cairo_fill(cr);
 }
 
-TextStyle TileText(const Rgba& colour, double px) {
+// The tile's letters, bold in a dark shade of its colour.
+TextStyle PlainTileText(const Rgba& colour, double px) {
   TextStyle s;
   s.family = kArabicFamily;
   s.bold = true;
   s.px = px;
   s.colour = Shade(colour, 0.5);
+  return s;
+}
+
+TextStyle TileText(const Rgba& colour, double px) {
+  TextStyle s = PlainTileText(colour, px);
   // The marks thickened and kept apart as on the item cards: the tiles are seen small.
   s.outline = px * 0.018;
   s.outlineColour = s.colour;
@@ -714,6 +720,54 @@ void BoxAd(TextRenderer& text, cairo_t* cr, const std::string& name, const Promo
   text.DrawFitted(cr, name, style, {20, 172, 260, 58});
 }
 
+// Writing: a letter half traced, its dotted rest still to go, and a pencil.
+void TileWriting(TextRenderer& text, cairo_t* cr, const Rgba& colour) {
+  TileBase(cr, colour);
+  TextStyle ghost = PlainTileText(colour, 170);
+  ghost.colour = Tint(colour, 0.35);
+  text.DrawFitted(cr, "ب", ghost, {58, 70, 200, 150});
+  cairo_new_path(cr);
+  SetColour(cr, Shade(colour, 0.55));
+  for (int k = 0; k < 9; ++k) {
+    cairo_arc(cr, 86 + k * 17, 176 + 10 * std::sin(k * 0.45), 5, 0, 2 * M_PI);
+    cairo_fill(cr);
+  }
+  cairo_save(cr);
+  cairo_translate(cr, 226, 118);
+  cairo_rotate(cr, M_PI / 4);
+  RoundedRect(cr, -14, -70, 28, 110, 6);
+  SetColour(cr, palette::kSun);
+  cairo_fill(cr);
+  cairo_move_to(cr, -14, 40);
+  cairo_line_to(cr, 14, 40);
+  cairo_line_to(cr, 0, 68);
+  cairo_close_path(cr);
+  SetColour(cr, Hex(0xF5D6A8));
+  cairo_fill(cr);
+  cairo_arc(cr, 0, 62, 5, 0, 2 * M_PI);
+  SetColour(cr, palette::kOutline);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+// Look-alike letters: ب and ت side by side under a magnifying glass on the dots.
+void TileLookAlike(TextRenderer& text, cairo_t* cr, const Rgba& colour) {
+  TileBase(cr, colour);
+  text.DrawFitted(cr, "ت   ب", PlainTileText(colour, 120), {50, 70, 220, 150});
+  cairo_new_path(cr);
+  cairo_set_line_width(cr, 10);
+  cairo_arc(cr, 112, 178, 40, 0, 2 * M_PI);
+  SetColour(cr, Hex(0xFFFFFF, 0.35));
+  cairo_fill_preserve(cr);
+  SetColour(cr, palette::kOutline);
+  cairo_stroke(cr);
+  cairo_set_line_width(cr, 16);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, 141, 207);
+  cairo_line_to(cr, 180, 246);
+  cairo_stroke(cr);
+}
+
 std::vector<ArtItem> MakeArtList() {
   std::vector<ArtItem> items = {
       {"UI/btn_play", "art:btn_play", 256, 256, "drawn: play-all button, play symbol on orange"},
@@ -748,6 +802,8 @@ std::vector<ArtItem> MakeArtList() {
       {"UI/tile_idghom", "art:tile_idghom", 320, 320, "drawn: menu tile, بْ بَ"},
       {"UI/tile_ghunnah", "art:tile_ghunnah", 320, 320, "drawn: menu tile, نَّ مَّ"},
       {"UI/tile_colouring", "art:tile_colouring", 320, 320, "drawn: menu tile, paint palette and brush"},
+      {"UI/tile_writing", "art:tile_writing", 320, 320, "drawn: menu tile, a letter being traced"},
+      {"UI/tile_lookalike", "art:tile_lookalike", 320, 320, "drawn: menu tile, look-alike letters"},
       {"UI/bg_home", "art:bg_home", 1600, 960, "drawn: background, sky with sun, clouds and hills"},
       {"UI/bg_board", "art:bg_board", 1600, 960, "drawn: background, warm paper with soft spots"},
       {"UI/bg_play", "art:bg_play", 1600, 960, "drawn: background, mint with clouds and a soft wave"},
@@ -830,6 +886,8 @@ Canvas DrawArt(TextRenderer& text, const Output& output) {
       {"art:tile_idghom", [&] { TileGlyphs(text, cr, kGreen, "بْ بَ"); }},
       {"art:tile_ghunnah", [&] { TileGlyphs(text, cr, kRed, "نَّ مَّ"); }},
       {"art:tile_colouring", [&] { TileColouring(cr, kPink); }},
+      {"art:tile_writing", [&] { TileWriting(text, cr, kOrange); }},
+      {"art:tile_lookalike", [&] { TileLookAlike(text, cr, kPurple); }},
       {"art:bg_home", [&] { BackgroundHome(cr, w, h); }},
       {"art:bg_board", [&] { BackgroundBoard(cr, w, h); }},
       {"art:bg_play", [&] { BackgroundPlay(cr, w, h); }},

@@ -84,6 +84,66 @@ std::vector<unsigned char> DotMask(const Canvas& ink, std::vector<Box>& dots) {
   return mark;
 }
 
+// The box of the letter's body: every inked pixel that is not a dot.
+Box BodyBox(const std::vector<unsigned char>& mark) {
+  int x0 = kCardSize, y0 = kCardSize, x1 = -1, y1 = -1;
+  for (int y = 0; y < kCardSize; ++y)
+    for (int x = 0; x < kCardSize; ++x)
+      if (mark[y * kCardSize + x] == 1) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  return x1 < 0 ? Box{0, 0, 0, 0} : Box{double(x0), double(y0), double(x1 - x0 + 1), double(y1 - y0 + 1)};
+}
+
+// Where the look-alikes of a letter without dots have theirs, on this letter's card: the
+// look-alike shares the letter's body, so its dots are carried over from its body's box
+// to this one's. Places that fall on one another are kept once.
+std::vector<Box> MissingDots(TextRenderer& text, const Output& output, Box box, const Box& body) {
+  std::vector<Box> places;
+  if (body.w <= 0) return places;
+  for (const auto& other : output.lookAlikes) {
+    const Canvas ink = LetterInk(text, other, box, 220);
+    std::vector<Box> dots;
+    const Box theirs = BodyBox(DotMask(ink, dots));
+    if (theirs.w <= 0 || theirs.h <= 0) continue;
+    // Dots close together (the three of ش) are one place.
+    std::vector<Box> clusters;
+    for (const auto& d : dots) {
+      auto near = std::find_if(clusters.begin(), clusters.end(), [&](const Box& c) {
+        return d.x < c.x + c.w + 12 && c.x < d.x + d.w + 12 && d.y < c.y + c.h + 12 && c.y < d.y + d.h + 12;
+      });
+      if (near == clusters.end()) {
+        clusters.push_back(d);
+        continue;
+      }
+      const double x0 = std::min(near->x, d.x), y0 = std::min(near->y, d.y);
+      *near = {x0, y0, std::max(near->x + near->w, d.x + d.w) - x0, std::max(near->y + near->h, d.y + d.h) - y0};
+    }
+    const double sx = body.w / theirs.w, sy = body.h / theirs.h;
+    for (const auto& d : clusters) {
+      const Box place{body.x + (d.x - theirs.x) * sx, body.y + (d.y - theirs.y) * sy, d.w * sx, d.h * sy};
+      const bool known = std::any_of(places.begin(), places.end(), [&](const Box& p) {
+        return std::abs((p.x + p.w / 2) - (place.x + place.w / 2)) < (p.w + place.w) / 2 &&
+               std::abs((p.y + p.h / 2) - (place.y + place.h / 2)) < (p.h + place.h) / 2;
+      });
+      if (!known) places.push_back(place);
+    }
+  }
+  return places;
+}
+
+// A soft glow behind a dot, or behind the place of one, so it is seen at a glance.
+void Glow(cairo_t* cr, const Box& d) {
+  const double r = std::hypot(d.w, d.h) / 2 + 16;
+  cairo_pattern_t* glow =
+      cairo_pattern_create_radial(d.x + d.w / 2, d.y + d.h / 2, r * 0.3, d.x + d.w / 2, d.y + d.h / 2, r);
+  cairo_pattern_add_color_stop_rgba(glow, 0, palette::kDotGlow.r, palette::kDotGlow.g, palette::kDotGlow.b,
+                                    palette::kDotGlow.a);
+  cairo_pattern_add_color_stop_rgba(glow, 1, palette::kDotGlow.r, palette::kDotGlow.g, palette::kDotGlow.b, 0);
+  cairo_set_source(cr, glow);
+  cairo_arc(cr, d.x + d.w / 2, d.y + d.h / 2, r, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(glow);
+}
+
 void RenderCardWithDots(TextRenderer& text, const Output& output, const std::string& file) {
   Canvas canvas(kCardSize, kCardSize);
   const Box box = DrawCard(*canvas, kCardSize, kCardSize);
@@ -93,18 +153,25 @@ void RenderCardWithDots(TextRenderer& text, const Output& output, const std::str
   const bool lit = output.recipe == "lookalike:dots";
   cairo_t* cr = *canvas;
   if (lit) {
-    // A soft glow behind each dot, so the lit dots are seen at a glance.
-    for (const auto& d : dots) {
-      const double r = std::hypot(d.w, d.h) / 2 + 16;
-      cairo_pattern_t* glow = cairo_pattern_create_radial(d.x + d.w / 2, d.y + d.h / 2, r * 0.3,
-                                                          d.x + d.w / 2, d.y + d.h / 2, r);
-      cairo_pattern_add_color_stop_rgba(glow, 0, palette::kDotGlow.r, palette::kDotGlow.g, palette::kDotGlow.b,
-                                        palette::kDotGlow.a);
-      cairo_pattern_add_color_stop_rgba(glow, 1, palette::kDotGlow.r, palette::kDotGlow.g, palette::kDotGlow.b, 0);
-      cairo_set_source(cr, glow);
-      cairo_arc(cr, d.x + d.w / 2, d.y + d.h / 2, r, 0, 2 * M_PI);
-      cairo_fill(cr);
-      cairo_pattern_destroy(glow);
+    for (const auto& d : dots) Glow(cr, d);
+    // A letter with no dots shows, in the dots' colour, the empty places where its
+    // look-alikes have theirs: "no dot here" is what tells it apart.
+    if (dots.empty()) {
+      for (const auto& p : MissingDots(text, output, box, BodyBox(mark))) {
+        // Kept wholly on the card's face, where a bigger body leaves less room above it.
+        const double r = std::max(p.w, p.h) / 2 + 5;
+        const double cx = std::clamp(p.x + p.w / 2, box.x + r, box.x + box.w - r);
+        const double cy = std::clamp(p.y + p.h / 2, box.y + r, box.y + box.h - r);
+        Glow(cr, {cx - p.w / 2, cy - p.h / 2, p.w, p.h});
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+        const double dash[] = {9, 6};
+        cairo_set_dash(cr, dash, 2, 0);
+        cairo_set_line_width(cr, 5);
+        SetColour(cr, palette::kDotLit);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+      }
     }
   }
   // The ink, each pixel in the body's colour or, lit, the dots' colour, over the card.
@@ -131,88 +198,31 @@ void RenderCardWithDots(TextRenderer& text, const Output& output, const std::str
   WritePng(canvas.surface.get(), file);
 }
 
-Rgba Mix(const Rgba& a, const Rgba& b, double t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
-}
-
-// The home tiles' frame, as the other tiles have it: a coloured rim round a pale face.
-void TileBase(cairo_t* cr, const Rgba& colour) {
-  RoundedRect(cr, 14, 12, 292, 290, 52);
-  SoftShadow(cr, 0, 7, 6, palette::kShadow);
-  SetColour(cr, colour);
-  cairo_fill(cr);
-  RoundedRect(cr, 34, 32, 252, 250, 36);
-  SetColour(cr, Mix(colour, palette::kWhite, 0.82));
-  cairo_fill(cr);
-}
-
-TextStyle TileText(const Rgba& colour, double px) {
-  TextStyle s;
-  s.family = kArabicFamily;
-  s.bold = true;
-  s.px = px;
-  s.colour = Mix(colour, Hex(0x000000), 0.5);
-  return s;
-}
-
-// Writing: a letter half traced, its dotted rest still to go, and a pencil.
-void TileWriting(TextRenderer& text, cairo_t* cr) {
-  const Rgba colour = palette::kOrange;
-  TileBase(cr, colour);
-  TextStyle ghost = TileText(colour, 170);
-  ghost.colour = Mix(colour, palette::kWhite, 0.35);
-  text.DrawFitted(cr, "ب", ghost, {58, 70, 200, 150});
-  cairo_new_path(cr);
-  SetColour(cr, Mix(colour, Hex(0x000000), 0.45));
-  for (int k = 0; k < 9; ++k) {
-    cairo_arc(cr, 86 + k * 17, 176 + 10 * std::sin(k * 0.45), 5, 0, 2 * M_PI);
-    cairo_fill(cr);
-  }
-  cairo_save(cr);
-  cairo_translate(cr, 226, 118);
-  cairo_rotate(cr, M_PI / 4);
-  RoundedRect(cr, -14, -70, 28, 110, 6);
-  SetColour(cr, palette::kSun);
-  cairo_fill(cr);
-  cairo_move_to(cr, -14, 40);
-  cairo_line_to(cr, 14, 40);
-  cairo_line_to(cr, 0, 68);
-  cairo_close_path(cr);
-  SetColour(cr, Hex(0xF5D6A8));
-  cairo_fill(cr);
-  cairo_arc(cr, 0, 62, 5, 0, 2 * M_PI);
-  SetColour(cr, palette::kOutline);
-  cairo_fill(cr);
-  cairo_restore(cr);
-}
-
-// Look-alike letters: ب and ت side by side under a magnifying glass on the dots.
-void TileLookAlike(TextRenderer& text, cairo_t* cr) {
-  const Rgba colour = palette::kPurple;
-  TileBase(cr, colour);
-  text.DrawFitted(cr, "ت   ب", TileText(colour, 120), {50, 70, 220, 150});
-  cairo_new_path(cr);
-  cairo_set_line_width(cr, 10);
-  cairo_arc(cr, 112, 178, 40, 0, 2 * M_PI);
-  SetColour(cr, Hex(0xFFFFFF, 0.35));
-  cairo_fill_preserve(cr);
-  SetColour(cr, palette::kOutline);
-  cairo_stroke(cr);
-  cairo_set_line_width(cr, 16);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_move_to(cr, 141, 207);
-  cairo_line_to(cr, 180, 246);
-  cairo_stroke(cr);
-}
-
 }  // namespace
 
 void AddLookAlikeOutputs(std::vector<Output>& plan, const std::vector<SpellingRow>& spelling) {
+  // The letters the game sets side by side, by name: one of a group is told from the
+  // others by its dots, or by having none.
+  static const std::vector<std::vector<std::string>> kGroups = {
+      {"ba", "ta", "tsa", "nun", "ya"}, {"jim", "ha", "kho"}, {"dal", "dzal"},
+      {"ro", "zai"},                    {"sin", "syin"},      {"shod", "dhod"},
+      {"tho", "zho"},                   {"ain", "ghoin"},     {"fa", "qof"},
+  };
+  auto arabicOf = [&](const std::string& name) {
+    for (const auto& row : spelling)
+      if (row.set == "letter" && row.name == name) return row.arabic;
+    return std::string();
+  };
   for (const auto& [folder, recipe] : {std::pair{"LookAlike/letters/", "lookalike:letter"},
                                        std::pair{"LookAlike/dots/", "lookalike:dots"}}) {
     for (const auto& row : spelling) {
       if (row.set != "letter") continue;
       Output o;
+      if (std::string(recipe) == "lookalike:dots")
+        for (const auto& group : kGroups)
+          if (std::find(group.begin(), group.end(), row.name) != group.end())
+            for (const auto& other : group)
+              if (other != row.name && !arabicOf(other).empty()) o.lookAlikes.push_back(arabicOf(other));
       o.path = std::string(folder) + row.name;
       o.recipe = recipe;
       o.text = row.arabic;
@@ -223,35 +233,13 @@ void AddLookAlikeOutputs(std::vector<Output>& plan, const std::vector<SpellingRo
       plan.push_back(o);
     }
   }
-  for (const auto& [path, recipe, what] :
-       {std::tuple{"UI/tile_writing", "lookalike:tile_writing", "drawn: menu tile, a letter being traced"},
-        std::tuple{"UI/tile_lookalike", "lookalike:tile_lookalike", "drawn: menu tile, look-alike letters"}}) {
-    Output o;
-    o.path = path;
-    o.recipe = recipe;
-    o.text = what;
-    o.width = o.height = 320;
-    o.sheet = "interface";
-    o.section = "UI/";
-    plan.push_back(o);
-  }
 }
 
 bool RenderLookAlike(TextRenderer& text, const Output& output, const std::string& file) {
   if (output.recipe.rfind("lookalike:", 0) != 0) return false;
-  if (output.recipe == "lookalike:letter" || output.recipe == "lookalike:dots") {
-    RenderCardWithDots(text, output, file);
-    return true;
-  }
-  Canvas canvas(output.width, output.height);
-  if (output.recipe == "lookalike:tile_writing") {
-    TileWriting(text, *canvas);
-  } else if (output.recipe == "lookalike:tile_lookalike") {
-    TileLookAlike(text, *canvas);
-  } else {
+  if (output.recipe != "lookalike:letter" && output.recipe != "lookalike:dots")
     throw std::runtime_error("unknown look-alike recipe " + output.recipe);
-  }
-  WritePng(canvas.surface.get(), file);
+  RenderCardWithDots(text, output, file);
   return true;
 }
 

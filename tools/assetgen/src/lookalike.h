@@ -9,8 +9,8 @@
 namespace assetgen {
 
 // The look-alike letters' cards: every letter on a card (LookAlike/letters/<name>) and
-// the same card with its dots lit (LookAlike/dots/<name>), and the home tiles of the
-// tracing and look-alike activities.
+// the same card with its dots lit (LookAlike/dots/<name>; a letter without dots marks
+// the empty places where its look-alikes have theirs).
 void AddLookAlikeOutputs(std::vector<Output>& plan, const std::vector<SpellingRow>& spelling);
 
 // Draws one of those; false when the recipe is not one of them.

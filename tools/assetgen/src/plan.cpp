@@ -74,6 +74,7 @@ std::string Output::InputsKey() const {
                     std::to_string(variant) + '\x1f' + std::to_string(static_cast<int>(style)) + '\x1f' +
                     (carrier ? "carrier" : "");
   for (const auto& t : sizeGroup) key += '\x1e' + t;
+  for (const auto& t : lookAlikes) key += '\x1d' + t;
   return key;
 }
 

@@ -31,6 +31,9 @@ struct Output {
   // every one of them), so the carrier is the same size on every card of the set.
   bool carrier = false;
   std::vector<std::string> sizeGroup;
+  // Look-alike cards: the letters a letter is told apart from (their texts), so a letter
+  // with no dots of its own can show where theirs would be.
+  std::vector<std::string> lookAlikes;
 
   std::string File() const { return path + (kind == OutputKind::Picture ? ".png" : ".ogg"); }
   std::string InputsKey() const;  // every field that shapes the bytes, in one string
