@@ -41,6 +41,7 @@ struct Page {
   std::string scene;
   std::string reply;  // keeps the last string handed to the page alive
   std::set<std::string> refused;  // scene files refused, each said once
+  bool scenesChecked = false;
   void Refused(const std::string& why) {
     if (refused.insert(why).second) std::fprintf(stderr, "hijaiyah: %s\n", why.c_str());
   }
@@ -55,9 +56,12 @@ void Frame(void*) {
   p.world->Frame();
   const double ms = emscripten_get_now() - start;
   p.frameMs[static_cast<std::size_t>(p.frames % Page::kWindow)] = ms;
-  // Every other scene of the list is checked once home is shown.
-  if (p.frames == 0)
+  // Every other scene of the list is checked once home is shown: in the next
+  // frame, as the browser shows this one only when it has returned.
+  if (p.frames == 1) {
     for (const auto& why : p.startup->CheckScenes()) p.Refused(why);
+    p.scenesChecked = true;
+  }
   ++p.frames;
   const std::string active = hj::Scenes::Active().name;
   if (active != p.scene) {
@@ -123,6 +127,7 @@ EMSCRIPTEN_KEEPALIVE const char* hj_web_status() {
                       {"audibleBuffers", page->device->audibleBuffers()},
                       {"soundStreams", page->device->soundStreams()},
                       {"presented", page->device->presented()},
+                      {"scenesChecked", page->scenesChecked},
                       {"hidden", page->device->hidden()}};
   page->reply = j.dump();
   return page->reply.c_str();

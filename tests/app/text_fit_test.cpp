@@ -1,8 +1,8 @@
 // Every text a scene shows, as the canvas lays it out: its ink stays inside
 // the box the scene gave it (so it neither runs into a neighbour nor past a
 // frame), clear of the screen's edges, and a button's label on the button's
-// face, at a phone's smallest landscape screen, a desktop window and a wide
-// phone.
+// face, at a phone's smallest landscape screen, a desktop window, a wide phone
+// and the same phone held upright (the scene letterboxed across its middle).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -307,7 +307,7 @@ TEST_P(TextFit, AFullReportFits) {
   ExpectLabelsOnFaces(tw, inks, s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, TextFit, ::testing::Values(Size{800, 480}, Size{1280, 720}, Size{2340, 1080}),
+INSTANTIATE_TEST_SUITE_P(Sizes, TextFit, ::testing::Values(Size{800, 480}, Size{1280, 720}, Size{2340, 1080}, Size{1080, 2340}),
                          [](const auto& info) {
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });

@@ -216,7 +216,10 @@ async function main() {
       await tab.cdp("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 1 });
       await tab.cdp("Page.addScriptToEvaluateOnNewDocument", { source: `
         window.__hj = { scenes: [], started: false, quit: 0, puts: 0 };
-        addEventListener("hijaiyah-scene", (e) => __hj.scenes.push({ name: e.detail, at: performance.now() }));
+        addEventListener("hijaiyah-scene", (e) => {
+          __hj.scenes.push({ name: e.detail, at: performance.now() });
+          if (__hj.scenes.length === 1) __hj.checkedBeforeShown = JSON.parse(UTF8ToString(Module._hj_web_status())).scenesChecked;
+        });
         addEventListener("hijaiyah-started", () => { __hj.started = true; });
         addEventListener("hijaiyah-quit", () => { __hj.quit++; });
         const put = CanvasRenderingContext2D.prototype.putImageData;
@@ -244,6 +247,17 @@ async function main() {
       tab.tap = async (x, y) => {
         await tab.cdp("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y, id: 1 }] });
         await tab.frames(2);
+        await tab.cdp("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+        await tab.frames(2);
+      };
+      // A child's tap: the finger slides on the glass before it lifts.
+      tab.slidingTap = async (x, y, dx) => {
+        await tab.cdp("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y, id: 1 }] });
+        for (let i = 1; i <= 6; i++) {
+          await tab.frames(1);
+          await tab.cdp("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x: x + (dx * i) / 6, y, id: 1 }] });
+        }
+        await tab.frames(1);
         await tab.cdp("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
         await tab.frames(2);
       };
@@ -286,6 +300,11 @@ async function main() {
     await tab.cdp("Network.emulateNetworkConditions", { offline: false, latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 / 8 });
     await tab.cdp("Page.navigate", { url: `${origin}/hijaiyah.html` });
     check(await tab.waitScene("HomeScene", 90000), "home is drawn");
+    // The other scene files are read after the browser has shown home (the
+    // cover's "Ketuk untuk mulai"), not in the same frame: that holds it back.
+    const checkedBeforeShown = await tab.evaluate("__hj.checkedBeforeShown");
+    check(checkedBeforeShown === false && await tab.waitFor("JSON.parse(UTF8ToString(Module._hj_web_status())).scenesChecked", 5000),
+      `the other scenes are read in the frame after home's first (read before it was shown: ${checkedBeforeShown})`);
     figures.loadToHomeMs = await tab.evaluate("__hj.scenes[0].at");
     figures.loadedEventMs = await tab.evaluate("performance.getEntriesByType('navigation')[0].loadEventEnd");
     check(await tab.waitFor("!!navigator.serviceWorker.controller", 60000), "a service worker takes the page over");
@@ -422,11 +441,14 @@ async function main() {
     check(await tab.waitFor("__hj.quit > 0 && !document.getElementById('cover').classList.contains('gone')"), "the quit question's yes shows the cover");
     check((await tab.evaluate("document.getElementById('message').textContent")) === "Ketuk untuk mulai" && (await tab.scene()) === "HomeScene",
       "behind it, home again, ready for a tap");
-    await tab.tap(W / 2, H / 2);
+    // A tap that slides as far as a pan would (the browser cancels the
+    // pointer then) still lifts the cover and wakes the sound.
+    await tab.slidingTap(W / 2, H / 2, 24);
     const goneOn = (await tab.status()).frames;
     await tab.frames(5);
-    check((await tab.evaluate("document.getElementById('cover').classList.contains('gone')")) && (await tab.status()).frames > goneOn,
-      "a tap starts again");
+    const slidAudio = await tab.evaluate("Module.SDL2.audioContext.state");
+    check((await tab.evaluate("document.getElementById('cover').classList.contains('gone')")) && (await tab.status()).frames > goneOn &&
+      slidAudio === "running", `a tap that slides 24 px starts again, with sound (audio context ${slidAudio})`);
 
 
     // --- the keys the app moves and presses with: the app has them, the page keeps still --
@@ -494,10 +516,20 @@ async function main() {
     await tab.cdp("Page.reload");
     check(await tab.waitScene("HomeScene", 30000), "a reload with the network off draws home");
     await tab.close();
-    const launch = await openTab();
+    // From the home screen of a phone (915 x 412 CSS px at DPR 2.625, on its side).
+    const launch = await openTab({ width: 915, height: 412, deviceScaleFactor: 2.625, mobile: true,
+      screenOrientation: { type: "landscapePrimary", angle: 90 } });
     await launch.offline(true);
     await launch.cdp("Page.navigate", { url: `${origin}/${parsed.start_url || "hijaiyah.html"}` });
     check(await launch.waitScene("HomeScene", 30000), "a launch from the home screen with the network off draws home");
+    const launched = await launch.status();
+    figures.launch = { readyMs: await launch.evaluate("__hj.scenes[0].at"),
+      firstFrameMs: launched.worstFrameMs, width: launched.width, height: launched.height };
+    await launch.tap(457, 206);
+    await launch.frames(60);
+    figures.launch.heard = await launch.status();
+    check((await launch.evaluate("Module.SDL2.audioContext.state")) === "running" && figures.launch.heard.audibleBuffers > 0,
+      `on the phone the first tap starts the music (${figures.launch.heard.audibleBuffers} of ${figures.launch.heard.soundBuffers} buffers carry sound)`);
     await launch.close();
 
     // --- a DPR 3 phone, on its side: every device pixel, as sharp as the desktop --
@@ -637,6 +669,7 @@ async function main() {
     console.log(`first visit: ${mb(figures.firstVisit.bytes)} sent (${Object.entries(by).map(([p, n]) => `${p} ${mb(n)}`).join(", ")})`);
   }
   console.log(`load to home drawn at 9 Mbit/s, 60 ms: ${figures.loadToHomeMs?.toFixed(0)} ms (load event ${figures.loadedEventMs?.toFixed(0)} ms)`);
+  if (figures.launch) console.log(`launch offline at ${figures.launch.width}x${figures.launch.height}: home ready at ${figures.launch.readyMs.toFixed(0)} ms, its first frame ${figures.launch.firstFrameMs.toFixed(1)} ms`);
   for (const k of ["home", "board", "phone"])
     if (figures[k]) console.log(`frame on ${k} (last ${figures[k].windowFrames}): mean ${figures[k].meanFrameMs.toFixed(2)} ms, median ${figures[k].medianFrameMs.toFixed(2)} ms, worst ${figures[k].worstFrameMs.toFixed(2)} ms (drawing ${figures[k].drawMs.toFixed(2)} ms, hand-over ${figures[k].presentMs.toFixed(2)} ms in the last)`);
   if (figures.final) console.log(`memory at DPR 1: wasm ${mb(figures.final.heapBytes)} (in use ${mb(figures.final.heapUsedBytes)}), JS heap ${mb(figures.jsHeapUsedBytes)}`);
