@@ -441,19 +441,25 @@ struct File {
   std::shared_ptr<const ImageData::Pixels> kept;
   int decodes = 0;
 };
-std::shared_ptr<Texture> OpaqueFile(int w, int h, unsigned seed, File& file, std::uint8_t alphaAt00 = 255) {
+// Its header says whether it is opaque. Held: its pixels are held from the
+// start (drawn in code), and nothing is known of them beforehand.
+std::shared_ptr<Texture> OpaqueFile(int w, int h, unsigned seed, File& file, std::uint8_t alphaAt00 = 255,
+                                    bool held = false) {
   ImageData::Pixels rgba(static_cast<std::size_t>(w) * h * 4);
   for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>((i * 31 + seed * 7 + i / 97) & 255);
   for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
   rgba[3] = alphaAt00;
-  auto data = std::make_shared<const ImageData>(
+  const std::string name = "test/background" + std::to_string(seed);
+  if (held) return std::make_shared<Texture>(name, std::make_shared<const ImageData>(w, h, std::move(rgba)));
+  auto data = std::make_shared<ImageData>(
       w, h, nullptr,
       [&file, rgba] {
         ++file.decodes;
         return file.kept = std::make_shared<const ImageData::Pixels>(rgba);
       },
       ImageData::OpenRows{}, [&file] { file.kept.reset(); });
-  return std::make_shared<Texture>("test/background" + std::to_string(seed), data);
+  data->knownOpaque = alphaAt00 == 255;
+  return std::make_shared<Texture>(name, std::shared_ptr<const ImageData>(std::move(data)));
 }
 
 TEST(CanvasStretch, ABackgroundManyTimesItsFileOnTheScreenIsHeldAsItsPixelsAndPaintsAsItsCopy) {
@@ -519,12 +525,15 @@ TEST(CanvasStretch, ABackgroundManyTimesItsFileOnTheScreenIsHeldAsItsPixelsAndPa
     int sw, sh;
     std::uint8_t alpha;
     float fade;
+    bool held;
+    int decodes;  // once, for its copy
   };
-  for (const Case k : {Case{"faded", 40, 30, 255, 0.5f}, Case{"with a pixel not opaque", 40, 30, 254, 1},
-                       Case{"on a screen not twice its pixels", 300, 180, 255, 1}}) {
+  for (const Case k : {Case{"faded", 40, 30, 255, 0.5f, false, 1}, Case{"with a pixel not opaque", 40, 30, 254, 1, false, 1},
+                       Case{"held, with a pixel not opaque", 40, 30, 254, 1, true, 0},
+                       Case{"on a screen not twice its pixels", 300, 180, 255, 1, false, 1}}) {
     SCOPED_TRACE(k.what);
     File f;
-    auto t = OpaqueFile(k.sw, k.sh, 3, f, k.alpha);
+    auto t = OpaqueFile(k.sw, k.sh, 3, f, k.alpha, k.held);
     SoftwareCanvas c(w, h);
     DrawList l;
     l.commands.resize(1);
@@ -534,6 +543,7 @@ TEST(CanvasStretch, ABackgroundManyTimesItsFileOnTheScreenIsHeldAsItsPixelsAndPa
     l.commands[0].color = {1, 1, 1, k.fade};
     c.Draw(l);
     EXPECT_EQ(c.cachedPictureBytes(), static_cast<std::size_t>(w) * h * 4);
+    EXPECT_EQ(f.decodes, k.decodes);
   }
 }
 

@@ -340,11 +340,11 @@ class BigPicture : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root); }
   // The same picture drawn from its whole decode.
-  std::vector<Uint32> FromWhole(const std::string& name, const Rect& dst) {
+  std::vector<Uint32> FromWhole(const std::string& name, const Rect& dst, int w = 400, int h = 300) {
     SdlDecoder sdl;
     auto whole = sdl.DecodeImage((root / "Pictures" / (name + ".png")).string());
     auto t = std::make_shared<Texture>("whole", whole);
-    SoftwareCanvas c(400, 300);
+    SoftwareCanvas c(w, h);
     return Drawn(c, t, dst);
   }
   fs::path root;
@@ -381,6 +381,26 @@ TEST_F(BigPicture, DrawnAtAnotherSizeItIsReadByRowsAndNeverDecodedWhole) {
   EXPECT_EQ(decoder.readings, 2);
   EXPECT_EQ(decoder.wholes, 2);
   EXPECT_EQ(store->keptBytes(), 0u);
+  EXPECT_TRUE(log.empty());
+}
+
+// A large copy from the file is made in bands of columns, the file read once
+// for each: the bytes are those of the whole picture's copy.
+TEST_F(BigPicture, ALargeCopyFromTheFileIsReadOnceABandOfColumnsToTheSameBytes) {
+  struct Case {
+    int w, h, readings;
+  };
+  int readings = 0;
+  for (const Case& c : {Case{400, 300, 1}, Case{2400, 1600, 2}, Case{3840, 2160, 4}}) {
+    auto t = store->LoadTexture("Pictures/big");
+    ASSERT_NE(t, nullptr);
+    const Rect grown{-37, -21, c.w + 90.0f, c.h + 45.0f};
+    SoftwareCanvas canvas(c.w, c.h);
+    EXPECT_TRUE(Drawn(canvas, t, grown) == FromWhole("big", grown, c.w, c.h)) << c.w << "x" << c.h;
+    readings += c.readings;
+    EXPECT_EQ(decoder.readings, readings) << c.w << "x" << c.h;
+  }
+  EXPECT_EQ(decoder.wholes, 0);
   EXPECT_TRUE(log.empty());
 }
 

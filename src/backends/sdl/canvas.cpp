@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -208,54 +209,150 @@ bool SoftwareCanvas::HasCopy(const std::shared_ptr<const ImageData>& data, const
   return it != scaled_.end() && !it->second.data.expired() && (it->second.texture || it->second.source);
 }
 
+// A copy at drawn size on its way: its texture locked for the resamples to
+// write, and what each reads. A large copy from a file is made in bands of
+// columns, each band reading the file on its own: its rows come in one order
+// only, and decoding them costs a fraction of resampling them.
+struct SoftwareCanvas::Making {
+  ScaledKey key;
+  std::shared_ptr<const ImageData> data;
+  std::shared_ptr<const ImageData::Pixels> rgba;
+  std::optional<PictureRows> held;
+  std::vector<std::unique_ptr<PixelRows>> fileRows;
+  std::deque<FileRows> read;
+  TexturePtrSdl texture;
+  std::vector<ResampleJob> jobs;
+};
+
+namespace {
+// Output pixels a band of columns of a copy from a file is worth.
+constexpr long kColumnBandPixels = 1L << 21;
+constexpr int kMostColumnBands = 4;
+}  // namespace
+
 std::pair<SDL_Texture*, bool> SoftwareCanvas::ScaledFor(const std::shared_ptr<const ImageData>& data,
                                                          const SDL_Rect& src, int w, int h,
                                                          const SDL_Rect& window) {
+  std::pair<SDL_Texture*, bool> done{nullptr, false};
+  auto m = StartCopy(data, src, w, h, window, done);
+  if (!m) return done;
+  ResampleAll(m->jobs);
+  return FinishCopy(*m);
+}
+
+std::unique_ptr<SoftwareCanvas::Making> SoftwareCanvas::StartCopy(const std::shared_ptr<const ImageData>& data,
+                                                                  const SDL_Rect& src, int w, int h,
+                                                                  const SDL_Rect& window,
+                                                                  std::pair<SDL_Texture*, bool>& done) {
+  done = {nullptr, false};
   ScaledKey key{data.get(), src.x, src.y, src.w, src.h, w, h, window.x, window.y, window.w, window.h};
   auto it = scaled_.find(key);
   if (it != scaled_.end() && !it->second.data.expired() && it->second.texture) {
     it->second.idle = 0;
-    return {it->second.texture.get(), it->second.opaque};
+    done = {it->second.texture.get(), it->second.opaque};
+    return nullptr;
   }
   // Held as its pixels alone, and now drawn faded or tinted: made as a copy.
   if (it != scaled_.end() && !it->second.texture) scaled_.erase(it);
+  auto m = std::make_unique<Making>();
   // Pixels not held now are read row by row from the file where it allows
   // (a background): the copy is made without the whole picture decoded.
-  auto rgba = data->heldPixels();
-  auto fileRows = rgba ? nullptr : data->rows();
-  if (!fileRows && !rgba) rgba = data->pixels();
-  if (!fileRows && !rgba) return {nullptr, false};
-  if (rgba)
-    if (auto t = UpdatedFrom(data, *rgba, key)) return *t;
+  m->rgba = data->heldPixels();
+  if (!m->rgba)
+    if (auto rows = data->rows()) m->fileRows.push_back(std::move(rows));
+  if (m->fileRows.empty() && !m->rgba) m->rgba = data->pixels();
+  if (m->fileRows.empty() && !m->rgba) return nullptr;
+  if (m->rgba)
+    if (auto t = UpdatedFrom(data, *m->rgba, key)) {
+      done = *t;
+      return nullptr;
+    }
   DropSteps(data.get(), src);
   // Streaming: the software renderer hands out the texture's own pixels to
   // resample into.
-  TexturePtrSdl t(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, window.w,
-                                    window.h));
-  bool opaque = false;
-  std::optional<PictureRows> held;
-  std::optional<FileRows> read;
-  RowReader& rows = rgba ? static_cast<RowReader&>(held.emplace(*rgba, data->width)) : read.emplace(*fileRows);
-  if (!t || !ResampleInto(t.get(), {0, 0, window.w, window.h}, rows, src, w, h, window, opaque))
-    return {nullptr, false};
+  m->texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, window.w,
+                                     window.h));
+  void* locked = nullptr;
+  int pitch = 0;
+  if (!m->texture || SDL_LockTexture(m->texture.get(), nullptr, &locked, &pitch) != 0) return nullptr;
+  auto* pixels = static_cast<std::uint8_t*>(locked);
+  m->key = key;
+  m->data = data;
+  if (m->rgba) {
+    m->jobs.push_back({&m->held.emplace(*m->rgba, data->width), src, window, w, h, pixels, pitch, false});
+    return m;
+  }
+  const long area = static_cast<long>(window.w) * window.h;
+  int bands = static_cast<int>(std::clamp((area + kColumnBandPixels / 2) / kColumnBandPixels, 1L,
+                                          static_cast<long>(std::min(kMostColumnBands, window.w))));
+  for (int i = 1; i < bands; ++i) {
+    auto more = data->rows();
+    if (!more) break;
+    m->fileRows.push_back(std::move(more));
+  }
+  bands = static_cast<int>(m->fileRows.size());
+  for (int i = 0; i < bands; ++i) {
+    const int x0 = static_cast<int>(static_cast<long>(window.w) * i / bands);
+    const int x1 = static_cast<int>(static_cast<long>(window.w) * (i + 1) / bands);
+    m->jobs.push_back({&m->read.emplace_back(*m->fileRows[static_cast<std::size_t>(i)]), src,
+                       {window.x + x0, window.y, x1 - x0, window.h}, w, h, pixels + static_cast<std::size_t>(x0) * 4,
+                       pitch, false});
+  }
+  return m;
+}
+
+std::pair<SDL_Texture*, bool> SoftwareCanvas::FinishCopy(Making& m) {
+  SDL_UnlockTexture(m.texture.get());
   // A file broken past its header draws nothing, as when decoded whole.
-  if (fileRows && !fileRows->Finish()) return {nullptr, false};
-  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-  auto& e = scaled_[key];
+  for (const auto& rows : m.fileRows)
+    if (!rows->Finish()) return {nullptr, false};
+  SDL_SetTextureBlendMode(m.texture.get(), SDL_BLENDMODE_BLEND);
+  const std::shared_ptr<const ImageData>& data = m.data;
+  auto& e = scaled_[m.key];
   e.data = data;
-  e.texture = std::move(t);
-  e.opaque = opaque;
+  e.texture = std::move(m.texture);
+  e.opaque = std::all_of(m.jobs.begin(), m.jobs.end(), [](const ResampleJob& j) { return j.opaque; });
   e.idle = 0;
   // The copy of the whole picture stands in for its decoded pixels (a part
   // leaves them for the other parts drawn beside it).
-  if (rgba && src.x == 0 && src.y == 0 && src.w == data->width && src.h == data->height) {
+  const SDL_Rect& src = m.jobs.front().part;
+  if (m.rgba && src.x == 0 && src.y == 0 && src.w == data->width && src.h == data->height) {
     auto [at, first] = letGo_.try_emplace(data.get(), data);
     if (first || at->second.expired()) {  // expired: the address is another picture's now
       at->second = data;
       data->LetGoOfPixels();
     }
   }
-  return {e.texture.get(), opaque};
+  return {e.texture.get(), e.opaque};
+}
+
+void SoftwareCanvas::MakeCopiesFor(const SDL_Rect& area) {
+  // The copies PaintArea would make one by one as it comes to them, decided
+  // as it decides, in its order; their resamples made together.
+  std::vector<std::unique_ptr<Making>> making;
+  for (std::size_t i = TopCover(area).value_or(0); i < next_.size(); ++i) {
+    const Painting& p = next_[i];
+    if (!p.visible || p.kind != DrawCommand::Kind::Image || !SDL_HasIntersection(&p.bounds, &area)) continue;
+    if (p.src.w == p.dst.w && p.src.h == p.dst.h) continue;  // copied as it is
+    const SDL_Rect win = ScaledWindow(p);
+    if (HasCopy(p.data, p.src, p.dst.w, p.dst.h, win)) continue;
+    if (p.rotation == 0 && p.flip == 0 && !p.multiply)
+      if (auto argb = OneColour(p.data, p.src); argb && (*argb == 0 || FillMatches(p, *argb))) continue;
+    if (SourceFor(p, win)) continue;  // painted from its pixels, no copy
+    const ScaledKey key{p.data.get(), p.src.x, p.src.y, p.src.w, p.src.h, p.dst.w, p.dst.h, win.x, win.y, win.w, win.h};
+    if (std::any_of(making.begin(), making.end(), [&](const auto& m) { return m->key == key; })) continue;
+    std::pair<SDL_Texture*, bool> done;
+    if (auto m = StartCopy(p.data, p.src, p.dst.w, p.dst.h, win, done)) making.push_back(std::move(m));
+  }
+  if (making.empty()) return;
+  std::vector<ResampleJob> jobs;
+  for (const auto& m : making) jobs.insert(jobs.end(), m->jobs.begin(), m->jobs.end());
+  ResampleAll(jobs);
+  std::size_t next = 0;
+  for (const auto& m : making) {
+    for (auto& j : m->jobs) j.opaque = jobs[next++].opaque;
+    FinishCopy(*m);
+  }
 }
 
 std::optional<std::pair<SDL_Texture*, bool>> SoftwareCanvas::UpdatedFrom(const std::shared_ptr<const ImageData>& data,
@@ -448,17 +545,25 @@ std::optional<Uint32> SoftwareCanvas::OneColour(const std::shared_ptr<const Imag
   return c.argb;
 }
 
+bool SoftwareCanvas::FillMatches(const Painting& p, Uint32 argb) {
+  // An opaque copy is copied; a tinted or faded one is scaled and blended as
+  // a fill is. With no scaling at all SDL blends a translucent copy by
+  // another rule, which no fill matches.
+  const bool tinted = p.rgba[0] != 255 || p.rgba[1] != 255 || p.rgba[2] != 255;
+  const bool faded = p.rgba[3] != 255;
+  return (static_cast<Uint8>(argb >> 24) == 255 && !faded) || tinted || faded;
+}
+
 bool SoftwareCanvas::FillAsCopy(const Painting& p, Uint32 argb, const SDL_Rect& target) {
   // What SDL does to each pixel of the copy, as a fill: the copy's colour
   // and alpha scaled by the command's (x * m / 255), then copied, or blended
-  // as a fill of that colour blends. With no scaling at all SDL blends a
-  // translucent copy by another rule, which no fill matches.
+  // as a fill of that colour blends.
+  if (!FillMatches(p, argb)) return false;
   const Uint8 a = static_cast<Uint8>(argb >> 24);
   const Uint8 c[3] = {static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb)};
   const bool tinted = p.rgba[0] != 255 || p.rgba[1] != 255 || p.rgba[2] != 255;
   const bool faded = p.rgba[3] != 255;
   const bool copy = a == 255 && !faded;
-  if (!copy && !tinted && !faded) return false;
   auto scale = [](Uint8 v, Uint8 m) { return static_cast<Uint8>(static_cast<unsigned>(v) * m / 255); };
   Uint8 fill[4] = {c[0], c[1], c[2], a};
   if (tinted)
@@ -470,40 +575,52 @@ bool SoftwareCanvas::FillAsCopy(const Painting& p, Uint32 argb, const SDL_Rect& 
   return true;
 }
 
-bool SoftwareCanvas::PaintFromSource(const Painting& p, const SDL_Rect& window, const SDL_Rect& target) {
+SoftwareCanvas::Scaled* SoftwareCanvas::SourceFor(const Painting& p, const SDL_Rect& window) {
   // Only a plain copy writes its copy's pixels unchanged.
   if (p.rotation != 0 || p.flip != 0 || p.multiply || p.rgba[0] != 255 || p.rgba[1] != 255 || p.rgba[2] != 255 ||
       p.rgba[3] != 255)
-    return false;
+    return nullptr;
   const std::size_t made = static_cast<std::size_t>(window.w) * static_cast<std::size_t>(window.h) * 4;
-  if (window.w != target_->w || window.h != target_->h || made < 2 * p.data->byteSize()) return false;
+  if (window.w != target_->w || window.h != target_->h || made < 2 * p.data->byteSize()) return nullptr;
   const ScaledKey key{p.data.get(), p.src.x,  p.src.y,  p.src.w,  p.src.h, p.dst.w,
                       p.dst.h,      window.x, window.y, window.w, window.h};
   auto it = scaled_.find(key);
-  if (it != scaled_.end() && !it->second.data.expired() && it->second.texture) return false;  // made as a copy
-  if (it == scaled_.end() || it->second.data.expired() || !it->second.source) {
-    auto rgba = p.data->pixels();
-    if (!rgba) return false;
-    // Opaque in its file, opaque as resampled: every weight of a pixel is
-    // non-negative and they sum to one, so its alpha comes to 255 again.
-    bool opaque = true;
-    for (int y = 0; y < p.src.h && opaque; ++y) {
-      const std::uint8_t* row = &(*rgba)[((static_cast<std::size_t>(p.src.y) + y) * p.data->width + p.src.x) * 4];
-      for (int x = 0; x < p.src.w && opaque; ++x) opaque = row[static_cast<std::size_t>(x) * 4 + 3] == 255;
+  if (it != scaled_.end() && !it->second.data.expired()) {
+    if (it->second.texture) return nullptr;  // made as a copy
+    if (it->second.source) {
+      it->second.idle = 0;
+      return &it->second;
     }
-    if (!opaque) return false;  // made as a copy, which is blended
-    DropSteps(p.data.get(), p.src);
-    Scaled& e = scaled_[key];
-    e.data = p.data;
-    e.texture.reset();
-    e.source = std::move(rgba);
-    e.opaque = true;
-    // Held here for as long as the entry is: the store need not keep them too.
-    p.data->LetGoOfPixels();
-    it = scaled_.find(key);
   }
-  Scaled& e = it->second;
+  // Not decoded only to find it has transparent pixels: a file that may
+  // have them is copied from its rows as before.
+  auto rgba = p.data->heldPixels();
+  if (!rgba && !p.data->knownOpaque) return nullptr;
+  if (!rgba) rgba = p.data->pixels();
+  if (!rgba) return nullptr;
+  // Opaque in its file, opaque as resampled: every weight of a pixel is
+  // non-negative and they sum to one, so its alpha comes to 255 again.
+  bool opaque = true;
+  for (int y = 0; y < p.src.h && opaque && !p.data->knownOpaque; ++y) {
+    const std::uint8_t* row = &(*rgba)[((static_cast<std::size_t>(p.src.y) + y) * p.data->width + p.src.x) * 4];
+    for (int x = 0; x < p.src.w && opaque; ++x) opaque = row[static_cast<std::size_t>(x) * 4 + 3] == 255;
+  }
+  if (!opaque) return nullptr;  // made as a copy, which is blended
+  DropSteps(p.data.get(), p.src);
+  Scaled& e = scaled_[key];
+  e.data = p.data;
+  e.texture.reset();
+  e.source = std::move(rgba);
+  e.opaque = true;
   e.idle = 0;
+  // Held here for as long as the entry is: the store need not keep them too.
+  p.data->LetGoOfPixels();
+  return &e;
+}
+
+bool SoftwareCanvas::PaintFromSource(const Painting& p, const SDL_Rect& window, const SDL_Rect& target) {
+  const Scaled* e = SourceFor(p, window);
+  if (!e) return false;
   SDL_Rect clip{0, 0, target_->w, target_->h};
   if (SDL_RenderIsClipEnabled(renderer_.get())) SDL_RenderGetClipRect(renderer_.get(), &clip);
   const SDL_Rect area = Intersection(target, clip);
@@ -511,7 +628,7 @@ bool SoftwareCanvas::PaintFromSource(const Painting& p, const SDL_Rect& window, 
   // What was asked of the renderer before lies beneath: done first.
   SDL_RenderFlush(renderer_.get());
   if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return true;
-  PictureRows rows(*e.source, p.data->width);
+  PictureRows rows(*e->source, p.data->width);
   auto* to = static_cast<std::uint8_t*>(target_->pixels) + static_cast<std::size_t>(area.y) * target_->pitch +
              static_cast<std::size_t>(area.x) * 4;
   Resample(rows, p.src, p.dst.w, p.dst.h, {area.x - p.dst.x, area.y - p.dst.y, area.w, area.h}, to, target_->pitch);
@@ -599,21 +716,24 @@ bool SoftwareCanvas::Covers(const Painting& p, const SDL_Rect& area) const {
          it->second.opaque;
 }
 
+std::optional<std::size_t> SoftwareCanvas::TopCover(const SDL_Rect& area) const {
+  for (std::size_t i = next_.size(); i > 0; --i)
+    if (Covers(next_[i - 1], area)) return i - 1;
+  return std::nullopt;
+}
+
 void SoftwareCanvas::PaintArea(const SDL_Rect& area, const Color& clear) {
   SDL_RenderSetClipRect(renderer_.get(), &area);
   // A background copied over all of the area: clearing it first and
   // painting what lies beneath would be overwritten (a whole frame on a
   // large screen is mostly these writes).
-  std::size_t from = next_.size();
-  while (from > 0 && !Covers(next_[from - 1], area)) --from;
-  if (from == 0) {
+  const std::optional<std::size_t> cover = TopCover(area);
+  if (!cover) {
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_.get(), To8(clear.r), To8(clear.g), To8(clear.b), 255);
     SDL_RenderFillRect(renderer_.get(), &area);
-  } else {
-    --from;
   }
-  for (std::size_t i = from; i < next_.size(); ++i) Paint(next_[i], area);
+  for (std::size_t i = cover.value_or(0); i < next_.size(); ++i) Paint(next_[i], area);
 }
 
 void SoftwareCanvas::Draw(const DrawList& list) {
@@ -648,7 +768,10 @@ void SoftwareCanvas::Draw(const DrawList& list) {
     all = area * 2 > Area(full);  // most of the screen: one pass is as cheap
   }
   if (all) changed_.assign(1, full);
-  for (const auto& r : changed_) PaintArea(r, list.clearColor);
+  for (const auto& r : changed_) {
+    MakeCopiesFor(r);
+    PaintArea(r, list.clearColor);
+  }
   SDL_RenderSetClipRect(renderer_.get(), nullptr);
   SDL_RenderFlush(renderer_.get());
   std::copy(clear, clear + 3, lastClear_);

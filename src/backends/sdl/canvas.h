@@ -151,6 +151,17 @@ class SoftwareCanvas {
   std::pair<SDL_Texture*, bool> PictureFor(const std::shared_ptr<const ImageData>& data);
   std::pair<SDL_Texture*, bool> ScaledFor(const std::shared_ptr<const ImageData>& data, const SDL_Rect& src, int w,
                                           int h, const SDL_Rect& window);
+  struct Making;
+  // ScaledFor in two halves, with the resample between them: null, and
+  // `done` set, when nothing is to be resampled (the copy is made already,
+  // updated in place, or cannot be made).
+  std::unique_ptr<Making> StartCopy(const std::shared_ptr<const ImageData>& data, const SDL_Rect& src, int w, int h,
+                                    const SDL_Rect& window, std::pair<SDL_Texture*, bool>& done);
+  std::pair<SDL_Texture*, bool> FinishCopy(Making& m);
+  // Makes the copies that painting an area will need and lacks at once, on
+  // a few threads (a scene's first frame needs its background and every
+  // picture at their drawn sizes), before PaintArea comes to them.
+  void MakeCopiesFor(const SDL_Rect& area);
   // Whether the copy of a part at that size and window is made.
   bool HasCopy(const std::shared_ptr<const ImageData>& data, const SDL_Rect& src, int w, int h,
                const SDL_Rect& window) const;
@@ -169,6 +180,9 @@ class SoftwareCanvas {
   Painting Prepare(const DrawCommand& c);
   // Clears one area and paints every command that reaches into it.
   void PaintArea(const SDL_Rect& area, const Color& clear);
+  // The last painting that covers all of an area (nothing beneath it shows);
+  // nothing when none does and the area is cleared.
+  std::optional<std::size_t> TopCover(const SDL_Rect& area) const;
   // Whether a painting writes every pixel of an area whatever lies beneath
   // (an opaque copy, or a fill of an opaque colour, already made): what is
   // under it need not be cleared or painted.
@@ -181,12 +195,17 @@ class SoftwareCanvas {
   // is opaque and drawn plainly: the same pixels as copying its copy there,
   // without one of the screen's size. False where it is not such a picture.
   bool PaintFromSource(const Painting& p, const SDL_Rect& window, const SDL_Rect& target);
+  // Such a picture's entry, made (its pixels decoded and held) when it has
+  // none; null for any other.
+  Scaled* SourceFor(const Painting& p, const SDL_Rect& window);
   // The colour of a part of a picture when all of it is one (its pixels
   // read when held, or small enough to decode for the check).
   std::optional<Uint32> OneColour(const std::shared_ptr<const ImageData>& data, const SDL_Rect& src);
   // Paints a one-colour part stretched over `target` as its resampled copy
   // would be copied there; false when no fill gives the same pixels.
   bool FillAsCopy(const Painting& p, Uint32 argb, const SDL_Rect& target);
+  // Whether some fill gives a one-colour part's pixels as painted.
+  static bool FillMatches(const Painting& p, Uint32 argb);
   void Prune();
   // Lets go of the copies of a picture's part at other sizes that were shown
   // only for a moment and not in this frame: the steps of a growing or

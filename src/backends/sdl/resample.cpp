@@ -417,4 +417,26 @@ bool Resample(RowReader& source, const SDL_Rect& part, int dw, int dh, const SDL
   return Pass(source, part, dw, dh, window, to, pitch);
 }
 
+void ResampleAll(std::vector<ResampleJob>& jobs) {
+  std::vector<ResampleJob*> order;
+  order.reserve(jobs.size());
+  for (auto& j : jobs) order.push_back(&j);
+  // The longest first, so it does not start last and finish alone.
+  auto cost = [](const ResampleJob* j) {
+    return static_cast<long>(std::max(j->window.w, 0)) * std::max(j->window.h, 0) * (j->rows->AnyOrder() ? 1 : 4);
+  };
+  std::stable_sort(order.begin(), order.end(), [&](auto* a, auto* b) { return cost(a) > cost(b); });
+  auto one = [&](int i) {
+    ResampleJob& j = *order[static_cast<std::size_t>(i)];
+    j.opaque = Resample(*j.rows, j.part, j.dw, j.dh, j.window, j.to, j.pitch);
+  };
+#ifdef HJ_RESAMPLE_THREADS
+  if (order.size() > 1) {
+    Pool().Run(static_cast<int>(order.size()), one);
+    return;
+  }
+#endif
+  for (std::size_t i = 0; i < order.size(); ++i) one(static_cast<int>(i));
+}
+
 }  // namespace hj

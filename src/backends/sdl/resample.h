@@ -74,6 +74,22 @@ bool Resample(RowReader& rows, const SDL_Rect& part, int dw, int dh, const SDL_R
 bool ResampleInBands(RowReader& rows, const SDL_Rect& part, int dw, int dh, const SDL_Rect& window, std::uint8_t* to,
                      int pitch, int bands);
 
+// One resampling (Resample's arguments) of several made together; `opaque`
+// is what Resample returned.
+struct ResampleJob {
+  RowReader* rows = nullptr;
+  SDL_Rect part{}, window{};
+  int dw = 0, dh = 0;
+  std::uint8_t* to = nullptr;
+  int pitch = 0;
+  bool opaque = false;
+};
+// Makes every job, several at once on the worker threads where the build has
+// them (the largest first; a large one from memory still in bands), each
+// job's bytes those Resample gives it. The jobs' readers and pixels must be
+// distinct.
+void ResampleAll(std::vector<ResampleJob>& jobs);
+
 // The output pixels [first, last) of a resampling from src to dst whose
 // taps read any of the source pixels [c0, c1); an empty range when none.
 std::pair<int, int> Reading(int src, int dst, int c0, int c1);
