@@ -41,6 +41,8 @@ void AudioSource::Stop() {
 
 bool AudioSource::isPlaying() const { return channel_ >= 0 && W() && W()->device().IsPlaying(channel_); }
 
+double AudioSource::secondsLeft() const { return channel_ >= 0 && W() ? W()->device().SecondsLeft(channel_) : 0; }
+
 void AudioSource::SetClip(AudioClipPtr c) {
   Stop();
   clip = std::move(c);

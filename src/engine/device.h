@@ -100,6 +100,12 @@ class Device {
   virtual void Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) = 0;
   virtual void Stop(int channel) = 0;
   virtual bool IsPlaying(int channel) const = 0;
+  // How long, in real seconds, a rest may last and the end of the clip
+  // playing on the channel still be seen by the first frame after it: the
+  // time it has left where the device keeps it, infinity where the device
+  // starts a frame itself when a clip ends, 0 where it can tell neither (its
+  // end is then looked for frame by frame) or when nothing plays there.
+  virtual double SecondsLeft(int channel) const { return 0; }
   // Changes the loudness of what the channel plays (0 to 1) without restarting it.
   virtual void SetVolume(int channel, float volume) = 0;
 

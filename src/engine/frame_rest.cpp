@@ -21,7 +21,9 @@ double World::ComputeRest() {
   // Input of this frame may start something the next one shows; held keys
   // and pointers are read every frame (painting, dragging).
   if (!frameEvents_.empty() || !queuedInput_.empty() || pointerHeld_ || !keysHeld_.empty()) return 0;
-  if (pendingLoad_ || !pendingStart_.empty() || !destroyQueue_.empty() || MainThread::Pending() > 0) return 0;
+  // A start waiting for its component to be enabled (a hidden text) needs
+  // no frame: whatever enables it runs in a frame of its own.
+  if (pendingLoad_ || StartsReady() || !destroyQueue_.empty() || MainThread::Pending() > 0) return 0;
 
   double rest = kMaxRest;
   const double scale = timeScale_;
@@ -43,9 +45,15 @@ double World::ComputeRest() {
     if (o->destroyed_ || !o->activeInTree()) continue;
     for (const auto& c : o->components_) {
       if (!c->enabled_) continue;
-      // A clip that will end is polled for its end (read-outs, turns); a
-      // looping one never ends and asks for nothing.
-      if (auto* a = dynamic_cast<const AudioSource*>(c.get()); a && !a->loop && a->isPlaying()) return 0;
+      // What waits for a clip's end (read-outs, turns) sees it in the first
+      // frame after it: the rest lasts until then, or, where the device
+      // cannot tell, it is looked for every frame. A looping clip never ends
+      // and asks for nothing.
+      if (auto* a = dynamic_cast<const AudioSource*>(c.get()); a && !a->loop && a->isPlaying()) {
+        const double left = a->secondsLeft();
+        if (left <= 0) return 0;
+        rest = std::min(rest, left);
+      }
       // A body moves in fixed steps, which some frames have none of.
       if (auto* b = dynamic_cast<const Body2D*>(c.get()); b && !(b->velocity == Vector2{0, 0})) return 0;
     }

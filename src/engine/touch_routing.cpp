@@ -27,71 +27,16 @@ void World::ProcessInput() {
   keysUp_.clear();
   gui_.StartInput();
   wheel_ = 0;
-  const int w = device_.ScreenWidth(), h = device_.ScreenHeight();
   // Held for the pass: an overlay's input may drop the last reference to it.
   auto overlays = LiveOverlays();
   Overlay* covering = nullptr;
   for (auto it = overlays.rbegin(); it != overlays.rend() && !covering; ++it)
     if ((*it)->Covers()) covering = it->get();
   bool backKey = false;
-  auto take = [&](const InputEvent& e) {
-    if (e.kind == InputEvent::Kind::PointerDown && !e.fromKey) focus_.Touched();
+  for (const auto& e : frameEvents_) {
     if (e.kind == InputEvent::Kind::KeyDown && static_cast<Key>(e.key) == Key::Escape) backKey = true;
-    if (Overlay* o = OverlayFor(e, covering)) {
-      o->TakeInput(e, w, h);
-      if (e.kind == InputEvent::Kind::PointerDown || e.kind == InputEvent::Kind::PointerUp) {
-        pointer_ = {e.x, e.y};
-        // A press the scene had before the overlay came ends without a click.
-        if (e.kind == InputEvent::Kind::PointerUp && pointerHeld_) {
-          pointerHeld_ = false;
-          pressedButton_.reset();
-          gui_.Cancel();
-        }
-      }
-      return;
-    }
-    switch (e.kind) {
-      case InputEvent::Kind::KeyDown: {
-        auto k = static_cast<Key>(e.key);
-        if (!KeyHeld(k)) {
-          keysHeld_.push_back(k);
-          keysDown_.push_back(k);
-        }
-        break;
-      }
-      case InputEvent::Kind::KeyUp: {
-        auto k = static_cast<Key>(e.key);
-        if (KeyHeld(k)) {
-          std::erase(keysHeld_, k);
-          keysUp_.push_back(k);
-        }
-        break;
-      }
-      case InputEvent::Kind::PointerDown:
-        pointer_ = {e.x, e.y};
-        pointerHeld_ = true;
-        gui_.Pressed(pointer_);
-        DispatchPress(e.x, e.y);
-        break;
-      case InputEvent::Kind::PointerUp:
-        pointer_ = {e.x, e.y};
-        if (!pointerHeld_) break;
-        pointerHeld_ = false;
-        gui_.Released(pointer_);
-        DispatchRelease(e.x, e.y);
-        break;
-      case InputEvent::Kind::PointerMove:
-        pointer_ = {e.x, e.y};
-        break;
-      case InputEvent::Kind::Wheel:
-        wheel_ += e.y;
-        break;
-      case InputEvent::Kind::Quit:
-        quitRequested_ = true;
-        break;
-    }
-  };
-  for (const auto& e : frameEvents_) take(e);
+    TakeInput(e, covering);
+  }
 
   KeyboardFocus::Keys keys;
   keys.back = backKey;
@@ -107,11 +52,73 @@ void World::ProcessInput() {
     e.x = at->x;
     e.y = at->y;
     e.kind = InputEvent::Kind::PointerMove;
-    take(e);
+    TakeInput(e, covering);
     e.kind = InputEvent::Kind::PointerDown;
-    take(e);
+    TakeInput(e, covering);
     e.kind = InputEvent::Kind::PointerUp;
     queuedInput_.push_back(e);
+  }
+}
+
+void World::TakeInput(const InputEvent& e, Overlay* covering) {
+  if (e.kind == InputEvent::Kind::PointerDown && !e.fromKey) focus_.Touched();
+  Overlay* o = OverlayFor(e, covering);
+  if (!o) {
+    TakeSceneInput(e);
+    return;
+  }
+  o->TakeInput(e, device_.ScreenWidth(), device_.ScreenHeight());
+  if (e.kind == InputEvent::Kind::PointerDown || e.kind == InputEvent::Kind::PointerUp) {
+    pointer_ = {e.x, e.y};
+    // A press the scene had before the overlay came ends without a click.
+    if (e.kind == InputEvent::Kind::PointerUp && pointerHeld_) {
+      pointerHeld_ = false;
+      pressedButton_.reset();
+      gui_.Cancel();
+    }
+  }
+}
+
+void World::TakeSceneInput(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::KeyDown: {
+      auto k = static_cast<Key>(e.key);
+      if (!KeyHeld(k)) {
+        keysHeld_.push_back(k);
+        keysDown_.push_back(k);
+      }
+      break;
+    }
+    case InputEvent::Kind::KeyUp: {
+      auto k = static_cast<Key>(e.key);
+      if (KeyHeld(k)) {
+        std::erase(keysHeld_, k);
+        keysUp_.push_back(k);
+      }
+      break;
+    }
+    case InputEvent::Kind::PointerDown:
+      pointer_ = {e.x, e.y};
+      pointerHeld_ = true;
+      gui_.Pressed(pointer_);
+      DispatchPress(e.x, e.y);
+      break;
+    case InputEvent::Kind::PointerUp:
+      pointer_ = {e.x, e.y};
+      if (!pointerHeld_) break;
+      pointerHeld_ = false;
+      gui_.Released(pointer_);
+      DispatchRelease(e.x, e.y);
+      break;
+    case InputEvent::Kind::PointerMove:
+      pointer_ = {e.x, e.y};
+      break;
+    case InputEvent::Kind::Wheel:
+      wheel_ += e.y;
+      break;
+    case InputEvent::Kind::Quit:
+      quitRequested_ = true;
+      break;
   }
 }
 

@@ -78,6 +78,14 @@ void World::ForEachLiveComponent(F&& f) {
   }
 }
 
+bool World::StartsReady() const {
+  return std::any_of(pendingStart_.begin(), pendingStart_.end(), [](const std::weak_ptr<Component>& w) {
+    auto c = w.lock();
+    return c && !c->started_ && !c->destroyed_ && c->owner_ && !c->owner_->destroyRequested_ && c->enabled_ &&
+           c->owner_->activeInTree();
+  });
+}
+
 void World::RunStarts() {
   while (!pendingStart_.empty()) {
     auto batch = std::move(pendingStart_);
@@ -93,12 +101,7 @@ void World::RunStarts() {
       c->OnStart();
     }
     // Components that stay waiting are kept for a later frame.
-    bool anyReady = false;
-    for (auto& w : pendingStart_) {
-      auto c = w.lock();
-      if (c && !c->started_ && c->owner_ && c->enabled_ && c->owner_->activeInTree()) anyReady = true;
-    }
-    if (!anyReady) break;
+    if (!StartsReady()) break;
   }
   std::erase_if(pendingStart_, [](const std::weak_ptr<Component>& w) {
     auto c = w.lock();

@@ -176,6 +176,9 @@ class World {
   void DestroyNow(SceneObject& obj);
   void MarkDestroyRequested(SceneObject& obj);
   void ProcessInput();
+  // One event of the frame: to the overlay that takes it, else to the scene.
+  void TakeInput(const InputEvent& e, Overlay* covering);
+  void TakeSceneInput(const InputEvent& e);
   void DispatchPress(float x, float y);
   void DispatchRelease(float x, float y);
   // The event's overlay, if one takes it; covering is decided per frame.
@@ -183,6 +186,9 @@ class World {
   std::vector<std::shared_ptr<Overlay>> LiveOverlays();
   void TakeInsets();
   void RunStarts();
+  // Some component waiting for its "on start" is live now; those of
+  // disabled components or inactive objects wait for what enables them.
+  bool StartsReady() const;
   void ResumeRoutines();
   void ClearRoutines();
   void AfterStep(RoutineEntry& r, const Component& owner);

@@ -20,6 +20,9 @@ class AudioSource : public Component {
   void Stop();
   // True from Play until the clip ends or Stop.
   bool isPlaying() const;
+  // While it plays: how long the world may rest and still see its end in
+  // the first frame after it (Device::SecondsLeft).
+  double secondsLeft() const;
   // Replaces the clip; any sound in progress ends.
   void SetClip(AudioClipPtr c);
   // A factor on `volume` (0 to 1) that takes effect at once, also on a clip in

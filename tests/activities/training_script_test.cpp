@@ -234,5 +234,28 @@ TEST_F(TrainingTest, BundledSceneTargets) {
   EXPECT_FALSE(TextOf(0)->visible());
 }
 
+// Left alone the bundled scene's hidden texts cost no frames; a touch wakes
+// it, the run sounds its three, and it rests again once they are heard.
+TEST_F(TrainingTest, BundledSceneRestsWhenLeftAloneAndWakesForATouch) {
+  tw.LoadBundled("TrainingScene");
+  tw.Frames(10);
+  training = ComponentOn<TrainingScript>(tw.world(), "Training");
+  ASSERT_NE(training, nullptr);
+  EXPECT_LE(tw.RunResting(10.0), 12);  // the heartbeat's frame a second
+
+  const auto draws = training->arrIdx;
+  const std::size_t before = tw.device().plays.size();
+  tw.TapObject("RevealTarget");
+  EXPECT_TRUE(TextOf(0)->visible());
+  // The cards' nudge moves for 0.4 s; the three sounds cost a frame at each
+  // end, not 60 a second while they play.
+  EXPECT_LE(tw.RunResting(10.0), 60);
+  EXPECT_FALSE(training->isPlaySpeaker);
+  const std::vector<std::string> heard(tw.device().plays.begin() + static_cast<std::ptrdiff_t>(before),
+                                       tw.device().plays.end());
+  EXPECT_EQ(heard, (std::vector<std::string>{SoundOf(draws[0]), SoundOf(draws[1]), SoundOf(draws[2])}));
+  EXPECT_LE(tw.RunResting(5.0), 7);
+}
+
 }  // namespace
 }  // namespace hj::test::activities

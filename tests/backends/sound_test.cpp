@@ -6,6 +6,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -112,6 +113,24 @@ TEST_F(Mixer, PlaysUntilTheClipEndsOrStops) {
   audio_.Stop(b);
   EXPECT_FALSE(audio_.IsPlaying(b));
   EXPECT_GE(audio_.firstSoundCounter(), audio_.lastPlayCounter()) << "the sound reached the mix";
+}
+
+// What rests until a clip ends is told from the sound thread: once when it
+// ends by itself, not when it is stopped, never for a loop.
+TEST_F(Mixer, TellsWhenAClipEndsByItself) {
+  std::atomic<int> ends{0};
+  audio_.SetEndListener([](void* n) { ++*static_cast<std::atomic<int>*>(n); }, &ends);
+  const int a = audio_.OpenChannel(), b = audio_.OpenChannel(), c = audio_.OpenChannel();
+  audio_.Play(b, Tone(5.0f), false, 1.0f);
+  audio_.Play(c, Tone(0.05f), true, 1.0f);
+  audio_.Play(a, Tone(0.2f), false, 1.0f);
+  ASSERT_TRUE(WaitFor([&] { return ends.load() > 0; }, 30.0));
+  EXPECT_FALSE(audio_.IsPlaying(a)) << "told once it is over";
+  audio_.Stop(b);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(ends.load(), 1);
+  EXPECT_TRUE(audio_.IsPlaying(c));
+  audio_.SetEndListener(nullptr, nullptr);
 }
 
 TEST_F(Mixer, LoopsAndRestartsFromTheStart) {

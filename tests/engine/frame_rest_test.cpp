@@ -5,6 +5,7 @@
 #include "platform/audio_source.h"
 #include "platform/game_time.h"
 #include "platform/physics.h"
+#include "platform/ui.h"
 #include "probe.h"
 #include "support/test_world.h"
 
@@ -51,6 +52,9 @@ TEST(FrameRestTest, RestsOnlyWhenNothingNeedsTheNextFrame) {
        },
        World::kMaxRest, World::kMaxRest},
       {"a routine waiting a frame", [](TestWorld&, Probe& p) { p.StartRoutine(EveryFrame()); }, 0, 0},
+      {"a text hidden before its first frame waits for what shows it",
+       [](TestWorld&, Probe& p) { p.owner()->Add(std::make_shared<Text>())->SetVisible(false); }, World::kMaxRest,
+       World::kMaxRest},
       {"a delayed destroy", [](TestWorld&, Probe&) { SceneObject::Destroy(SceneObject::Find("Cloud"), 0.4f); }, 0.2,
        0.4},
       {"something moves",
@@ -62,8 +66,12 @@ TEST(FrameRestTest, RestsOnlyWhenNothingNeedsTheNextFrame) {
       {"a body with a velocity (fixed steps move it, not every frame)",
        [](TestWorld&, Probe&) { SceneObject::Find("Cloud")->Add(std::make_shared<Body2D>())->velocity = {0.01f, 0}; },
        0, 0},
-      {"a clip that will end plays",
-       [](TestWorld&, Probe&) { SceneObject::Find("Sound")->Get<AudioSource>()->Play(); }, 0, 0},
+      {"a clip that will end plays, on a device that cannot tell when",
+       [](TestWorld& tw, Probe&) {
+         tw.device().tellsSoundEnds = false;
+         SceneObject::Find("Sound")->Get<AudioSource>()->Play();
+       },
+       0, 0},
       {"a looping clip plays",
        [](TestWorld&, Probe&) {
          auto* a = SceneObject::Find("Sound")->Get<AudioSource>();
@@ -102,6 +110,89 @@ TEST(FrameRestTest, TheFrameAfterMovementStopsRests) {
   EXPECT_EQ(tw.world().restSeconds(), 0);
   tw.Frames(1);
   EXPECT_DOUBLE_EQ(tw.world().restSeconds(), World::kMaxRest);
+}
+
+// Notes the first frame that sees the clip over, as a read-out waiting for
+// its end does.
+class EndWatch : public Component {
+ public:
+  const AudioSource* source = nullptr;
+  double endSeenAt = -1;
+  void EachFrame() override {
+    if (source && endSeenAt < 0 && !source->isPlaying()) endSeenAt = Time::RealSeconds();
+  }
+};
+
+TEST(FrameRestTest, AClipThatWillEndIsWaitedForNotLookedForEveryFrame) {
+  RegisterProbe(Registry());
+  for (const bool tells : {true, false}) {
+    SCOPED_TRACE(tells ? "the device tells what is left" : "it cannot");
+    TestWorld tw;
+    tw.LoadScenes({{"A", kScene}});
+    tw.Frames(5);
+    tw.device().tellsSoundEnds = tells;
+    auto* sound = SceneObject::Find("Sound")->Get<AudioSource>();
+    auto* watch = sound->owner()->Add(std::make_shared<EndWatch>());
+    tw.Frames(1);
+    const double startedAt = Time::RealSeconds();
+    sound->Play();
+    watch->source = sound;
+    const double length = sound->clip->length();
+    ASSERT_GT(length, 0.1);
+    tw.Frames(1);  // the frame that started it, as a touch's would
+    const int frames = 1 + tw.RunResting(length + 1.0);
+    if (tells) {
+      // A frame at its end and the heartbeat's, not 60 a second.
+      EXPECT_LE(frames, static_cast<int>(length + 1.0) + 3);
+      EXPECT_NEAR(watch->endSeenAt, startedAt + length, 1e-3);
+    } else {
+      EXPECT_GE(frames, static_cast<int>(length * 60));
+      EXPECT_GE(watch->endSeenAt, startedAt + length - 1e-3);
+      EXPECT_LE(watch->endSeenAt, startedAt + length + HeadlessDevice::kFrame + 1e-3);
+    }
+  }
+}
+
+// A hidden caption, shown by a routine when its time comes, as a reading
+// turn's texts are shown by a touch.
+Routine ShowAfter(float seconds, Text* text, double* shownAt) {
+  co_await WaitSeconds{seconds};
+  text->SetVisible(true);
+  *shownAt = Time::RealSeconds();
+}
+
+constexpr const char* kCaptionScene = R"({"objects": [
+  {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "isMain": true, "halfHeight": 5}]},
+  {"name": "Caption", "components": [{"type": "InterfaceRect", "size": [200, 40]}]},
+  {"name": "o", "components": [{"type": "Probe"}]}
+]})";
+
+TEST(FrameRestTest, AHiddenTextCostsNoFramesAndIsDrawnOnceShown) {
+  RegisterProbe(Registry());
+  TestWorld tw;
+  tw.LoadScenes({{"A", kCaptionScene}});
+  tw.Frames(5);
+  Probe& p = *SceneObject::Find("o")->Get<Probe>();
+  Text* caption = SceneObject::Find("Caption")->Add(std::make_shared<Text>());
+  caption->SetText("ba");
+  caption->SetVisible(false);
+  double shownAt = -1;
+  p.StartRoutine(ShowAfter(4.5f, caption, &shownAt));
+  auto drawsCaption = [&] {
+    for (const DrawCommand& c : tw.world().lastDrawList().commands)
+      if (c.kind == DrawCommand::Kind::Text && c.text == "ba") return true;
+    return false;
+  };
+  // Four seconds left alone: the heartbeat's frame a second, not 60.
+  const int still = tw.RunResting(4.0);
+  EXPECT_GE(still, 3);
+  EXPECT_LE(still, 6);
+  EXPECT_FALSE(drawsCaption());
+  EXPECT_EQ(p.counter, 5 + still);
+  // The routine's wait ends the rest on time; the caption starts and is drawn.
+  tw.RunResting(1.0);
+  EXPECT_NEAR(shownAt, 5 * HeadlessDevice::kFrame + 4.5, HeadlessDevice::kFrame + 1e-6);
+  EXPECT_TRUE(drawsCaption());
 }
 
 }  // namespace

@@ -25,6 +25,12 @@ void TestDevice::Play(int channel, const std::shared_ptr<AudioClip>& clip, bool 
   HeadlessDevice::Play(channel, clip, loop, volume);
 }
 
+double TestDevice::BeginFrame() {
+  const double dt = followRests && rest_ > 0 ? rest_ : kFrame;
+  AdvanceClock(dt);
+  return dt;
+}
+
 float TestDevice::VolumeOf(const std::string& clip) const {
   for (const auto& [channel, path] : clipOf)
     if (path == clip) return Volume(channel);
@@ -174,6 +180,15 @@ void TestWorld::Seconds(double s) {
     device_.now += HeadlessDevice::kFrame;
     world().Frame();
   }
+}
+
+int TestWorld::RunResting(double seconds) {
+  const double end = device_.clock() + seconds;
+  const long long first = world().frameCount();
+  device_.followRests = true;
+  while (device_.clock() + 1e-9 < end) world().Frame();
+  device_.followRests = false;
+  return static_cast<int>(world().frameCount() - first);
 }
 
 void TestWorld::Go(const std::string& scene, int framesAfter) {

@@ -41,6 +41,18 @@ class TestDevice : public HeadlessDevice {
   std::map<int, std::string> clipOf;  // channel -> the clip it was last given
   bool setClock = false;              // WallSeconds() is `now`, frames do not move it
   double now = 0;
+
+  // While on, frames follow the world's rests as a window's do: after a
+  // rest the next frame comes when it is over and covers it.
+  bool followRests = false;
+  double BeginFrame() override;
+  void RestFor(double seconds) override { rest_ = seconds; }
+  // Off: a device that cannot tell how long a clip has left.
+  bool tellsSoundEnds = true;
+  double SecondsLeft(int channel) const override { return tellsSoundEnds ? HeadlessDevice::SecondsLeft(channel) : 0; }
+
+ private:
+  double rest_ = 0;
 };
 
 // Which resource store the world reads.
@@ -100,6 +112,9 @@ class TestWorld {
   void Frames(int n);
   // Frames with the set wall clock moving 1/60 s each.
   void Seconds(double s);
+  // Runs the world as a window would for this many seconds of the device's
+  // clock, resting whenever it says it may; gives how many frames ran.
+  int RunResting(double seconds);
   // Asks for a scene as a component would, then runs the frame that loads
   // it and `framesAfter` more.
   void Go(const std::string& scene, int framesAfter = 0);

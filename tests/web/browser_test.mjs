@@ -414,6 +414,15 @@ async function main() {
     const soundAgain = await tab.waitFor(`JSON.parse(UTF8ToString(Module._hj_web_status())).audibleBuffers > ${whileHidden.audibleBuffers}`, 5000);
     check(!shown.hidden && shown.frames > hiddenAt && (await tab.evaluate("Module.SDL2.audioContext.state")) === "running" && soundAgain,
       "shown again, frames and sound go on");
+    // A browser that keeps the sound suspended on the way back until the page
+    // is touched (Safari on a phone does) has it again at the next touch.
+    await tab.evaluate("Module.SDL2.audioContext.suspend().then(() => true)");
+    const keptSuspended = await tab.status();
+    await tab.tap(W / 2, 24);
+    const woken = await tab.waitFor(`Module.SDL2.audioContext.state === "running" &&
+      JSON.parse(UTF8ToString(Module._hj_web_status())).soundBuffers > ${keptSuspended.soundBuffers}`, 5000);
+    check(woken && (await tab.scene()) === "PlayScene",
+      `sound left suspended on the way back comes again at the next touch (audio context ${await tab.evaluate("Module.SDL2.audioContext.state")})`);
 
     // The browser's back button is the Back key.
     const history = await tab.cdp("Page.getNavigationHistory");

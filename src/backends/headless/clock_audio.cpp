@@ -45,4 +45,9 @@ bool ClockAudio::IsPlaying(int c, double now) const {
   return ch.loop || now - ch.startedAt < ch.clip->length() - 1e-9;
 }
 
+double ClockAudio::SecondsLeft(int c, double now) const {
+  if (!IsPlaying(c, now) || channels_[c].loop) return 0;
+  return std::max(0.0, channels_[c].startedAt + channels_[c].clip->length() - now);
+}
+
 }  // namespace hj

@@ -16,6 +16,8 @@ class ClockAudio {
   void Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume, double now);
   void Stop(int channel);
   bool IsPlaying(int channel, double now) const;
+  // Of a clip that will end; 0 for a looping one or none.
+  double SecondsLeft(int channel, double now) const;
   void SetVolume(int channel, float volume);
   float Volume(int channel) const { return Valid(channel) ? channels_[channel].volume : 0.0f; }
 

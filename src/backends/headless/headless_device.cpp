@@ -22,7 +22,7 @@ Color HeadlessDevice::PixelAt(int x, int y) const {
 }
 
 double HeadlessDevice::BeginFrame() {
-  clock_ += kFrame;
+  AdvanceClock(kFrame);
   return kFrame;
 }
 

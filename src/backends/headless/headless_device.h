@@ -40,6 +40,7 @@ class HeadlessDevice : public Device {
   }
   void Stop(int channel) override { audio_.Stop(channel); }
   bool IsPlaying(int channel) const override { return audio_.IsPlaying(channel, clock_); }
+  double SecondsLeft(int channel) const override { return audio_.SecondsLeft(channel, clock_); }
   void SetVolume(int channel, float volume) override { audio_.SetVolume(channel, volume); }
   // The loudness the channel would sound at now; 0 for a closed channel.
   float Volume(int channel) const { return audio_.Volume(channel); }
@@ -53,6 +54,12 @@ class HeadlessDevice : public Device {
   double clock() const { return clock_; }
   double WallSeconds() const override { return clock_; }
   static constexpr double kFrame = 1.0 / 60.0;
+
+ protected:
+  // For devices built on this one that pace frames otherwise.
+  void AdvanceClock(double seconds) { clock_ += seconds; }
+
+ public:
   // The offscreen picture of the last frame (backends/sdl/canvas.h).
   SoftwareCanvas& canvas() { return *canvas_; }
   // The colour drawn at a window pixel in the last frame; clear outside it.

@@ -94,8 +94,13 @@ bool MixerAudio::Open(std::string& error) {
 void MixerAudio::Mix(void* self, Uint8* out, int len) {
   auto* a = static_cast<MixerAudio*>(self);
   std::memset(out, a->silence_, static_cast<std::size_t>(std::max(len, 0)));
+  bool ended = false;
   for (Channel& c : a->channel_)
-    if (c.playing) a->MixChannel(c, out, len);
+    if (c.playing) {
+      a->MixChannel(c, out, len);
+      ended = ended || !c.playing;
+    }
+  if (ended && a->endListener_) a->endListener_(a->endListenerUser_);
   if (a->listener_) a->listener_(a->listenerUser_, out, len);
   if (!a->armed_.load(std::memory_order_acquire)) return;
   for (int i = 0; i < len; ++i)
@@ -186,6 +191,13 @@ void MixerAudio::SetListener(Listener listener, void* user) {
   Lock lock(device_);
   listener_ = listener;
   listenerUser_ = user;
+}
+
+void MixerAudio::SetEndListener(EndListener listener, void* user) {
+  if (!device_) return;
+  Lock lock(device_);
+  endListener_ = listener;
+  endListenerUser_ = user;
 }
 
 MixerAudio::Converted* MixerAudio::ConvertedFor(const std::shared_ptr<AudioClip>& clip) {

@@ -64,6 +64,10 @@ class MixerAudio {
   // Called on the sound thread with every buffer as mixed (nullptr: none).
   using Listener = void (*)(void* user, const Uint8* mixed, int len);
   void SetListener(Listener listener, void* user);
+  // Called on the sound thread after a buffer in which a clip came to its
+  // end (not when stopped), so that a main thread at rest can see it at once.
+  using EndListener = void (*)(void* user);
+  void SetEndListener(EndListener listener, void* user);
 
   // Latency probe: the performance-counter time of the last Play, and of
   // the start of the first mixed buffer after it that carried sound.
@@ -104,6 +108,8 @@ class MixerAudio {
   std::vector<Uint8> scratch_;  // a stream's piece on its way into the mix
   Listener listener_ = nullptr;
   void* listenerUser_ = nullptr;
+  EndListener endListener_ = nullptr;
+  void* endListenerUser_ = nullptr;
   std::map<const AudioClip*, std::unique_ptr<Converted>> converted_;
   std::atomic<Uint64> playAt_{0}, soundAt_{0};
   std::atomic<bool> armed_{false};

@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <memory>
 
 #include "backends/headless/clock_audio.h"
@@ -40,10 +41,24 @@ class SoundChannels {
       silent_.SetVolume(c, volume);
   }
   bool IsPlaying(int c, double now) const { return mixer_.isOpen() ? mixer_.IsPlaying(c) : silent_.IsPlaying(c, now); }
+  // On the sound device: `wake` is called on the sound thread when a clip
+  // ends, once the device is open.
+  void WakeAtEnds(MixerAudio::EndListener wake, void* user) {
+    mixer_.SetEndListener(wake, user);
+    wakes_ = mixer_.isOpen() && wake;
+  }
+  // Device::SecondsLeft: on the sound device the end wakes the frames (or,
+  // without WakeAtEnds, is looked for frame by frame); without it clips keep
+  // time on the clock.
+  double SecondsLeft(int c, double now) const {
+    if (!mixer_.isOpen()) return silent_.SecondsLeft(c, now);
+    return wakes_ && mixer_.IsPlaying(c) ? std::numeric_limits<double>::infinity() : 0;
+  }
 
  private:
   MixerAudio mixer_;
   ClockAudio silent_;
+  bool wakes_ = false;
 };
 
 }  // namespace hj

@@ -16,6 +16,16 @@
 namespace hj {
 
 namespace {
+// Pushed from the sound thread when a clip ends: it ends a rest, so what
+// waits for the end (the next read-out) goes on at once, where looking for
+// the end every frame saw it at the next frame.
+Uint32 soundEndEvent = static_cast<Uint32>(-1);
+void WakeAtSoundEnd(void*) {
+  SDL_Event e{};
+  e.type = soundEndEvent;
+  SDL_PushEvent(&e);
+}
+
 #if defined(__linux__) && !defined(__ANDROID__)
 // A GPU the display can draw through: a render node we may open, and on X11
 // a server that offers direct rendering (a virtual server such as Xvfb does
@@ -160,6 +170,8 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const Settings& s, std::string&
 
   if (!d->sound_.mixer().Open(d->soundError_))
     std::cerr << "hijaiyah: no sound device (" << d->soundError_ << "); sounds keep time but are silent\n";
+  else if (soundEndEvent != static_cast<Uint32>(-1) || (soundEndEvent = SDL_RegisterEvents(1)) != static_cast<Uint32>(-1))
+    d->sound_.WakeAtEnds(&WakeAtSoundEnd, nullptr);
   return d;
 }
 
@@ -359,6 +371,7 @@ void WindowDevice::Play(int c, const std::shared_ptr<AudioClip>& clip, bool loop
 }
 void WindowDevice::Stop(int c) { sound_.Stop(c); }
 bool WindowDevice::IsPlaying(int c) const { return sound_.IsPlaying(c, Now()); }
+double WindowDevice::SecondsLeft(int c) const { return sound_.SecondsLeft(c, Now()); }
 void WindowDevice::SetVolume(int c, float volume) { sound_.SetVolume(c, volume); }
 
 bool WindowDevice::NetworkReachable() const {

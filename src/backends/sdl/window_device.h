@@ -73,6 +73,7 @@ class WindowDevice : public Device {
   void Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) override;
   void Stop(int channel) override;
   bool IsPlaying(int channel) const override;
+  double SecondsLeft(int channel) const override;
   void SetVolume(int channel, float volume) override;
 
   bool NetworkReachable() const override;
