@@ -66,24 +66,29 @@ void GameMusic::EachFrame() {
   if (instance.get() != this) return;
   auto* audio = Get<hj::AudioSource>();
   if (!audio) return;
-  // Real time: the voice plays on while the game is paused.
-  const float dt = hj::Time::RealFrameSeconds();
+  // Real time: the voice plays on while the game is paused. Held low, the
+  // loop may have rested until the clip ended: the way up starts there, one
+  // frame's step as when every frame ran.
+  float dt = hj::Time::RealFrameSeconds();
+  if (held_) dt = std::min(dt, 1.0f / 60);
   const float span = 1.0f - kDuckedGain;
   float gain = audio->gain();
-  if (ItemClipPlaying(audio)) {
+  const bool under = ItemClipPlaying(audio);
+  if (under) {
     gain = std::max(kDuckedGain, gain - dt * span / kDuckDownSeconds);
   } else {
     gain = std::min(1.0f, gain + dt * span / kDuckUpSeconds);
   }
   if (gain != audio->gain()) audio->SetGain(gain);
-  if (gain < 1.0f && !awake_) {
+  held_ = under && gain <= kDuckedGain;
+  if (gain < 1.0f && !held_ && !awake_) {
     awake_ = true;
     StartRoutine(AwakeWhileLowered());
   }
 }
 
 hj::Routine GameMusic::AwakeWhileLowered() {
-  for (auto* audio = Get<hj::AudioSource>(); audio && audio->gain() < 1.0f; audio = Get<hj::AudioSource>())
+  for (auto* audio = Get<hj::AudioSource>(); audio && audio->gain() < 1.0f && !held_; audio = Get<hj::AudioSource>())
     co_await hj::NextFrame{};
   awake_ = false;
 }

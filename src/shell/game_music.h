@@ -34,10 +34,12 @@ class GameMusic : public hj::Component {
   void EachFrame() override;
 
  private:
-  // Keeps frames coming while the music is below full: its way back up after
-  // the clip ended changes nothing on screen, and the loop would rest.
+  // Keeps frames coming while the music's gain moves: its way down and back
+  // up change nothing on screen, and the loop would rest. Held low under a
+  // clip it needs none: the clip's end wakes the loop.
   hj::Routine AwakeWhileLowered();
 
   static hj::Ref<GameMusic> instance;
   bool awake_ = false;
+  bool held_ = false;  // held low under a clip in the last frame
 };

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -289,6 +290,64 @@ TEST(Resample, AFailingBandFailsTheCallAndThePoolGoesOn) {
   PictureRows rows(rgba, 200);
   ResampleInBands(rows, {0, 0, 200, 120}, 1250, 750, {0, 0, 1250, 750}, out.data(), 1250 * 4, 3);
   EXPECT_EQ(std::memcmp(out.data(), want.data(), out.size()), 0);
+}
+
+// Every case at once through one queue (rows one at a time and pictures in
+// memory, which are made in bands), as a scene's first frame makes its
+// copies: each job gets its own pass's bytes and opacity. A job that fails
+// is said by Wait once the others are made, and the pool serves the next.
+TEST(Resample, AQueueOfJobsGivesEachItsOwnBytes) {
+  struct Made {
+    Pixels rgba;
+    SDL_Rect part, window;
+    std::vector<std::uint32_t> want;
+    std::vector<std::uint8_t> got;
+    std::unique_ptr<RowReader> rows;
+    ResampleJob job;
+  };
+  std::vector<std::unique_ptr<Made>> made;
+  ResampleQueue queue;
+  for (const Case& c : kCases)
+    for (bool inMemory : {false, true}) {
+      auto m = std::make_unique<Made>();
+      m->rgba = Picture(c.pw, c.ph, static_cast<unsigned>(c.pw * 7 + c.ph), false);
+      m->part = c.part.w > 0 ? c.part : SDL_Rect{0, 0, c.pw, c.ph};
+      m->window = c.window.w > 0 ? c.window : SDL_Rect{0, 0, c.dw, c.dh};
+      m->want = Plain(m->rgba, c.pw, m->part, c.dw, c.dh, m->window);
+      m->got.assign(static_cast<std::size_t>(m->window.w) * m->window.h * 4, 0x5A);
+      if (inMemory)
+        m->rows = std::make_unique<PictureRows>(m->rgba, c.pw);
+      else
+        m->rows = std::make_unique<CheckedRows>(m->rgba, c.pw, m->part);
+      m->job = {m->rows.get(), m->part, m->window, c.dw, c.dh, m->got.data(), m->window.w * 4, true};
+      queue.Add(m->job);
+      made.push_back(std::move(m));
+    }
+  queue.Wait();
+  for (const auto& m : made) {
+    EXPECT_EQ(std::memcmp(m->got.data(), m->want.data(), m->got.size()), 0)
+        << m->window.w << "x" << m->window.h << (m->rows->AnyOrder() ? " in memory" : " by rows");
+    const bool opaque = std::all_of(m->want.begin(), m->want.end(), [](std::uint32_t v) { return v >> 24 == 255; });
+    EXPECT_EQ(m->job.opaque, opaque);
+  }
+
+  const Pixels rgba = Picture(200, 120, 3, false);
+  std::vector<std::uint8_t> lost(1250u * 750 * 4), kept(1250u * 750 * 4);
+  FailingRows failing(rgba);
+  PictureRows fine(rgba, 200);
+  ResampleJob bad{&failing, {0, 0, 200, 120}, {0, 0, 1250, 750}, 1250, 750, lost.data(), 1250 * 4, false};
+  ResampleJob good{&fine, {0, 0, 200, 120}, {0, 0, 1250, 750}, 1250, 750, kept.data(), 1250 * 4, false};
+  ResampleQueue second;
+  second.Add(bad);
+  second.Add(good);
+  EXPECT_THROW(second.Wait(), std::runtime_error);
+  const auto want = Plain(rgba, 200, {0, 0, 200, 120}, 1250, 750, {0, 0, 1250, 750});
+  EXPECT_EQ(std::memcmp(kept.data(), want.data(), kept.size()), 0);
+  ResampleQueue third;
+  std::fill(kept.begin(), kept.end(), 0);
+  third.Add(good);
+  third.Wait();
+  EXPECT_EQ(std::memcmp(kept.data(), want.data(), kept.size()), 0);
 }
 
 TEST(Resample, ReadsOnlyTheRowsTheWindowNeeds) {

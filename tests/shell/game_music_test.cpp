@@ -256,6 +256,25 @@ TEST_F(MusicDuckingTest, AnItemClipLowersTheMusicUntilItEnds) {
   EXPECT_TRUE(Audio().isPlaying()) << "the music played on throughout";
 }
 
+// Held low under the voice nothing changes: the loop rests until the clip
+// ends, and the way back up starts from there as when every frame ran.
+TEST_F(MusicDuckingTest, HeldLowTheLoopRestsUntilTheClipEnds) {
+  Start();
+  Controller().PlaySoundFile("Sounds/idghom/idghom2_2");
+  auto* voice = Controller().Get<AudioSource>();
+  ASSERT_TRUE(voice && voice->isPlaying());
+  const float length = voice->clip->length();
+  ASSERT_GT(length, 0.5f);
+  ASSERT_GE(FramesUntil([&] { return Music() <= kTwelveDb; }, 0.2f), 0.0f);
+  // Past the clip's end by a few frames of the way up.
+  const int frames = sw.RunResting(length + 0.05);
+  EXPECT_LE(frames, static_cast<int>(length) + 8) << "not a frame every frame under the voice";
+  EXPECT_FALSE(voice->isPlaying());
+  EXPECT_GT(Music(), GameMusic::kDuckedGain);
+  EXPECT_LT(Music(), 0.7f) << "on its way up, not back at a leap";
+  EXPECT_GE(FramesUntil([&] { return Music() >= 0.999f; }, 0.5f), 0.0f);
+}
+
 TEST_F(MusicDuckingTest, TheSceneVolumeIsKeptAndSwitchedOffMusicStartsAtTheRightLevel) {
   sw.LoadScenes({{"HomeScene",
                   Scene(R"({"name": "GameMusic", "tag": "GameMusic", "components": [{"type": "GameMusic"},

@@ -225,6 +225,11 @@ struct SoftwareCanvas::Making {
 };
 
 namespace {
+// Copies made at once before an area is painted, and the decoded pixels
+// they may read meanwhile: the band threads and the caller are busy, and the
+// pixels are held no longer than a few copies' time.
+constexpr std::size_t kCopiesOnTheirWay = 4;
+constexpr std::size_t kBytesOnTheirWay = std::size_t{1} << 20;
 // Output pixels a band of columns of a copy from a file is worth.
 constexpr long kColumnBandPixels = 1L << 21;
 constexpr int kMostColumnBands = 4;
@@ -329,7 +334,18 @@ std::pair<SDL_Texture*, bool> SoftwareCanvas::FinishCopy(Making& m) {
 void SoftwareCanvas::MakeCopiesFor(const SDL_Rect& area) {
   // The copies PaintArea would make one by one as it comes to them, decided
   // as it decides, in its order; their resamples made together.
-  std::vector<std::unique_ptr<Making>> making;
+  // A few copies are on their way at a time, finished in order: the decoded
+  // pixels they read are held only until then, as when made one by one.
+  std::deque<std::unique_ptr<Making>> making;  // outlives the queue: its jobs write there
+  ResampleQueue queue;
+  std::size_t reading = 0;  // bytes of decoded pixels the copies on their way read
+  auto finishOldest = [&] {
+    Making& m = *making.front();
+    queue.WaitOldest(m.jobs.size());
+    if (m.rgba) reading -= m.rgba->size();
+    FinishCopy(m);
+    making.pop_front();
+  };
   for (std::size_t i = TopCover(area).value_or(0); i < next_.size(); ++i) {
     const Painting& p = next_[i];
     if (!p.visible || p.kind != DrawCommand::Kind::Image || !SDL_HasIntersection(&p.bounds, &area)) continue;
@@ -342,17 +358,15 @@ void SoftwareCanvas::MakeCopiesFor(const SDL_Rect& area) {
     const ScaledKey key{p.data.get(), p.src.x, p.src.y, p.src.w, p.src.h, p.dst.w, p.dst.h, win.x, win.y, win.w, win.h};
     if (std::any_of(making.begin(), making.end(), [&](const auto& m) { return m->key == key; })) continue;
     std::pair<SDL_Texture*, bool> done;
-    if (auto m = StartCopy(p.data, p.src, p.dst.w, p.dst.h, win, done)) making.push_back(std::move(m));
+    // Resampled on the band threads while the next picture is decoded here.
+    if (auto m = StartCopy(p.data, p.src, p.dst.w, p.dst.h, win, done)) {
+      for (auto& j : m->jobs) queue.Add(j);
+      if (m->rgba) reading += m->rgba->size();
+      making.push_back(std::move(m));
+      while (making.size() > 1 && (making.size() > kCopiesOnTheirWay || reading > kBytesOnTheirWay)) finishOldest();
+    }
   }
-  if (making.empty()) return;
-  std::vector<ResampleJob> jobs;
-  for (const auto& m : making) jobs.insert(jobs.end(), m->jobs.begin(), m->jobs.end());
-  ResampleAll(jobs);
-  std::size_t next = 0;
-  for (const auto& m : making) {
-    for (auto& j : m->jobs) j.opaque = jobs[next++].opaque;
-    FinishCopy(*m);
-  }
+  while (!making.empty()) finishOldest();
 }
 
 std::optional<std::pair<SDL_Texture*, bool>> SoftwareCanvas::UpdatedFrom(const std::shared_ptr<const ImageData>& data,

@@ -319,25 +319,37 @@ class BandPool {
 
   int threads() const { return static_cast<int>(threads_.size()) + 1; }
 
-  void Run(int n, const std::function<void(int)>& job) {
-    Batch batch;
-    batch.job = &job;
-    batch.n = n;
-    std::unique_lock lock(m_);
-    queue_.push_back(&batch);
-    wake_.notify_all();
-    while (batch.next < batch.n) Take(batch, lock);
-    finished_.wait(lock, [&] { return batch.done == batch.n; });
-    if (batch.error) std::rethrow_exception(batch.error);
-  }
-
- private:
   struct Batch {
     const std::function<void(int)>* job = nullptr;
     int n = 0;
     int next = 0, done = 0;
     std::exception_ptr error;
   };
+
+  void Run(int n, const std::function<void(int)>& job) {
+    Batch batch;
+    batch.job = &job;
+    batch.n = n;
+    Start(batch);
+    Join(batch);
+  }
+  // Hands a batch (and its job, which must outlive it) to the workers and
+  // returns at once.
+  void Start(Batch& b) {
+    std::lock_guard lock(m_);
+    queue_.push_back(&b);
+    wake_.notify_all();
+  }
+  // Returns when the batch is done, working on it meanwhile; throws what the
+  // first of its jobs threw.
+  void Join(Batch& b) {
+    std::unique_lock lock(m_);
+    while (b.next < b.n) Take(b, lock);
+    finished_.wait(lock, [&] { return b.done == b.n; });
+    if (b.error) std::rethrow_exception(b.error);
+  }
+
+ private:
 
   // Runs the batch's next job; called and returns with the lock held.
   void Take(Batch& b, std::unique_lock<std::mutex>& lock) {
@@ -437,6 +449,51 @@ void ResampleAll(std::vector<ResampleJob>& jobs) {
   }
 #endif
   for (std::size_t i = 0; i < order.size(); ++i) one(static_cast<int>(i));
+}
+
+struct ResampleQueue::Entry {
+  ResampleJob* job;
+  std::function<void(int)> run;
+#ifdef HJ_RESAMPLE_THREADS
+  BandPool::Batch batch;
+#endif
+};
+
+ResampleQueue::ResampleQueue() = default;
+
+ResampleQueue::~ResampleQueue() {
+  try {
+    Wait();
+  } catch (...) {  // said by Wait to whoever waited; here the jobs only must not outlive their queue
+  }
+}
+
+void ResampleQueue::Add(ResampleJob& job) {
+  Entry& e = *entries_.emplace_back(std::make_unique<Entry>());
+  e.job = &job;
+  e.run = [j = &job](int) { j->opaque = Resample(*j->rows, j->part, j->dw, j->dh, j->window, j->to, j->pitch); };
+#ifdef HJ_RESAMPLE_THREADS
+  e.batch.job = &e.run;
+  e.batch.n = 1;
+  Pool().Start(e.batch);
+#else
+  e.run(0);
+#endif
+}
+
+void ResampleQueue::WaitOldest(std::size_t count) {
+  const std::size_t upTo = std::min(entries_.size(), joined_ + count);
+  std::exception_ptr first;
+  for (; joined_ < upTo; ++joined_) {
+#ifdef HJ_RESAMPLE_THREADS
+    try {
+      Pool().Join(entries_[joined_]->batch);
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+#endif
+  }
+  if (first) std::rethrow_exception(first);
 }
 
 }  // namespace hj

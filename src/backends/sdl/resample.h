@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,29 @@ struct ResampleJob {
 // job's bytes those Resample gives it. The jobs' readers and pixels must be
 // distinct.
 void ResampleAll(std::vector<ResampleJob>& jobs);
+
+// Resamplings handed over one by one, each made on the worker threads as soon
+// as it is given (where the build has them; else at once), while the caller
+// gets the next ready; Wait returns when all are made. Each job and what it
+// reads and writes must stay as they are until then.
+class ResampleQueue {
+ public:
+  ResampleQueue();
+  ~ResampleQueue();  // waits for the jobs still being made
+  ResampleQueue(const ResampleQueue&) = delete;
+  ResampleQueue& operator=(const ResampleQueue&) = delete;
+  void Add(ResampleJob& job);
+  // The `count` oldest jobs not yet waited for made, their `opaque` set;
+  // throws what the first of them that failed threw, after all are done.
+  void WaitOldest(std::size_t count);
+  // Every job given so far made, as above.
+  void Wait() { WaitOldest(entries_.size() - joined_); }
+
+ private:
+  struct Entry;
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::size_t joined_ = 0;
+};
 
 // The output pixels [first, last) of a resampling from src to dst whose
 // taps read any of the source pixels [c0, c1); an empty range when none.
