@@ -1,5 +1,5 @@
 // Every scene's background picture covers the whole screen, at the phone shapes
-// in use (up to 21:9 wide and held upright) and at the smallest landscape
+// in use (20:9 as 2400 x 1080, 21:9, and held upright) and at the smallest landscape
 // screen: no strip of the camera's plain colour shows at an edge.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ struct Size {
 };
 
 TEST(Backgrounds, EveryScenesPictureCoversTheScreen) {
-  for (const Size s : {Size{800, 480}, Size{2520, 1080}, Size{1080, 2340}}) {
+  for (const Size s : {Size{800, 480}, Size{2400, 1080}, Size{2520, 1080}, Size{1080, 2340}}) {
     const Rect area = SceneArea(s.w, s.h);
     for (const std::string& scene : BundledScenes()) {
       SCOPED_TRACE(scene + " at " + std::to_string(s.w) + "x" + std::to_string(s.h));
