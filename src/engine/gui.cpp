@@ -13,6 +13,26 @@ Rect Intersect(const Rect& a, const Rect& b) {
   float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
+
+DrawCommand ImageCommand(const Rect& dst, const Rect& clip, const TexturePtr& texture) {
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Image;
+  c.dst = dst;
+  c.clip = clip;
+  c.texture = texture;
+  return c;
+}
+
+DrawCommand TextCommand(const Rect& dst, const Rect& clip, const std::string& text, const Color& color, float size) {
+  DrawCommand t;
+  t.kind = DrawCommand::Kind::Text;
+  t.dst = dst;
+  t.clip = clip;
+  t.text = text;
+  t.color = color;
+  t.fontSize = size;
+  return t;
+}
 }  // namespace
 
 const GuiStyle& GuiSkin::GetStyle(const std::string& name) const {
@@ -97,58 +117,39 @@ bool GuiPass::Button(const Rect& r, const TexturePtr& image, const std::string& 
   if (!visibleAny && record.scrolls) outOfView_.push_back(std::move(record));
   if (visibleAny) {
     buttons_.push_back(std::move(record));
-    const TexturePtr& frame = held && style.active ? style.active : style.normal;
-    float s = std::min(screen.width / 80.0f, screen.height / 80.0f);
-    Rect box = screen;
-    if (frame && style.keepAspect)
-      box = FitInside(screen, static_cast<float>(frame->width()), static_cast<float>(frame->height()));
-    if (frame) {
-      DrawCommand f;
-      f.kind = DrawCommand::Kind::Image;
-      f.dst = box;
-      f.clip = clip;
-      f.texture = frame;
-      commands_.push_back(std::move(f));
-    }
-    float pad = style.padding * s;
-    Rect content{box.x + pad, box.y + pad, std::max(0.0f, box.width - 2 * pad), std::max(0.0f, box.height - 2 * pad)};
-    if (image) {
-      DrawCommand c;
-      c.kind = DrawCommand::Kind::Image;
-      // Keep the picture's aspect inside the content box.
-      float iw = static_cast<float>(image->width()), ih = static_cast<float>(image->height());
-      float k = (iw > 0 && ih > 0) ? std::min(content.width / iw, content.height / ih) : 0;
-      c.dst = {content.x + (content.width - iw * k) / 2, content.y + (content.height - ih * k) / 2, iw * k, ih * k};
-      c.clip = clip;
-      c.texture = image;
-      if (held) c.color = {0.85f, 0.85f, 0.85f, 1};
-      commands_.push_back(std::move(c));
-    }
-    if (!label.empty()) {
-      DrawCommand t;
-      t.kind = DrawCommand::Kind::Text;
-      t.dst = content;
-      t.clip = clip;
-      t.text = label;
-      t.color = style.textColor;
-      t.fontSize = style.fontSize * std::max(0.1f, s);
-      commands_.push_back(std::move(t));
-    }
+    DrawButton(screen, clip, image, label, style, held);
   }
   return pressed;
+}
+
+void GuiPass::DrawButton(const Rect& screen, const Rect& clip, const TexturePtr& image, const std::string& label,
+                         const GuiStyle& style, bool held) {
+  const TexturePtr& frame = held && style.active ? style.active : style.normal;
+  float s = std::min(screen.width / 80.0f, screen.height / 80.0f);
+  Rect box = screen;
+  if (frame && style.keepAspect)
+    box = FitInside(screen, static_cast<float>(frame->width()), static_cast<float>(frame->height()));
+  if (frame) commands_.push_back(ImageCommand(box, clip, frame));
+  float pad = style.padding * s;
+  Rect content{box.x + pad, box.y + pad, std::max(0.0f, box.width - 2 * pad), std::max(0.0f, box.height - 2 * pad)};
+  if (image) {
+    // Keep the picture's aspect inside the content box.
+    float iw = static_cast<float>(image->width()), ih = static_cast<float>(image->height());
+    float k = (iw > 0 && ih > 0) ? std::min(content.width / iw, content.height / ih) : 0;
+    DrawCommand c = ImageCommand(
+        {content.x + (content.width - iw * k) / 2, content.y + (content.height - ih * k) / 2, iw * k, ih * k}, clip,
+        image);
+    if (held) c.color = {0.85f, 0.85f, 0.85f, 1};
+    commands_.push_back(std::move(c));
+  }
+  if (!label.empty())
+    commands_.push_back(TextCommand(content, clip, label, style.textColor, style.fontSize * std::max(0.1f, s)));
 }
 
 void GuiPass::Label(const Rect& r, const std::string& text, const GuiStyle& style) {
   Rect screen, clip;
   Place(r, screen, clip);
-  DrawCommand t;
-  t.kind = DrawCommand::Kind::Text;
-  t.dst = screen;
-  t.clip = clip;
-  t.text = text;
-  t.color = style.textColor;
-  t.fontSize = style.fontSize;
-  commands_.push_back(std::move(t));
+  commands_.push_back(TextCommand(screen, clip, text, style.textColor, style.fontSize));
 }
 
 namespace Gui {

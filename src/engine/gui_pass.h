@@ -71,6 +71,9 @@ class GuiPass {
   };
   // A rect of the innermost group in window pixels, and that group's clip.
   void Place(const Rect& r, Rect& screen, Rect& clip) const;
+  // A visible button's frame, picture and label; held: pressed now.
+  void DrawButton(const Rect& screen, const Rect& clip, const TexturePtr& image, const std::string& label,
+                  const GuiStyle& style, bool held);
 
   Rect root_, rootClip_{0, 0, 1e9f, 1e9f};
   std::vector<Group> groups_;

@@ -36,6 +36,16 @@ inline std::string SpriteOf(const SceneObject* obj) {
   return image && image->sprite ? image->sprite->path() : std::string("<none>");
 }
 
+// The sound path of catalogue entry i of the category being played.
+inline std::string SoundOf(int i) {
+  GameController probe;
+  const int keep = GameController::Index();
+  GameController::SetIndex(i);
+  std::string path = probe.GetAudioLocation();
+  GameController::SetIndex(keep);
+  return path;
+}
+
 template <class T>
 T* ComponentOn(World& w, const char* name) {
   auto* obj = w.FindObject(name);

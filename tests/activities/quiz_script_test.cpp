@@ -58,15 +58,6 @@ class QuizTest : public ControllerTest {
   }
   std::string ScoreText() { return ComponentOn<Text>(tw.world(), "Score")->text; }
   std::string ControllerClip() { return ClipOf(ControllerSource(tw.world())); }
-  // The sound path of catalogue entry i of the quiz's category.
-  std::string SoundOf(int i) {
-    GameController probe;
-    const int keep = GameController::Index();
-    GameController::SetIndex(i);
-    std::string path = probe.GetAudioLocation();
-    GameController::SetIndex(keep);
-    return path;
-  }
 
   TestWorld tw;
   QuizScript* quiz = nullptr;

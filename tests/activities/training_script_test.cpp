@@ -36,14 +36,6 @@ class TrainingTest : public ControllerTest {
   }
   Text* TextOf(int slot) { return ComponentOn<Text>(tw.world(), ("Text" + std::to_string(slot + 1)).c_str()); }
   SceneObject* PlaceOf(int slot) { return tw.world().FindObject("Picture" + std::to_string(slot + 1)); }
-  std::string SoundOf(int i) {
-    GameController probe;
-    const int keep = GameController::Index();
-    GameController::SetIndex(i);
-    std::string path = probe.GetAudioLocation();
-    GameController::SetIndex(keep);
-    return path;
-  }
   // The turn on screen is the three given catalogue positions in draw order.
   void ExpectTurn(const std::vector<int>& draws) {
     ASSERT_EQ(training->arrIdx, draws);
