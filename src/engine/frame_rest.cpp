@@ -23,9 +23,14 @@ double World::ComputeRest() {
   if (!frameEvents_.empty() || !queuedInput_.empty() || pointerHeld_ || !keysHeld_.empty()) return 0;
   // A start waiting for its component to be enabled (a hidden text) needs
   // no frame: whatever enables it runs in a frame of its own.
-  if (pendingLoad_ || StartsReady() || !destroyQueue_.empty() || MainThread::Pending() > 0) return 0;
+  if (pendingLoad_ || StartsReady() || !destroyQueue_.empty()) return 0;
+  // Posted callbacks run in the next frame; one waiting for a time of the
+  // wall clock (a timer of the offline ad layer) is woken for.
+  const double due = MainThread::EarliestDue();
+  if (due == -std::numeric_limits<double>::infinity()) return 0;
 
   double rest = kMaxRest;
+  if (due < std::numeric_limits<double>::infinity()) rest = std::max(0.0, due - device_.WallSeconds());
   const double scale = timeScale_;
   // Game-time deadlines in real seconds; with time stopped they never come.
   auto until = [&](double at) {

@@ -1,6 +1,8 @@
 #include "platform/main_thread.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -30,9 +32,14 @@ bool CallbackOwner::alive() const {
 
 namespace MainThread {
 namespace {
+struct Item {
+  CallbackOwner owner;
+  std::function<void()> callback;
+  double due = -std::numeric_limits<double>::infinity();
+};
 struct Queue {
   std::mutex mutex;
-  std::vector<std::pair<CallbackOwner, std::function<void()>>> items;
+  std::vector<Item> items;
 };
 Queue& Q() {
   static Queue q;
@@ -45,18 +52,29 @@ Queue& Q() {
 }  // namespace
 
 void Post(CallbackOwner owner, std::function<void()> callback) {
+  PostAt(std::move(owner), -std::numeric_limits<double>::infinity(), std::move(callback));
+}
+
+void PostAt(CallbackOwner owner, double wallSeconds, std::function<void()> callback) {
   if (!callback) return;
   std::lock_guard lock(Q().mutex);
-  Q().items.emplace_back(std::move(owner), std::move(callback));
+  Q().items.push_back({std::move(owner), std::move(callback), wallSeconds});
+}
+
+double EarliestDue() {
+  std::lock_guard lock(Q().mutex);
+  double due = std::numeric_limits<double>::infinity();
+  for (const Item& i : Q().items) due = std::min(due, i.due);
+  return due;
 }
 
 void Drain() {
-  std::vector<std::pair<CallbackOwner, std::function<void()>>> batch;
+  std::vector<Item> batch;
   {
     std::lock_guard lock(Q().mutex);
     batch.swap(Q().items);
   }
-  for (auto& [owner, fn] : batch) {
+  for (auto& [owner, fn, due] : batch) {
     if (!owner.alive()) continue;
     try {
       fn();

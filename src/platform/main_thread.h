@@ -26,6 +26,13 @@ class CallbackOwner {
 namespace MainThread {
 // Safe from any thread.
 void Post(CallbackOwner owner, std::function<void()> callback);
+// The same, for a callback that does nothing before this time of the wall
+// clock (it looks, and posts itself again): it runs in the same order, but
+// the frames may rest until then instead of looking every frame.
+void PostAt(CallbackOwner owner, double wallSeconds, std::function<void()> callback);
+// The earliest wall-clock time a waiting callback asks to run at:
+// -infinity when one asks for the next frame, infinity when none waits.
+double EarliestDue();
 // Runs what was posted before this call; what those callbacks post waits for
 // the next frame. Called by the engine once a frame.
 void Drain();

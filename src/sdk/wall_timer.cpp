@@ -7,7 +7,7 @@ namespace hj {
 
 namespace {
 void WaitUntil(double due, std::function<void()> fn) {
-  MainThread::Post(CallbackOwner::RunLong(), [due, fn = std::move(fn)]() mutable {
+  MainThread::PostAt(CallbackOwner::RunLong(), due, [due, fn = std::move(fn)]() mutable {
     // Posted from inside the queue's run, the next check waits a frame.
     if (WallClock::Seconds() + 1e-9 >= due)
       fn();

@@ -4,6 +4,7 @@
 
 #include "platform/audio_source.h"
 #include "platform/game_time.h"
+#include "platform/main_thread.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "probe.h"
@@ -55,6 +56,19 @@ TEST(FrameRestTest, RestsOnlyWhenNothingNeedsTheNextFrame) {
       {"a text hidden before its first frame waits for what shows it",
        [](TestWorld&, Probe& p) { p.owner()->Add(std::make_shared<Text>())->SetVisible(false); }, World::kMaxRest,
        World::kMaxRest},
+      // Each posted by a callback, which runs in the frame.
+      {"a callback posted for the next frame",
+       [](TestWorld&, Probe&) {
+         MainThread::Post(CallbackOwner::RunLong(), [] { MainThread::Post(CallbackOwner::RunLong(), [] {}); });
+       },
+       0, 0},
+      {"a callback waiting for a time of the wall clock",
+       [](TestWorld& tw, Probe&) {
+         MainThread::Post(CallbackOwner::RunLong(), [&tw] {
+           MainThread::PostAt(CallbackOwner::RunLong(), tw.device().WallSeconds() + 0.4, [] {});
+         });
+       },
+       0.2, 0.4},
       {"a delayed destroy", [](TestWorld&, Probe&) { SceneObject::Destroy(SceneObject::Find("Cloud"), 0.4f); }, 0.2,
        0.4},
       {"something moves",

@@ -68,6 +68,20 @@ TEST(OfflineSdkTest, WithoutAnAdNetworkEveryLoadFailsAndNothingShows) {
   EXPECT_EQ(ow.watcher().backs, 1);
 }
 
+// The layers' answers come after a delay of the wall clock: the frames rest
+// until then instead of looking every frame, and the answer is on time.
+TEST(OfflineSdkTest, ALoadWaitsWithoutAFrameEveryFrame) {
+  OfflineWorld ow(true);
+  ow.Load(false, true, false);
+  ow.Frames(1);
+  const double asked = ow.device().WallSeconds();
+  int frames = 0;
+  while (ow.AdsDump()["banner"]["visible"] != true && ow.device().WallSeconds() < asked + 2) frames += ow.RunResting(0.01);
+  EXPECT_EQ(ow.AdsDump()["banner"]["visible"], true);
+  EXPECT_LE(ow.device().WallSeconds() - asked, ow.offlineAds().loadDelaySeconds + 0.04);
+  EXPECT_LE(frames, 8);
+}
+
 TEST(OfflineSdkTest, TheConsentFormTakesTheBackKeyAndTheTouchesThatCloseIt) {
   OfflineWorld ow(true);
   ow.Load(true, false, false);
