@@ -106,6 +106,7 @@ ClipStream::ClipStream(std::shared_ptr<const AudioClip> clip, SoundFormat to, bo
     resampler_ = std::make_unique<SoundResampler>(clip_->sampleRate(), clip_->channels(), to_.rate, to_.channels);
     if (!resampler_->ok()) return;
     length_ = ConvertedSize(*clip_, to_);
+    ahead_.reserve(kAheadFrames * static_cast<std::size_t>(to_.frameBytes()));
   } else if (!Unconverted(*clip_, to_)) {
     stream_.reset(NewStream(*clip_, to_));
     if (!stream_) return;
@@ -145,11 +146,24 @@ void ClipStream::Read(Uint8* out, std::size_t len) {
   if (!ok_) {
     ended_ = true;
   } else if (resampler_) {
-    std::size_t frames = len / frame;
-    if (!loop_) frames = std::min(frames, (length_ - given_) / frame);
-    resampler_->Produce(reinterpret_cast<std::int16_t*>(out), frames,
-                        [this](std::int16_t* to, std::size_t n) { return ReadClip(to, n); });
-    done = frames * frame;
+    std::size_t want = len / frame * frame;
+    if (!loop_) want = std::min(want, length_ - given_);
+    while (done < want) {
+      if (aheadAt_ == ahead_.size()) {
+        // Converted a few buffers ahead, at once: the filter's table and
+        // the decoder are in the caches for all of it, not once a buffer.
+        std::size_t frames = kAheadFrames;
+        if (!loop_) frames = std::min(frames, (length_ - given_ - done) / frame);
+        ahead_.resize(frames * frame);
+        resampler_->Produce(reinterpret_cast<std::int16_t*>(ahead_.data()), frames,
+                            [this](std::int16_t* to, std::size_t n) { return ReadClip(to, n); });
+        aheadAt_ = 0;
+      }
+      const std::size_t n = std::min(want - done, ahead_.size() - aheadAt_);
+      std::memcpy(out + done, ahead_.data() + aheadAt_, n);
+      aheadAt_ += n;
+      done += n;
+    }
     given_ += done;
     if (!loop_ && given_ >= length_) ended_ = true;
   } else if (!stream_) {

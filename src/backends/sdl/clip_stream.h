@@ -64,7 +64,11 @@ class ClipStream {
   std::size_t length_ = 0, given_ = 0;  // converted bytes of the clip, and given so far
   std::unique_ptr<SampleReader> reader_;
   std::vector<std::int16_t> piece_;  // the clip's frames on their way into the converter
+  // Output frames converted at a time (8 KiB at 16-bit stereo).
+  static constexpr std::size_t kAheadFrames = 2048;
   std::unique_ptr<SoundResampler> resampler_;  // or SDL's converter, for what it does not take
+  std::vector<Uint8> ahead_;                    // what it converted, and how much of that was given
+  std::size_t aheadAt_ = 0;
   std::unique_ptr<SDL_AudioStream, void (*)(SDL_AudioStream*)> stream_{nullptr, SDL_FreeAudioStream};
 };
 
