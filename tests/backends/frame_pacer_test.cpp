@@ -88,5 +88,37 @@ TEST_F(FramePacerTest, WithoutARestFramesKeepToTheGrid) {
   EXPECT_GE(FramePacer::Now() - t0, 5 * FramePacer::kFrame);  // six frames cannot come sooner
 }
 
+// After a stall the frames catch up on the grid (they start at once until it
+// is met) while it is less than a quarter second behind; further behind, the
+// grid starts again from the stall's end. Bounds are wide: a loaded machine
+// only starts frames later, never sooner.
+TEST_F(FramePacerTest, AfterAStallFramesCatchUpOnTheGridUnlessFarBehind) {
+  struct Case {
+    double stall;     // seconds the frame after frame 0 took
+    int frame;        // the frame looked at
+    double earliest;  // its start after frame 0's, at the soonest
+    double latest;    // ... and at the latest
+  };
+  constexpr double f = FramePacer::kFrame;
+  const Case cases[] = {
+      // Caught up: frame 14 on its grid slot (0.233 s), not 0.15 s + 13 frames (0.367 s).
+      {0.15, 14, 14 * f - 0.003, 0.31},
+      // Beyond the bound: the grid starts again when the stall ends.
+      {0.40, 6, 0.40 + 5 * f - 0.003, 10.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stall) + " s stall");
+    FramePacer pacer;
+    pacer.Next(false);
+    pacer.Next(false);  // frame 0
+    const double t0 = FramePacer::Now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(c.stall));
+    for (int i = 1; i <= c.frame; ++i) pacer.Next(false);
+    const double start = FramePacer::Now() - t0;
+    EXPECT_GE(start, c.earliest);
+    EXPECT_LE(start, c.latest);
+  }
+}
+
 }  // namespace
 }  // namespace hj

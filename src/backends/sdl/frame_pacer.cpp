@@ -37,7 +37,11 @@ double FramePacer::Next(bool vsyncWaited) {
   if (resting) {
     until = now + rest_;
   } else {
-    if (now > due_ + kFrame) due_ = now;  // far behind: no rush to catch up
+    // Behind after a stall (a scene's first frame): the next frames start at
+    // once until the grid is met again, so the frames keep to the display's
+    // rate on average and a stall costs no more than its own time. Far
+    // behind, the grid starts again from now.
+    if (now > due_ + kMostBehind) due_ = now;
     until = due_ - (vsyncWaited ? 0.002 : 0.0);
   }
   while (now < until) {

@@ -6,7 +6,7 @@
 namespace hj {
 
 // When the frames of a device that draws about 60 a second start. They keep
-// to a 60 Hz grid, but a press, a release or a key that comes while the
+// to a 60 Hz grid (catching up on it after a stall of up to kMostBehind), but a press, a release or a key that comes while the
 // pacer waits starts the next frame at once, so what it sets off (a sound)
 // begins in the pass of the event instead of at the next tick. While the
 // world rests the wait lasts until input comes or the rest is over. Events
@@ -14,6 +14,9 @@ namespace hj {
 class FramePacer {
  public:
   static constexpr double kFrame = 1.0 / 60.0;
+  // How far behind the grid frames catch up on it (after a stall, the next
+  // frames start at once); further behind, it starts again from now.
+  static constexpr double kMostBehind = 0.25;
 
   // Waits for the start of the next frame and gives the real seconds it
   // covers: a stall counts for at most 0.1 s, a rest for what it lasted.
