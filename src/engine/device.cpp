@@ -12,6 +12,11 @@ bool ResourceDecoder::ReadImageSize(const std::string& file, int& width, int& he
   return true;
 }
 
+bool ResourceDecoder::ReadImageHeader(const std::string& file, int& width, int& height, bool& opaque) {
+  opaque = false;
+  return ReadImageSize(file, width, height);
+}
+
 std::unique_ptr<PixelRows> ResourceDecoder::OpenImageRows(const std::string&, int, int) { return nullptr; }
 
 double Device::WallSeconds() const {

@@ -55,6 +55,9 @@ class ResourceDecoder {
   // A picture's size from its header alone, where the format allows (by
   // default the whole picture is decoded); false when it is not a picture.
   virtual bool ReadImageSize(const std::string& file, int& width, int& height);
+  // The same, and whether the header says every pixel is opaque (no alpha
+  // channel, no transparent colour); by default it says nothing of that.
+  virtual bool ReadImageHeader(const std::string& file, int& width, int& height, bool& opaque);
   // The picture's rows decoded one at a time, as DecodeImage would give them,
   // where the file allows and is still width × height; nothing otherwise (by
   // default always): then it is decoded whole.

@@ -179,7 +179,8 @@ std::shared_ptr<const ImageData> ResourceStore::LoadImage(const std::string& pat
     // or read, so loading a scene of many pictures holds none of them, and
     // none is decoded once to check it and again to draw it.
     int width = 0, height = 0;
-    bool ok = decoder_->ReadImageSize(key, width, height) && width > 0 && height > 0;
+    bool opaque = false;
+    bool ok = decoder_->ReadImageHeader(key, width, height, opaque) && width > 0 && height > 0;
     if (Undecodable(file, ok, overlay)) {
       if (overlay) continue;
       return nullptr;
@@ -216,8 +217,9 @@ std::shared_ptr<const ImageData> ResourceStore::LoadImage(const std::string& pat
     auto letGo = [reader = reader_, key] {
       if (reader->store) reader->store->Unkeep(key);
     };
-    auto img = std::make_shared<const ImageData>(width, height, nullptr, std::move(decode), std::move(rows),
-                                                 std::move(letGo));
+    auto made = std::make_shared<ImageData>(width, height, nullptr, std::move(decode), std::move(rows), std::move(letGo));
+    made->knownOpaque = opaque;
+    std::shared_ptr<const ImageData> img = std::move(made);
     images_[key] = img;
     return img;
   }

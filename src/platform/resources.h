@@ -45,6 +45,9 @@ class ImageData {
 
   int width = 0;
   int height = 0;
+  // Every pixel is known to be opaque before any is decoded (its file's
+  // header has no alpha and no transparent colour); false when not known.
+  bool knownOpaque = false;
   // For a texture's written copy: the copy it was made from and the
   // rectangle of pixels that differ from that one, so a device can redraw
   // only what changed.

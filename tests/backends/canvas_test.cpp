@@ -434,5 +434,118 @@ TEST(CanvasStretch, APartOfOneColourPaintsWhatItsResampledCopyWould) {
   }
 }
 
+// An opaque picture of varied pixels, as the store gives a file's: decoded
+// when asked (counted) and kept until the device says it holds what it
+// needs (then only whoever asked holds them).
+struct File {
+  std::shared_ptr<const ImageData::Pixels> kept;
+  int decodes = 0;
+};
+// Its header says whether it is opaque. Held: its pixels are held from the
+// start (drawn in code), and nothing is known of them beforehand.
+std::shared_ptr<Texture> OpaqueFile(int w, int h, unsigned seed, File& file, std::uint8_t alphaAt00 = 255,
+                                    bool held = false) {
+  ImageData::Pixels rgba(static_cast<std::size_t>(w) * h * 4);
+  for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>((i * 31 + seed * 7 + i / 97) & 255);
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  rgba[3] = alphaAt00;
+  const std::string name = "test/background" + std::to_string(seed);
+  if (held) return std::make_shared<Texture>(name, std::make_shared<const ImageData>(w, h, std::move(rgba)));
+  auto data = std::make_shared<ImageData>(
+      w, h, nullptr,
+      [&file, rgba] {
+        ++file.decodes;
+        return file.kept = std::make_shared<const ImageData::Pixels>(rgba);
+      },
+      ImageData::OpenRows{}, [&file] { file.kept.reset(); });
+  data->knownOpaque = alphaAt00 == 255;
+  return std::make_shared<Texture>(name, std::shared_ptr<const ImageData>(std::move(data)));
+}
+
+TEST(CanvasStretch, ABackgroundManyTimesItsFileOnTheScreenIsHeldAsItsPixelsAndPaintsAsItsCopy) {
+  // A background of 40x30 pixels over all of a 320x200 screen and past its
+  // edges (its copy would be 53 times its pixels), a translucent panel
+  // moving over it, then another scene's background, then back.
+  constexpr int w = 320, h = 200;
+  File file, otherFile;
+  auto background = OpaqueFile(40, 30, 1, file), other = OpaqueFile(40, 30, 2, otherFile);
+  const Rect dst{-20, -10, 360, 220};
+  // The old way: its copy, resampled once at the drawn size (the screen's
+  // window of it), copied onto the screen at its own size.
+  auto copyOf = [&](const std::shared_ptr<Texture>& t) {
+    const auto rgba = t->data()->pixels();
+    std::vector<std::uint8_t> argb(static_cast<std::size_t>(w) * h * 4);
+    PictureRows rows(*rgba, 40);
+    EXPECT_TRUE(Resample(rows, {0, 0, 40, 30}, 360, 220, {20, 10, w, h}, argb.data(), w * 4));
+    ImageData::Pixels back(argb.size());  // ARGB8888's bytes (B, G, R, A) as RGBA
+    for (std::size_t i = 0; i < argb.size(); i += 4) {
+      back[i] = argb[i + 2], back[i + 1] = argb[i + 1], back[i + 2] = argb[i];
+      back[i + 3] = argb[i + 3];
+    }
+    return std::make_shared<Texture>("test/copy", std::make_shared<const ImageData>(w, h, std::move(back)));
+  };
+  const auto oldBackground = copyOf(background), oldOther = copyOf(other);
+  file = {}, otherFile = {};
+  auto list = [&](const std::shared_ptr<Texture>& t, bool asCopy, float panelX) {
+    DrawList l;
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Image;
+    c.texture = t;
+    c.dst = asCopy ? Rect{0, 0, w, h} : dst;
+    l.commands.push_back(c);
+    c.texture = Pattern(13, 29, 3);
+    c.dst = {panelX, 40, 90, 120};
+    c.color = {1, 1, 1, 0.7f};
+    l.commands.push_back(c);
+    return l;
+  };
+  SoftwareCanvas canvas(w, h), old(w, h);
+  auto frame = [&](const std::shared_ptr<Texture>& t, const std::shared_ptr<Texture>& copy, float panelX) {
+    canvas.Draw(list(t, false, panelX));
+    old.Draw(list(copy, true, panelX));
+    std::string where;
+    EXPECT_TRUE(SamePixels(canvas.surface(), old.surface(), where)) << "panel at " << panelX << ": " << where;
+  };
+  for (int x = 0; x < 60; x += 7) frame(background, oldBackground, static_cast<float>(x));
+  // Held: its pixels and the panel's small copy, no copy of the screen's size.
+  EXPECT_EQ(canvas.cachedPictures(), 2u);
+  EXPECT_FALSE(file.kept) << "the store keeps its pixels beside the canvas";
+  EXPECT_LT(canvas.cachedPictureBytes(), 40u * 30 * 4 + 90 * 120 * 4 + 1);
+  frame(other, oldOther, 60);
+  frame(background, oldBackground, 60);
+  frame(background, oldBackground, 200);
+  // Back to the first scene: served from its held pixels, not decoded again.
+  EXPECT_EQ(file.decodes, 1);
+  EXPECT_EQ(otherFile.decodes, 1);
+  EXPECT_EQ(canvas.cachedPictures(), 3u);
+
+  // Where its copy is what paints it, one is made as before.
+  struct Case {
+    const char* what;
+    int sw, sh;
+    std::uint8_t alpha;
+    float fade;
+    bool held;
+    int decodes;  // once, for its copy
+  };
+  for (const Case k : {Case{"faded", 40, 30, 255, 0.5f, false, 1}, Case{"with a pixel not opaque", 40, 30, 254, 1, false, 1},
+                       Case{"held, with a pixel not opaque", 40, 30, 254, 1, true, 0},
+                       Case{"on a screen not twice its pixels", 300, 180, 255, 1, false, 1}}) {
+    SCOPED_TRACE(k.what);
+    File f;
+    auto t = OpaqueFile(k.sw, k.sh, 3, f, k.alpha, k.held);
+    SoftwareCanvas c(w, h);
+    DrawList l;
+    l.commands.resize(1);
+    l.commands[0].kind = DrawCommand::Kind::Image;
+    l.commands[0].texture = t;
+    l.commands[0].dst = {0, 0, w, h};
+    l.commands[0].color = {1, 1, 1, k.fade};
+    c.Draw(l);
+    EXPECT_EQ(c.cachedPictureBytes(), static_cast<std::size_t>(w) * h * 4);
+    EXPECT_EQ(f.decodes, k.decodes);
+  }
+}
+
 }  // namespace
 }  // namespace hj::test

@@ -451,12 +451,58 @@ TEST(Canvas, CopiesOfPicturesNotDrawnStayWithinABudget) {
   EXPECT_GE(canvas.cachedTexts(), 2u);  // the one shown and the last ones before it
 }
 
+TEST(Canvas, APictureListedButNotOnTheScreenKeepsItsCopyOnlyAsAnIdleOne) {
+  // A panel shown, then kept listed where nothing of it shows (slid below
+  // the screen's edge, or clipped away) while two scenes' backgrounds come
+  // and go: its copy is as idle as any not listed, and the older of the
+  // idle ones, it goes when the budget needs room. On the screen it is
+  // drawn, and stays.
+  const std::size_t screen = 64 * 64 * 4, panelBytes = 48 * 48 * 4;
+  struct Case {
+    const char* what;
+    Rect dst, clip;
+    std::size_t pictures, bytes;
+  };
+  const Rect all{0, 0, 1e9f, 1e9f};
+  for (const Case k : {Case{"below the edge", {0, 70, 48, 48}, all, 2, 2 * screen},
+                       Case{"clipped away", {0, 0, 48, 48}, {0, 0, 0, 0}, 2, 2 * screen},
+                       Case{"on the screen", {0, 0, 48, 48}, all, 3, 2 * screen + panelBytes}}) {
+    SCOPED_TRACE(k.what);
+    SoftwareCanvas canvas(64, 64);
+    auto panel = NearlyOneColour(16, 16, Color{1, 0, 0, 1});
+    std::vector<std::shared_ptr<Texture>> backgrounds;
+    DrawList l;
+    l.commands.resize(2);
+    for (auto& c : l.commands) c.kind = DrawCommand::Kind::Image;
+    l.commands[1].texture = panel;
+    l.commands[1].dst = {0, 0, 48, 48};
+    DrawList first;
+    first.commands = {l.commands[1]};
+    canvas.Draw(first);
+    for (int i = 0; i < 2; ++i) {
+      // Of nearly the screen's pixels: drawn through copies at drawn size.
+      backgrounds.push_back(NearlyOneColour(48, 48, Color{0, 0, 1, 1}));
+      l.commands[0].texture = backgrounds.back();
+      l.commands[0].dst = {0, 0, 64, 64};
+      l.commands[1].dst = k.dst;
+      l.commands[1].clip = k.clip;
+      canvas.Draw(l);
+    }
+    // Shown: the last background (and the panel where it shows). Idle: the
+    // first background, one screen, within the budget of one and a half,
+    // and the panel beside it only while it is shown.
+    EXPECT_EQ(canvas.cachedPictures(), k.pictures);
+    EXPECT_EQ(canvas.cachedPictureBytes(), k.bytes);
+  }
+}
+
 TEST(Canvas, TheBudgetForCopiesFollowsTheScreensPixels) {
   // Scenes with a full-screen background and a half-screen panel each: at
   // every size the copies not drawn are held up to one and a half screens,
   // so the last scene's background (one screen) stays and its panel (half a
   // screen) beside it, and nothing older; no fixed number of bytes does
-  // that from a small phone to a 4K screen.
+  // that from a small phone to a 4K screen. A background held as its
+  // pixels (far fewer than the screen's here) counts as the screen it covers.
   struct Case {
     int w, h;
   };
@@ -478,9 +524,11 @@ TEST(Canvas, TheBudgetForCopiesFollowsTheScreensPixels) {
       }
       canvas.Draw(l);
     }
-    // What the last scene drew and the scene before it, all at drawn size.
+    // What the last scene drew and the scene before it: the panels at drawn
+    // size, the backgrounds as their pixels.
+    const std::size_t background = 40 * 30 * 4;
     EXPECT_EQ(canvas.cachedPictures(), 4u);
-    EXPECT_EQ(canvas.cachedPictureBytes(), 2 * (screen + screen / 2));
+    EXPECT_EQ(canvas.cachedPictureBytes(), 2 * (background + screen / 2));
     // Then a scene of a panel alone: the copies of the scene before the last
     // go, the last scene's stay.
     l.commands.resize(1);
@@ -489,7 +537,7 @@ TEST(Canvas, TheBudgetForCopiesFollowsTheScreensPixels) {
     l.commands[0].texture = held.back();
     canvas.Draw(l);
     EXPECT_EQ(canvas.cachedPictures(), 3u);
-    EXPECT_EQ(canvas.cachedPictureBytes(), screen / 2 + screen * 3 / 2);
+    EXPECT_EQ(canvas.cachedPictureBytes(), screen / 2 + background + screen / 2);
   }
 }
 
@@ -571,11 +619,11 @@ TEST(Canvas, StepsOfAGrowingPictureOrTextGoAndItsLastSizeStays) {
   }
 }
 
-TEST(Canvas, OnALargeScreenTheLastBackgroundAtItsDrawnSizeStays) {
+TEST(Canvas, OnALargeScreenTheLastBackgroundStays) {
   // Two scenes' backgrounds stretched over a 1440p screen (14 MiB each at
-  // that size): coming back to the first must not resample it again.
+  // that size): coming back to the first must find it held, as its pixels
+  // (a copy at drawn size would be 256 times as many bytes).
   const int w = 2560, h = 1440;
-  const std::size_t screen = static_cast<std::size_t>(w) * h * 4;
   SoftwareCanvas canvas(w, h);
   auto first = NearlyOneColour(160, 90, Color{1, 0, 0, 1});
   auto second = NearlyOneColour(160, 90, Color{0, 0, 1, 1});
@@ -587,8 +635,8 @@ TEST(Canvas, OnALargeScreenTheLastBackgroundAtItsDrawnSizeStays) {
     l.commands[0].texture = t;
     canvas.Draw(l);
   }
-  EXPECT_GE(canvas.cachedPictureBytes(), 2 * screen) << "the first background's copy was let go";
-  EXPECT_LE(canvas.cachedPictureBytes(), 2 * screen + 2 * 160 * 90 * 4);
+  EXPECT_EQ(canvas.cachedPictures(), 2u) << "the first background was let go";
+  EXPECT_EQ(canvas.cachedPictureBytes(), 2u * 160 * 90 * 4);
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ std::pair<SDL_Texture*, bool> SoftwareCanvas::PictureFor(const std::shared_ptr<c
 bool SoftwareCanvas::HasCopy(const std::shared_ptr<const ImageData>& data, const SDL_Rect& src, int w, int h,
                              const SDL_Rect& window) const {
   auto it = scaled_.find({data.get(), src.x, src.y, src.w, src.h, w, h, window.x, window.y, window.w, window.h});
-  return it != scaled_.end() && !it->second.data.expired() && it->second.texture;
+  return it != scaled_.end() && !it->second.data.expired() && (it->second.texture || it->second.source);
 }
 
 // A copy at drawn size on its way: its texture locked for the resamples to
@@ -252,11 +252,13 @@ std::unique_ptr<SoftwareCanvas::Making> SoftwareCanvas::StartCopy(const std::sha
   done = {nullptr, false};
   ScaledKey key{data.get(), src.x, src.y, src.w, src.h, w, h, window.x, window.y, window.w, window.h};
   auto it = scaled_.find(key);
-  if (it != scaled_.end() && !it->second.data.expired()) {
+  if (it != scaled_.end() && !it->second.data.expired() && it->second.texture) {
     it->second.idle = 0;
     done = {it->second.texture.get(), it->second.opaque};
     return nullptr;
   }
+  // Held as its pixels alone, and now drawn faded or tinted: made as a copy.
+  if (it != scaled_.end() && !it->second.texture) scaled_.erase(it);
   auto m = std::make_unique<Making>();
   // Pixels not held now are read row by row from the file where it allows
   // (a background): the copy is made without the whole picture decoded.
@@ -352,6 +354,7 @@ void SoftwareCanvas::MakeCopiesFor(const SDL_Rect& area) {
     if (HasCopy(p.data, p.src, p.dst.w, p.dst.h, win)) continue;
     if (p.rotation == 0 && p.flip == 0 && !p.multiply)
       if (auto argb = OneColour(p.data, p.src); argb && (*argb == 0 || FillMatches(p, *argb))) continue;
+    if (SourceFor(p, win)) continue;  // painted from its pixels, no copy
     const ScaledKey key{p.data.get(), p.src.x, p.src.y, p.src.w, p.src.h, p.dst.w, p.dst.h, win.x, win.y, win.w, win.h};
     if (std::any_of(making.begin(), making.end(), [&](const auto& m) { return m->key == key; })) continue;
     std::pair<SDL_Texture*, bool> done;
@@ -377,7 +380,7 @@ std::optional<std::pair<SDL_Texture*, bool>> SoftwareCanvas::UpdatedFrom(const s
   ScaledKey old = key;
   std::get<0>(old) = before.get();
   auto it = scaled_.find(old);
-  if (it == scaled_.end() || it->second.data.expired()) return std::nullopt;
+  if (it == scaled_.end() || it->second.data.expired() || !it->second.texture) return std::nullopt;
   const auto [_, sx, sy, sw, sh, w, h, wx, wy, ww, wh] = key;
   const SDL_Rect src{sx, sy, sw, sh}, window{wx, wy, ww, wh};
   // The changed rectangle within the part drawn, then the output it reaches, within the window.
@@ -465,15 +468,6 @@ SoftwareCanvas::Painting SoftwareCanvas::Prepare(const DrawCommand& c) {
       p.multiply = c.multiply;
       p.flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
       if (p.rotation != 0) reach = TurnedBox(p.dst, p.rotation);
-      // Pictures on screen stay cached while they are listed, drawn again or not.
-      if (auto it = pictures_.find(data.get()); it != pictures_.end()) it->second.idle = 0;
-      const SDL_Rect win = ScaledWindow(p);
-      if (auto it = scaled_.find({data.get(), p.src.x, p.src.y, p.src.w, p.src.h, p.dst.w, p.dst.h, win.x, win.y,
-                                  win.w, win.h});
-          it != scaled_.end())
-        it->second.idle = 0;
-      if (auto it = colours_.find({data.get(), p.src.x, p.src.y, p.src.w, p.src.h}); it != colours_.end())
-        it->second.idle = 0;
       break;
     }
     case DrawCommand::Kind::Text: {
@@ -511,6 +505,19 @@ SoftwareCanvas::Painting SoftwareCanvas::Prepare(const DrawCommand& c) {
   }
   p.bounds = Intersection(reach, p.clip);
   p.visible = p.bounds.w > 0 && p.bounds.h > 0;
+  // Pictures on screen stay cached while they are listed, drawn again or
+  // not. One listed wholly off the screen or clipped away (a panel waiting
+  // below the screen's edge) is not drawn: its copies are idle like those of
+  // a picture no longer listed, and give way to the budget first.
+  if (p.visible && p.kind == DrawCommand::Kind::Image) {
+    const ImageData* data = p.data.get();
+    if (auto it = pictures_.find(data); it != pictures_.end()) it->second.idle = 0;
+    const SDL_Rect win = ScaledWindow(p);
+    if (auto it = scaled_.find({data, p.src.x, p.src.y, p.src.w, p.src.h, p.dst.w, p.dst.h, win.x, win.y, win.w, win.h});
+        it != scaled_.end())
+      it->second.idle = 0;
+    if (auto it = colours_.find({data, p.src.x, p.src.y, p.src.w, p.src.h}); it != colours_.end()) it->second.idle = 0;
+  }
   return p;
 }
 
@@ -582,6 +589,67 @@ bool SoftwareCanvas::FillAsCopy(const Painting& p, Uint32 argb, const SDL_Rect& 
   return true;
 }
 
+SoftwareCanvas::Scaled* SoftwareCanvas::SourceFor(const Painting& p, const SDL_Rect& window) {
+  // Only a plain copy writes its copy's pixels unchanged.
+  if (p.rotation != 0 || p.flip != 0 || p.multiply || p.rgba[0] != 255 || p.rgba[1] != 255 || p.rgba[2] != 255 ||
+      p.rgba[3] != 255)
+    return nullptr;
+  const std::size_t made = static_cast<std::size_t>(window.w) * static_cast<std::size_t>(window.h) * 4;
+  if (window.w != target_->w || window.h != target_->h || made < 2 * p.data->byteSize()) return nullptr;
+  const ScaledKey key{p.data.get(), p.src.x,  p.src.y,  p.src.w,  p.src.h, p.dst.w,
+                      p.dst.h,      window.x, window.y, window.w, window.h};
+  auto it = scaled_.find(key);
+  if (it != scaled_.end() && !it->second.data.expired()) {
+    if (it->second.texture) return nullptr;  // made as a copy
+    if (it->second.source) {
+      it->second.idle = 0;
+      return &it->second;
+    }
+  }
+  // Not decoded only to find it has transparent pixels: a file that may
+  // have them is copied from its rows as before.
+  auto rgba = p.data->heldPixels();
+  if (!rgba && !p.data->knownOpaque) return nullptr;
+  if (!rgba) rgba = p.data->pixels();
+  if (!rgba) return nullptr;
+  // Opaque in its file, opaque as resampled: every weight of a pixel is
+  // non-negative and they sum to one, so its alpha comes to 255 again.
+  bool opaque = true;
+  for (int y = 0; y < p.src.h && opaque && !p.data->knownOpaque; ++y) {
+    const std::uint8_t* row = &(*rgba)[((static_cast<std::size_t>(p.src.y) + y) * p.data->width + p.src.x) * 4];
+    for (int x = 0; x < p.src.w && opaque; ++x) opaque = row[static_cast<std::size_t>(x) * 4 + 3] == 255;
+  }
+  if (!opaque) return nullptr;  // made as a copy, which is blended
+  DropSteps(p.data.get(), p.src);
+  Scaled& e = scaled_[key];
+  e.data = p.data;
+  e.texture.reset();
+  e.source = std::move(rgba);
+  e.opaque = true;
+  e.idle = 0;
+  // Held here for as long as the entry is: the store need not keep them too.
+  p.data->LetGoOfPixels();
+  return &e;
+}
+
+bool SoftwareCanvas::PaintFromSource(const Painting& p, const SDL_Rect& window, const SDL_Rect& target) {
+  const Scaled* e = SourceFor(p, window);
+  if (!e) return false;
+  SDL_Rect clip{0, 0, target_->w, target_->h};
+  if (SDL_RenderIsClipEnabled(renderer_.get())) SDL_RenderGetClipRect(renderer_.get(), &clip);
+  const SDL_Rect area = Intersection(target, clip);
+  if (area.w <= 0 || area.h <= 0) return true;
+  // What was asked of the renderer before lies beneath: done first.
+  SDL_RenderFlush(renderer_.get());
+  if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return true;
+  PictureRows rows(*e->source, p.data->width);
+  auto* to = static_cast<std::uint8_t*>(target_->pixels) + static_cast<std::size_t>(area.y) * target_->pitch +
+             static_cast<std::size_t>(area.x) * 4;
+  Resample(rows, p.src, p.dst.w, p.dst.h, {area.x - p.dst.x, area.y - p.dst.y, area.w, area.h}, to, target_->pitch);
+  if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+  return true;
+}
+
 void SoftwareCanvas::PaintImage(const Painting& p) {
   // Only unscaled copies reach SDL: a scaled copy samples differently when
   // clipped, so every resized picture (or part) is resampled once here.
@@ -597,6 +665,7 @@ void SoftwareCanvas::PaintImage(const Painting& p) {
       if (*argb == 0) return;  // transparent: blending it changes nothing
       if (FillAsCopy(p, *argb, target)) return;
     }
+  if (!exact && PaintFromSource(p, win, target)) return;
   std::pair<SDL_Texture*, bool> pic = exact ? PictureFor(p.data) : ScaledFor(p.data, p.src, p.dst.w, p.dst.h, win);
   SDL_Texture* t = pic.first;
   if (!t) return;
@@ -657,7 +726,8 @@ bool SoftwareCanvas::Covers(const Painting& p, const SDL_Rect& area) const {
   const SDL_Rect win = ScaledWindow(p);
   auto it = scaled_.find({p.data.get(), p.src.x, p.src.y, p.src.w, p.src.h, p.dst.w, p.dst.h, win.x, win.y, win.w,
                           win.h});
-  return it != scaled_.end() && !it->second.data.expired() && it->second.texture && it->second.opaque;
+  return it != scaled_.end() && !it->second.data.expired() && (it->second.texture || it->second.source) &&
+         it->second.opaque;
 }
 
 std::optional<std::size_t> SoftwareCanvas::TopCover(const SDL_Rect& area) const {
@@ -772,6 +842,16 @@ std::size_t SoftwareCanvas::TextureBytes(SDL_Texture* t) {
   return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
 }
 
+std::size_t SoftwareCanvas::Scaled::heldBytes() const {
+  return texture ? TextureBytes(texture.get()) : source ? source->size() : 0;
+}
+
+std::size_t SoftwareCanvas::Scaled::coveredBytes(const SDL_Rect& window) const {
+  return texture ? TextureBytes(texture.get())
+         : source ? static_cast<std::size_t>(window.w) * static_cast<std::size_t>(window.h) * 4
+                  : 0;
+}
+
 std::size_t SoftwareCanvas::idleBudget() const {
   const std::size_t screen = target_ ? static_cast<std::size_t>(target_->w) * static_cast<std::size_t>(target_->h) * 4 : 0;
   return kIdleHalfScreens * screen / 2;
@@ -786,7 +866,7 @@ std::size_t SoftwareCanvas::cachedTextBytes() const {
 std::size_t SoftwareCanvas::cachedPictureBytes() const {
   std::size_t bytes = 0;
   for (const auto& [_, p] : pictures_) bytes += TextureBytes(p.texture.get());
-  for (const auto& [_, p] : scaled_) bytes += TextureBytes(p.texture.get());
+  for (const auto& [_, p] : scaled_) bytes += p.heldBytes();
   return bytes;
 }
 
@@ -800,10 +880,16 @@ void SoftwareCanvas::TrimIdle(int least) {
   };
   std::vector<Idle> idle;
   std::size_t total = 0;
+  // A background held as its pixels counts as the screen it covers: the
+  // budget keeps the same scenes' worth at every size, in fewer bytes.
   auto gather = [&](auto& cache) {
     for (auto it = cache.begin(); it != cache.end(); ++it)
       if (it->second.idle >= least) {
-        idle.push_back({it->second.idle, TextureBytes(it->second.texture.get()), [&cache, it] { cache.erase(it); }});
+        std::size_t bytes = TextureBytes(it->second.texture.get());
+        if constexpr (requires { it->second.source; })
+          bytes = it->second.coveredBytes({std::get<7>(it->first), std::get<8>(it->first), std::get<9>(it->first),
+                                           std::get<10>(it->first)});
+        idle.push_back({it->second.idle, bytes, [&cache, it] { cache.erase(it); }});
         total += idle.back().bytes;
       }
   };

@@ -86,13 +86,21 @@ class SoftwareCanvas {
     int idle = 0;
   };
   // A picture resampled once to the size it is drawn at: static interface
-  // art then costs one unscaled blend a frame instead of a stretch.
+  // art then costs one unscaled blend a frame instead of a stretch. Or, for
+  // a background far larger on the screen than in its file, its decoded
+  // pixels alone (`source`, no texture): what is painted of it is resampled
+  // straight onto the screen.
   struct Scaled {
     std::weak_ptr<const ImageData> data;
     TexturePtrSdl texture;
+    std::shared_ptr<const ImageData::Pixels> source;
     bool opaque = false;
     int idle = 0;
     int shown = 0;  // frames it was listed in
+    // Bytes held, and what the entry counts against the idle budget: the
+    // screen it covers, however little of it is held.
+    std::size_t heldBytes() const;
+    std::size_t coveredBytes(const SDL_Rect& window) const;
   };
   // Whether a part of a picture is one colour, and which (ARGB8888, as its
   // resampled copy would have it at any size): such a part is painted as a
@@ -181,6 +189,15 @@ class SoftwareCanvas {
   bool Covers(const Painting& p, const SDL_Rect& area) const;
   void Paint(const Painting& p, const SDL_Rect& area);
   void PaintImage(const Painting& p);
+  // Paints a picture that is resampled to cover the whole screen (window:
+  // the screen's part of its drawn size) from its decoded pixels straight
+  // onto the screen, where its copy would be twice its pixels or more, it
+  // is opaque and drawn plainly: the same pixels as copying its copy there,
+  // without one of the screen's size. False where it is not such a picture.
+  bool PaintFromSource(const Painting& p, const SDL_Rect& window, const SDL_Rect& target);
+  // Such a picture's entry, made (its pixels decoded and held) when it has
+  // none; null for any other.
+  Scaled* SourceFor(const Painting& p, const SDL_Rect& window);
   // The colour of a part of a picture when all of it is one (its pixels
   // read when held, or small enough to decode for the check).
   std::optional<Uint32> OneColour(const std::shared_ptr<const ImageData>& data, const SDL_Rect& src);

@@ -62,10 +62,17 @@ bool BeginPng(png_image& image, const std::string& file) {
 }  // namespace
 
 bool SdlDecoder::ReadImageSize(const std::string& file, int& width, int& height) {
+  bool opaque = false;
+  return ReadImageHeader(file, width, height, opaque);
+}
+
+bool SdlDecoder::ReadImageHeader(const std::string& file, int& width, int& height, bool& opaque) {
   png_image image;
   if (!BeginPng(image, file)) return false;
   width = static_cast<int>(image.width);
   height = static_cast<int>(image.height);
+  // The alpha flag stands for an alpha channel or a tRNS chunk alike.
+  opaque = (image.format & PNG_FORMAT_FLAG_ALPHA) == 0;
   png_image_free(&image);
   return true;
 }

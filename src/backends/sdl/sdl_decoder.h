@@ -24,6 +24,7 @@ class SdlDecoder : public ResourceDecoder {
   std::shared_ptr<ImageData> DecodeImage(const std::string& file) override;
   // The header's size, within the caps.
   bool ReadImageSize(const std::string& file, int& width, int& height) override;
+  bool ReadImageHeader(const std::string& file, int& width, int& height, bool& opaque) override;
   // Rows as DecodeImage gives them, decoded on a thread of their own a few
   // rows ahead of the reader (natively, unless told not to; the web page
   // has no threads) or as they are asked for. Not for interlaced files.
