@@ -47,16 +47,10 @@ void Sweep(benchmark::State& state) {
   state.ResumeTiming();
 }
 
-// Decoded and converted as it plays, as the mixer reads it.
-void BM_MusicAsItPlays(benchmark::State& state) {
-  const int rate = static_cast<int>(state.range(0));
-  auto tune = Tune();
-  if (!tune) {
-    state.SkipWithError("no Audio/Music in the store");
-    return;
-  }
+// The clip looped through our stream, read a device's buffer at a time.
+void ReadAsTheDeviceTakesIt(benchmark::State& state, std::shared_ptr<AudioClip> clip, int rate) {
   const SoundFormat to{rate, AUDIO_S16SYS, 2};
-  ClipStream stream(tune, to, true);
+  ClipStream stream(std::move(clip), to, true);
   std::vector<Uint8> buffer(kBufferFrames * static_cast<std::size_t>(to.frameBytes()));
   for (auto _ : state) {
     if (state.range(1)) Sweep(state);
@@ -65,21 +59,24 @@ void BM_MusicAsItPlays(benchmark::State& state) {
   }
   Report(state, rate);
 }
+
+// Decoded and converted as it plays, as the mixer reads it.
+void BM_MusicAsItPlays(benchmark::State& state) {
+  const int rate = static_cast<int>(state.range(0));
+  auto tune = Tune();
+  if (!tune) {
+    state.SkipWithError("no Audio/Music in the store");
+    return;
+  }
+  ReadAsTheDeviceTakesIt(state, tune, rate);
+}
 BENCHMARK(BM_MusicAsItPlays)->ArgsProduct({{44100, 48000}, {0}});
 BENCHMARK(BM_MusicAsItPlays)->ArgsProduct({{44100, 48000}, {1}})->Iterations(3000);
 
 // The conversion alone, of held samples: ours.
 void BM_ConvertOurs(benchmark::State& state) {
   const int rate = static_cast<int>(state.range(0));
-  const SoundFormat to{rate, AUDIO_S16SYS, 2};
-  ClipStream stream(Held(), to, true);
-  std::vector<Uint8> buffer(kBufferFrames * static_cast<std::size_t>(to.frameBytes()));
-  for (auto _ : state) {
-    if (state.range(1)) Sweep(state);
-    stream.Read(buffer.data(), buffer.size());
-    benchmark::DoNotOptimize(buffer.data());
-  }
-  Report(state, rate);
+  ReadAsTheDeviceTakesIt(state, Held(), rate);
 }
 BENCHMARK(BM_ConvertOurs)->ArgsProduct({{44100, 48000}, {0}});
 BENCHMARK(BM_ConvertOurs)->ArgsProduct({{44100, 48000}, {1}})->Iterations(3000);
